@@ -1,0 +1,47 @@
+// The stream that stands for the window's console: writes go through the console text rules, reads are the line
+// editor over typed characters. The global output streams are redirected to it in the window host.
+#pragma once
+
+#include <cstdint>
+
+#include "runner/CharRing.h"
+#include "runner/ConsoleText.h"
+#include "util/Stream.h"
+
+class TerminalHost;
+
+class ConsoleStream : public CStream {
+public:
+    // The host pumps events while a reader waits and mirrors every change of the text; it may be set later.
+    explicit ConsoleStream(TerminalHost* host = nullptr) : host_(host) {}
+    void SetHost(TerminalHost* host) { host_ = host; }
+
+    const ConsoleText& Text() const { return text_; }
+    // Typed characters enter here (the window's character events).
+    CharRing& Ring() { return ring_; }
+
+    // Line input into a buffer of `size` bytes: echoes what is typed, backspace removes the last character of this
+    // line, Enter (CR) is stored as a line feed and ends the line. At most size - 1 characters are kept, always
+    // followed by a NUL. Codes 128-255 are ignored. Returns the number of characters kept.
+    int32_t ReadLine(char* buffer, int32_t size);
+    // Waits for one typed character and echoes it (the final key).
+    int32_t WaitKey();
+
+protected:
+    int DoEof() override;
+    int DoRead(void* buffer, int length) override;
+    int DoWrite(const void* buffer, int length) override;
+    int DoSeek(long offset, int whence) override;
+    long DoTell() override;
+    int DoPutC(int c) override;
+    int DoGetC() override;
+
+private:
+    void Show(std::size_t from);
+    // Waits for the next character a reader may take (codes 0-127); false when the host says none can come.
+    bool NextChar(char& c);
+
+    TerminalHost* host_;
+    ConsoleText text_;
+    CharRing ring_;
+};

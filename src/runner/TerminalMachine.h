@@ -1,0 +1,62 @@
+// The runner's machine: a VirtualMachine whose console services, pictures and chart work in a terminal window.
+//
+// It keeps the inherited input hook and the services of the base output hook, and adds on top of them:
+//   OUT 10-12  line input from the console stream (at most 249 characters of the line);
+//   OUT 50-57  pictures in a PictureTable; OUT 54 shows one through the host;
+//   OUT 58     redraw the console; OUT 59 random numbers; OUT 60 key states; OUT 61 the chart.
+// Its run lets the host handle one window event whenever the tick counter has moved on by more than 200000 since the
+// last time, and turns the stop code of a normal end (1) into 0 once the run is over.
+#pragma once
+
+#include <cstdint>
+
+#include "runner/Chart.h"
+#include "runner/PictureTable.h"
+#include "runner/TerminalHost.h"
+#include "vm/VirtualMachine.h"
+
+class CStream;
+
+class TerminalMachine : public VirtualMachine {
+public:
+    static constexpr uint64_t kTicksPerEvent = 200000;
+    static constexpr int32_t kLineBufferSize = 250;
+
+    // `console` is where OUT 10-12 read their lines (the window's ConsoleStream, or the console host's stream).
+    // Both must outlive the machine.
+    TerminalMachine(TerminalHost& host, CStream& console);
+    ~TerminalMachine() override;
+
+    void Reset() override;
+    int32_t Run() override;
+    void OutputHook(int32_t port, int32_t value) override;
+    void ErrorHook(int32_t code) override;
+
+    PictureTable& Pictures() { return pictures_; }
+    const Chart& ChartState() const { return chart_; }
+
+    // Replaces the tick counter (tests drive the event pacing with it).
+    using TickSource = uint64_t (*)();
+    void SetTickSource(TickSource source) { ticks_ = source; }
+
+private:
+    void ReadLine(int32_t port);
+    void NewPicture();
+    void FreePicture();
+    void LoadPicture();
+    void CopyPicture();
+    void ShowPicture();
+    void SetPixel();
+    void GetPixel();
+    void FillPicture();
+    void RandomNumber();
+    void KeyState();
+    void ChartPoint();
+
+    TerminalHost& host_;
+    CStream& console_;
+    PictureTable pictures_;
+    Chart chart_;
+    TickSource ticks_;
+    uint64_t lastEventTicks_ = 0;
+};
