@@ -1,0 +1,47 @@
+#pragma once
+// BasicCompiler: translates one BASIC program into VAsm text.
+//
+//   CFileStream in("tmp.a", OpenRead), out("tmp.cod", OpenWrite);
+//   BasicCompiler compiler;
+//   if (compiler.compile(&in, &out) == 1) { ... assemble tmp.cod ... }
+//
+// The output has a fixed layout: a call of the initialisation code, the main program ending in EXIT, the
+// procedures, the initialisation code and the data declarations. Diagnostics go to g_diagOut only; the
+// caller learns success (1) or failure (0). A failed compilation leaves the text written so far in the
+// output, which must not be assembled. One compilation runs at a time per object; the object may be reused.
+
+#include <cstdint>
+#include <memory>
+
+class CStream;
+struct CompilerState;
+class ExpressionCompiler;
+class StatementCompiler;
+class ProcedureCompiler;
+
+class BasicCompiler {
+public:
+    BasicCompiler();
+    ~BasicCompiler();
+    BasicCompiler(const BasicCompiler&) = delete;
+    BasicCompiler& operator=(const BasicCompiler&) = delete;
+
+    // Reads BASIC text from input and writes the VAsm program to output. 1 on success, 0 on failure
+    // (also when either stream is missing).
+    int compile(CStream* input, CStream* output);
+
+    // The last error code recorded (0 = none); the build pipeline does not need it, tests do.
+    std::int32_t errorCode() const;
+    // The reader's line number when compilation stopped.
+    std::int32_t lineNumber() const;
+
+private:
+    int writeProgram();
+    void writeInitCode(std::int32_t label);
+    void writeDeclarations();
+
+    std::unique_ptr<CompilerState> m_state;
+    std::unique_ptr<ExpressionCompiler> m_expressions;
+    std::unique_ptr<ProcedureCompiler> m_procedures;
+    std::unique_ptr<StatementCompiler> m_statements;
+};
