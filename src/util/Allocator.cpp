@@ -1,0 +1,31 @@
+#include "util/Allocator.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+std::atomic<long> g_allocations{0};
+std::atomic<long> g_failAfter{-1};  // negative: no injected failures
+
+// Consumes one permit of the test hook; false when this allocation is to fail.
+bool AllocationPermitted() {
+    long left = g_failAfter.load(std::memory_order_relaxed);
+    if (left < 0) return true;
+    if (left == 0) return false;
+    g_failAfter.store(left - 1, std::memory_order_relaxed);
+    return true;
+}
+}  // namespace
+
+void* AllocBytes(std::size_t bytes) {
+    if (bytes > kMaxAllocationBytes || !AllocationPermitted()) return nullptr;
+    void* block = std::calloc(bytes == 0 ? 1 : bytes, 1);
+    if (block != nullptr) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
+void FreeBytes(void* block) { std::free(block); }
+
+void FailAllocationsAfter(long successes) { g_failAfter.store(successes < 0 ? -1 : successes); }
+
+long AllocationCount() { return g_allocations.load(); }

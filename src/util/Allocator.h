@@ -1,0 +1,20 @@
+#pragma once
+// Heap allocation for the utility types. Every container of this library allocates through these two
+// functions so that one ceiling and one test hook cover them all.
+
+#include <cstddef>
+
+// The largest single block the library asks for. A larger request (a hostile seek far past the end of a
+// memory stream, a length near the int limit) fails like an exhausted heap instead of taking the machine down.
+inline constexpr std::size_t kMaxAllocationBytes = std::size_t{1} << 30;
+
+// malloc with the ceiling above and the test hook below; nullptr on failure. Memory comes back zero-filled.
+void* AllocBytes(std::size_t bytes);
+// free; nullptr is accepted.
+void FreeBytes(void* block);
+
+// Test hook: after `successes` more successful allocations, every further one fails until the hook is
+// cleared with a negative value. Used to show that an exhausted heap leaves objects unchanged.
+void FailAllocationsAfter(long successes);
+// Number of successful allocations since the process started (tests compare two readings).
+long AllocationCount();
