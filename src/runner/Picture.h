@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 class Picture {
 public:
@@ -31,14 +30,14 @@ public:
     int Create(int32_t width, int32_t height, int32_t bits);
     void DestroyContent();
 
-    bool Empty() const { return pixels_.empty(); }
+    bool Empty() const { return pixels_ == nullptr; }
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
     int32_t Bits() const { return bits_; }
     int32_t Stride() const { return stride_; }
     const uint8_t* Row(int32_t y) const { return rows_[static_cast<std::size_t>(y)]; }
     uint8_t* Row(int32_t y) { return rows_[static_cast<std::size_t>(y)]; }
-    const uint8_t* Pixels() const { return pixels_.data(); }
+    const uint8_t* Pixels() const { return pixels_.get(); }
 
     void Fill(uint32_t colour);
     // Outside the picture, or on an empty picture, nothing happens.
@@ -62,15 +61,24 @@ public:
     // Colour packing as a pixel of `bits` bits stores it, and the colour a stored pixel reads back as.
     static uint32_t PackColour(uint32_t colour, int32_t bits);
     static uint32_t UnpackColour(uint32_t pixel, int32_t bits);
+    // The colour a stored pixel shows, each field scaled to 8 bits (a 16-bit white is 0xFFFFFF): how the block copy
+    // converts between depths.
+    static uint32_t TrueColour(uint32_t pixel, int32_t bits);
 
 private:
-    std::size_t Offset(int32_t x, int32_t y) const;
+    int32_t BytesPerPixel() const { return BytesPerPixel(bits_); }
+    static int32_t BytesPerPixel(int32_t bits) { return bits == 15 ? 2 : bits / 8; }
+    uint8_t* At(int32_t x, int32_t y) const { return rows_[y] + static_cast<std::size_t>(x) * BytesPerPixel(); }
+    void BlockCopy(int32_t x, int32_t y, const Picture& source, int32_t sx, int32_t sy, int32_t w, int32_t h);
+    void KeyedCopy(int32_t x, int32_t y, const Picture& source, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                   uint32_t key);
+    bool KeyMatches(uint32_t raw, uint32_t key) const;
     bool Contains(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t bits_ = 0;
     int32_t stride_ = 0;
-    std::vector<uint8_t> pixels_;
-    std::vector<uint8_t*> rows_;
+    std::unique_ptr<uint8_t[]> pixels_;
+    std::unique_ptr<uint8_t*[]> rows_;
 };
