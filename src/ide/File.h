@@ -1,0 +1,44 @@
+#pragma once
+// CFile: the plain file service the IDE's commands build on. Bytes are read and written untranslated; opening
+// reports success or failure and nothing else, so every caller words its own message.
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+class CFile {
+public:
+    enum OpenMode {
+        modeRead,          // an existing file, for reading
+        modeWriteExisting, // an existing file, for writing, without truncating it
+        modeCreate,        // create the file or truncate it, for writing
+    };
+
+    CFile() = default;
+    ~CFile();
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    // True on success. An open file is closed first.
+    bool Open(const std::string& path, OpenMode mode);
+    void Close();
+    bool IsOpen() const { return m_file != nullptr; }
+
+    // Whole reads and writes: each returns true only when all `count` bytes went through.
+    bool Read(void* buffer, size_t count);
+    bool Write(const void* buffer, size_t count);
+    bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
+    // Appending is a seek to the end of a file opened for writing.
+    bool SeekToEnd();
+    // The file's length in bytes, or -1 when it cannot be told.
+    long long GetLength();
+    // Cuts the file at the current position (used when rewriting a file from its start).
+    bool TruncateHere();
+    // Closes the file and reports whether everything written reached it.
+    bool Flush();
+
+    // The whole content of the file at `path` into `bytes`; false when it cannot be opened or read.
+    static bool ReadAll(const std::string& path, std::string& bytes);
+
+private:
+    std::FILE* m_file = nullptr;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Gathering: copies the BASIC source into tmp.a with every USE line replaced by the library file it names.
+//
+// A line whose first three characters after leading white space are U, S, E (any case) is a USE line: the file
+// name is the text between the first two double quotes. A name holding ".BAS" comes from the function folder,
+// otherwise one holding ".LIB" from the stdlib folder; the name is looked up in upper case. The library's bytes go
+// in unchanged, followed by CR LF; comment lines (first significant character an apostrophe) are dropped; every other
+// line is copied as read. A source with no USE line at all is copied byte for byte instead.
+#include <cstddef>
+#include <string>
+
+#include "ide/BuildHost.h"
+#include "ide/KitFolders.h"
+
+class CFile;
+
+class CUseGatherer {
+public:
+    // The longest file name a USE line may give.
+    static constexpr size_t kMaxUseName = 19;
+
+    CUseGatherer(const KitFolders& folders, CBuildHost& host) : m_folders(folders), m_host(host) {}
+
+    // Gathers `sourcePath` into `tmpAPath`, which the caller has just created empty. On failure the user has
+    // already been told why (message box or message-list line).
+    bool Gather(const std::string& sourcePath, const std::string& tmpAPath);
+
+private:
+    enum class LineKind { Comment, Use, Plain };
+    static LineKind Classify(const std::string& piece, size_t& firstSignificant);
+
+    bool InsertLibrary(const std::string& piece, size_t firstSignificant, CFile& tmpA);
+    bool LibraryPathFor(std::string name, std::string& path);
+    bool OpenTmpAForAppend(CFile& tmpA);
+    bool CopySourceExactly(const std::string& sourcePath);
+
+    const KitFolders& m_folders;
+    CBuildHost& m_host;
+    std::string m_tmpAPath;
+    int m_lineNumber = 0;
+};

@@ -1,0 +1,3 @@
+SUB HELLO()
+  PRINT "hello"
+END SUB
