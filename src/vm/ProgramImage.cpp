@@ -1,0 +1,83 @@
+#include "vm/ProgramImage.h"
+
+#include <algorithm>
+#include <cstdio>
+
+const char* ImageStatusText(ImageStatus status) {
+    switch (status) {
+    case ImageStatus::Ok: return "ok";
+    case ImageStatus::CannotOpen: return "cannot open the image file";
+    case ImageStatus::ShortHeader: return "the image file is shorter than its 36-byte header";
+    case ImageStatus::NoMemory: return "the image holds no memory (size 0 or 1)";
+    case ImageStatus::Truncated: return "the image file ends before its memory does";
+    case ImageStatus::CannotWrite: return "cannot write the image file";
+    }
+    return "unknown image status";
+}
+
+static void ReadRegisterBlock(const uint8_t* bytes, uint32_t registers[isa::kRegisterCount]) {
+    for (int i = 0; i < isa::kRegisterCount; ++i) registers[i] = isa::readU32(bytes + 4 * i);
+}
+
+ImageStatus ParseImage(const uint8_t* bytes, size_t length, ProgramImage& image) {
+    image = ProgramImage{};
+    if (length < isa::kImageHeaderBytes) return ImageStatus::ShortHeader;
+    uint32_t size = isa::readU32(bytes + isa::kImageRegisterBytes);
+    if (size <= 1) return ImageStatus::NoMemory;
+    ReadRegisterBlock(bytes, image.registers);
+    size_t present = length - isa::kImageHeaderBytes;
+    const uint8_t* memory = bytes + isa::kImageHeaderBytes;
+    if (present < size) {
+        image.memory.assign(memory, memory + present);
+        return ImageStatus::Truncated;
+    }
+    image.memory.assign(memory, memory + size);
+    return ImageStatus::Ok;
+}
+
+// Reads the whole file; the size is learnt from the file itself, never from its contents.
+static bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bool ok = true;
+    uint8_t chunk[1 << 16];
+    for (;;) {
+        size_t got = std::fread(chunk, 1, sizeof chunk, file);
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got < sizeof chunk) {
+            ok = !std::ferror(file);
+            break;
+        }
+    }
+    std::fclose(file);
+    return ok;
+}
+
+ImageStatus ReadImageFile(const std::string& path, ProgramImage& image) {
+    image = ProgramImage{};
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return ImageStatus::CannotOpen;
+    return ParseImage(bytes.data(), bytes.size(), image);
+}
+
+std::vector<uint8_t> SerializeImage(const uint32_t registers[isa::kRegisterCount], const uint8_t* memory, uint32_t size) {
+    std::vector<uint8_t> bytes(isa::kImageHeaderBytes + size_t(size));
+    for (int i = 0; i < isa::kRegisterCount; ++i) isa::writeU32(bytes.data() + 4 * i, registers[i]);
+    isa::writeU32(bytes.data() + isa::kImageRegisterBytes, size);
+    if (size > 0 && memory) std::copy(memory, memory + size, bytes.begin() + isa::kImageHeaderBytes);
+    return bytes;
+}
+
+ImageStatus WriteImageFile(const std::string& path, const uint32_t registers[isa::kRegisterCount],
+                           const uint8_t* memory, uint32_t size) {
+    std::vector<uint8_t> bytes = SerializeImage(registers, memory, size);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return ImageStatus::CannotWrite;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = (std::fclose(file) == 0) && ok;
+    if (!ok) {
+        std::remove(path.c_str());
+        return ImageStatus::CannotWrite;
+    }
+    return ImageStatus::Ok;
+}

@@ -1,0 +1,278 @@
+// The numbered services of the plain machine: IN 0-21 and OUT 0-5, 10-12.
+//
+// A and B are r2 and r3 at the moment of the call. A string reference is an address of a NUL-ended
+// text when positive, a dynamic-string handle when negative, and no string when 0.
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "util/GlobalStreams.h"
+#include "util/PrintF.h"
+#include "vm/NumberText.h"
+#include "vm/VirtualMachine.h"
+
+using namespace isa;
+
+namespace {
+
+enum ServiceError : int32_t {
+    ErrTextNone = 103, ErrNotHandle = 104, ErrCopy = 105, ErrAppend = 106, ErrLengthNone = 107, ErrPrintNone = 202,
+};
+
+// The clock service counts from here: static initialisation, as the process starts.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
+float AsFloat(int32_t bits) { return bitsFloat(uint32_t(bits)); }
+int32_t FromFloat(float f) { return int32_t(floatBits(f)); }
+int32_t FromDouble(double d) { return FromFloat(float(d)); }
+
+// Assigns a text to a dynamic string; a text too long for a string leaves it unchanged.
+void AssignText(CTextBuffer& target, std::string_view text) {
+    if (text.size() <= size_t(INT_MAX)) target.Assign(text.data(), int(text.size()));
+}
+
+void AppendText(CTextBuffer& target, std::string_view text) {
+    if (text.size() <= size_t(INT_MAX)) target.Append(text.data(), int(text.size()));
+}
+
+int32_t ClockMilliseconds() {
+    auto elapsed = std::chrono::steady_clock::now() - g_processStart;
+    return int32_t(uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+}
+
+// IN 21: B when it is 0.0 or above, else B with its sign changed (a NaN included).
+int32_t AbsFloat(int32_t b) {
+    return AsFloat(b) >= 0.0f ? b : int32_t(uint32_t(b) ^ 0x80000000u);
+}
+
+}  // namespace
+
+bool VirtualMachine::ResolveString(int32_t reference, std::string_view& text) {
+    if (!m_strings) return false;
+    m_strings->ClearLookupFailures();
+    if (reference == 0) return false;
+    if (reference > 0) {
+        uint32_t address = uint32_t(reference);
+        if (address >= m_size) return false;
+        const char* start = reinterpret_cast<const char*>(m_memory.get()) + address;
+        const void* nul = std::memchr(start, 0, m_size - address);
+        text = std::string_view(start, nul ? size_t(static_cast<const char*>(nul) - start) : m_size - address);
+        return true;
+    }
+    CTextBuffer& string = m_strings->Lookup(reference);
+    if (m_strings->LookupFailures() != 0) return false;
+    text = std::string_view(string.Text(), size_t(string.Length()));
+    return true;
+}
+
+int32_t VirtualMachine::InputHook(int32_t service) {
+    const int32_t a = int32_t(m_registers[R2]);
+    const int32_t b = int32_t(m_registers[R3]);
+    switch (service) {
+    case 0: return FloatToInt(AsFloat(b));
+    case 1: return FromFloat(float(b));
+    case 2: return NewString();
+    case 3: return TextToInt(b);
+    case 4: return IntToText(a, b);
+    case 5: return CopyString(a, b, false);
+    case 6: return CopyString(a, b, true);
+    case 7: return StringLength(b);
+    case 8: return FreeString(b);
+    case 9: return CompareStrings(a, b);
+    case 10: return FloatToText(a, b);
+    case 11: return TextToFloat(b);
+    case 12: return CharAt(a, b);
+    case 13: return SetCharAt(a, b);
+    case 14: return 65536;
+    case 15: return ClockMilliseconds();
+    case 16: return FromDouble(std::sin(double(AsFloat(b))));
+    case 17: return FromDouble(std::cos(double(AsFloat(b))));
+    case 18: return FromDouble(std::tan(double(AsFloat(b))));
+    case 19: return FromDouble(std::sqrt(double(AsFloat(b))));
+    case 20: return b < 0 ? int32_t(0u - uint32_t(b)) : b;  // the most negative int stays as it is
+    case 21: return AbsFloat(b);
+    default: return b;
+    }
+}
+
+void VirtualMachine::OutputHook(int32_t port, int32_t value) {
+    switch (port) {
+    case 0: PrintF(g_consoleOut, "%ld\r\n", long(value)); break;
+    case 1: PrintText(value, true); break;
+    case 2: PrintText(value, false); break;
+    case 3: PrintF(g_consoleOut, "%ld", long(value)); break;
+    case 4: PrintF(g_consoleOut, "%c", char(value & 0xFF)); break;
+    case 5: PrintF(g_consoleOut, "%f", double(AsFloat(value))); break;
+    case 10: case 11: case 12: ReadLineService(port); break;
+    default: break;
+    }
+}
+
+// ---- strings ----------------------------------------------------------------------------------
+
+// IN 2: a fresh dynamic string holding "".
+int32_t VirtualMachine::NewString() {
+    if (!m_strings) return 0;
+    int32_t handle = m_strings->Allocate();
+    if (handle != 0) m_strings->Lookup(handle).Assign("", 0);
+    return handle;
+}
+
+int32_t VirtualMachine::TextToInt(int32_t b) {
+    std::string_view text;
+    if (!ResolveString(b, text)) {
+        ErrorHook(ErrTextNone);
+        return b;
+    }
+    int32_t value = b;
+    ParseInteger(text, value);
+    return value;
+}
+
+int32_t VirtualMachine::IntToText(int32_t a, int32_t b) {
+    if (a >= 0 || !m_strings) {
+        ErrorHook(ErrNotHandle);
+        return b;
+    }
+    char text[16];
+    int n = std::snprintf(text, sizeof text, "%ld", long(b));
+    m_strings->Lookup(a).Assign(text, n);
+    return b;
+}
+
+// IN 5 and IN 6: string B := (its text and) the text of reference A. A bad but negative B writes
+// into the spare string.
+int32_t VirtualMachine::CopyString(int32_t a, int32_t b, bool append) {
+    std::string_view source;
+    if (b >= 0 || !ResolveString(a, source)) {
+        ErrorHook(append ? ErrAppend : ErrCopy);
+        return b;
+    }
+    CTextBuffer& target = m_strings->Lookup(b);
+    if (append) AppendText(target, source);
+    else AssignText(target, source);
+    return b;
+}
+
+int32_t VirtualMachine::StringLength(int32_t b) {
+    std::string_view text;
+    if (!ResolveString(b, text)) {
+        ErrorHook(ErrLengthNone);
+        return b;
+    }
+    return int32_t(text.size());
+}
+
+int32_t VirtualMachine::FreeString(int32_t b) {
+    if (b < 0 && m_strings) m_strings->Free(b);
+    return b;
+}
+
+// IN 9: -1, 0 or 1 as the text of B sorts before, equal to or after the text of A (unsigned bytes).
+int32_t VirtualMachine::CompareStrings(int32_t a, int32_t b) {
+    std::string_view textA, textB;
+    if (!ResolveString(b, textB) || !ResolveString(a, textA)) return -1;
+    int c = std::memcmp(textB.data(), textA.data(), std::min(textA.size(), textB.size()));
+    if (c == 0) c = textB.size() < textA.size() ? -1 : textB.size() > textA.size() ? 1 : 0;
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+int32_t VirtualMachine::FloatToText(int32_t a, int32_t b) {
+    if (a >= 0 || !m_strings) {
+        ErrorHook(ErrNotHandle);
+        return b;
+    }
+    char text[64];  // the widest float, FLT_MAX with six decimals and a sign, takes 47 characters
+    int n = std::snprintf(text, sizeof text, "%f", double(AsFloat(b)));
+    m_strings->Lookup(a).Assign(text, n);
+    return b;
+}
+
+int32_t VirtualMachine::TextToFloat(int32_t b) {
+    std::string_view text;
+    if (!ResolveString(b, text)) {
+        ErrorHook(ErrTextNone);
+        return b;
+    }
+    float value;
+    return ParseFloat(text, value) ? FromFloat(value) : b;
+}
+
+// IN 12: byte A of the text of B, sign-extended. The terminating NUL at A = length reads 0, and so
+// does any position outside the text.
+int32_t VirtualMachine::CharAt(int32_t a, int32_t b) {
+    std::string_view text;
+    if (!ResolveString(b, text)) return -1;
+    if (a < 0 || size_t(a) >= text.size()) return 0;
+    return int32_t(int8_t(text[size_t(a)]));
+}
+
+// IN 13: byte A of the text of B := the low byte of r1. A NUL written into a dynamic string ends its
+// text there, since texts hold no NUL.
+int32_t VirtualMachine::SetCharAt(int32_t a, int32_t b) {
+    std::string_view text;
+    if (!ResolveString(b, text)) return -1;
+    if (a < 0 || size_t(a) >= text.size()) return b;
+    char c = char(m_registers[R1] & 0xFF);
+    if (b > 0) {
+        m_memory[uint32_t(b) + uint32_t(a)] = uint8_t(c);
+        return b;
+    }
+    CTextBuffer& string = m_strings->Lookup(b);
+    if (c == 0) string.Assign(string.Text(), a);
+    else string[a] = c;
+    return b;
+}
+
+// ---- console ----------------------------------------------------------------------------------
+
+// OUT 1 and OUT 2. The text is written as it stands, so texts longer than the print buffer are not
+// cut. A handle that names no string prints the spare string.
+void VirtualMachine::PrintText(int32_t value, bool lineEnd) {
+    if (value == 0) {
+        ErrorHook(ErrPrintNone);
+        return;
+    }
+    std::string_view text;
+    if (value < 0 && m_strings) {
+        CTextBuffer& string = m_strings->Lookup(value);
+        text = std::string_view(string.Text(), size_t(string.Length()));
+    } else {
+        ResolveString(value, text);
+    }
+    for (size_t done = 0; done < text.size();) {
+        int chunk = int(std::min<size_t>(text.size() - done, size_t(1) << 30));
+        g_consoleOut.Write(text.data() + done, chunk);
+        done += size_t(chunk);
+    }
+    if (lineEnd) g_consoleOut.Write("\r\n", 2);
+}
+
+// OUT 10 reads an int into r3, OUT 11 the line into string B, OUT 12 a float into r3; a line without
+// a number leaves r3 as it was.
+void VirtualMachine::ReadLineService(int32_t port) {
+    char line[kLineBufferSize] = {};
+    ReadConsoleLine(line, kLineBufferSize);
+    std::string_view text(line, std::strlen(line));
+    if (port == 10) {
+        int32_t value;
+        if (ParseInteger(text, value)) m_registers[R3] = uint32_t(value);
+    } else if (port == 11) {
+        if (m_strings) AssignText(m_strings->Lookup(int32_t(m_registers[R3])), text);
+    } else {
+        float value;
+        if (ParseFloat(text, value)) m_registers[R3] = floatBits(value);
+    }
+}
+
+// Reads one line of standard input; characters beyond size - 1 and the line feed are dropped.
+void VirtualMachine::ReadConsoleLine(char* buffer, int32_t size) {
+    int32_t n = 0;
+    int c;
+    while ((c = std::getchar()) != EOF && c != '\n') {
+        if (n < size - 1) buffer[n++] = char(c);
+    }
+    if (size > 0) buffer[n] = 0;
+}

@@ -1,0 +1,118 @@
+// VirtualMachine: one loaded program (memory, registers, dynamic strings) and the interpreter that
+// executes it one instruction at a time.
+//
+// The numbered services that IN and OUT reach are not part of the instruction set: the machine hands
+// them to three overridable hooks (input, output, error). The runner's TerminalMachine overrides the
+// output hook, the error hook, reset and run.
+//
+// Accesses never leave memory: a data read through [register] or [address] that reaches past the end
+// reads 0 for the missing bytes, a write there drops them, an instruction whose bytes run past the end
+// reads 0 for them, and fetching an instruction at rp >= N is run-time error 1004.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "vm/InstructionSet.h"
+#include "vm/StringTable.h"
+
+class VirtualMachine {
+public:
+    static constexpr int32_t kLineBufferSize = 250;  // line input keeps at most 249 characters
+
+    VirtualMachine();
+    VirtualMachine(const VirtualMachine&) = delete;
+    VirtualMachine& operator=(const VirtualMachine&) = delete;
+
+    // Service n of IN n; the result is stored at the instruction's destination.
+    virtual int32_t InputHook(int32_t service);
+    // Service `port` of OUT port,value.
+    virtual void OutputHook(int32_t port, int32_t value);
+    // Reports a run-time error: stop code 1002 and "[Vm Error]: <code> at RP=<rp in hex>h" on g_diagOut.
+    virtual void ErrorHook(int32_t code);
+    // Executes the instruction at rp.
+    virtual void Step();
+    virtual ~VirtualMachine();
+    // Stop code 0, registers from the initial registers, every dynamic string destroyed and slot 0
+    // taken again. Memory keeps what the program wrote.
+    virtual void Reset();
+    // Makes a memory of `size` bytes (keeping the old content as far as it goes, else zero-filled),
+    // copies `image` (size bytes, optional) to address 0 and takes `registers` (rp, rf, rs, rb, r0..r3,
+    // optional) as the initial registers, then resets. 0, or -1 when size is 0 or 1 or memory
+    // cannot be had (no memory is left then).
+    virtual int32_t Load(uint32_t size, const uint8_t* image, const uint32_t* registers);
+    // Frees memory and string table; size becomes 0.
+    virtual void Release();
+    // Resets, then steps while the stop code is 0; returns the stop code (1 after EXIT, 1002 after an error).
+    virtual int32_t Run();
+
+    // ---- state, for hosts, services of subclasses and tests ----
+    uint8_t* Memory() { return m_memory.get(); }
+    const uint8_t* Memory() const { return m_memory.get(); }
+    uint32_t Size() const { return m_size; }
+    uint32_t* Registers() { return m_registers; }
+    const uint32_t* Registers() const { return m_registers; }
+    uint32_t Reg(int index) const { return m_registers[index & 7]; }
+    void SetReg(int index, uint32_t value) { m_registers[index & 7] = value; }
+    const uint32_t* InitialRegisters() const { return m_initial; }
+    int32_t StopCode() const { return m_stopCode; }
+    void SetStopCode(int32_t code) { m_stopCode = code; }
+    StringTable* Strings() { return m_strings.get(); }
+
+    // Memory access that never leaves memory: missing bytes read 0, writes past the end are dropped.
+    uint32_t ReadMemory(uint32_t address, unsigned width) const;
+    void WriteMemory(uint32_t address, uint32_t value, unsigned width);
+
+    // Resolves a string reference: an address (> 0) gives the bytes up to the first NUL or the end of
+    // memory, a handle (< 0) the text of a live dynamic string. False (none) for 0, an address not below
+    // N or a handle that names no live string. Clears the table's lookup-failure counter first.
+    bool ResolveString(int32_t reference, std::string_view& text);
+
+protected:
+    // Reads one line of console input into buffer (at most size - 1 characters and a NUL) for
+    // OUT 10-12. The plain machine reads the process's standard input and drops the line feed.
+    virtual void ReadConsoleLine(char* buffer, int32_t size);
+
+    std::unique_ptr<uint8_t[]> m_memory;
+    uint32_t m_size = 0;
+    uint32_t m_registers[isa::kRegisterCount] = {};
+    uint32_t m_initial[isa::kRegisterCount] = {};
+    int32_t m_stopCode = 0;
+    std::unique_ptr<StringTable> m_strings;
+
+private:
+    // ---- the interpreter's helpers (VirtualMachine.cpp) ----
+    bool IsSlot(uint32_t address) const { return m_size >= 4 && address <= m_size - 4; }
+    bool IsTarget(uint32_t address) const { return uint64_t(address) + 1 < m_size; }
+    uint32_t ReadOperand(unsigned mode, const uint8_t* field, unsigned width) const;
+    void StoreOperand(unsigned mode, const uint8_t* field, unsigned width, uint32_t value);
+    unsigned ExecLd(const uint8_t* code);
+    unsigned ExecPush(const uint8_t* code);
+    unsigned ExecPop(const uint8_t* code);
+    unsigned ExecPushAll();
+    unsigned ExecPopAll();
+    unsigned ExecIn(const uint8_t* code);
+    unsigned ExecOut(const uint8_t* code);
+    unsigned ExecJmp(const uint8_t* code);
+    unsigned ExecJpc(const uint8_t* code);
+    unsigned ExecCall(const uint8_t* code, uint32_t p);
+    unsigned ExecRet();
+    unsigned ExecCmp(const uint8_t* code);
+    unsigned ExecCal(const uint8_t* code);
+
+    // ---- the services (Services.cpp) ----
+    int32_t NewString();
+    int32_t TextToInt(int32_t b);
+    int32_t IntToText(int32_t a, int32_t b);
+    int32_t CopyString(int32_t a, int32_t b, bool append);
+    int32_t StringLength(int32_t b);
+    int32_t FreeString(int32_t b);
+    int32_t CompareStrings(int32_t a, int32_t b);
+    int32_t FloatToText(int32_t a, int32_t b);
+    int32_t TextToFloat(int32_t b);
+    int32_t CharAt(int32_t a, int32_t b);
+    int32_t SetCharAt(int32_t a, int32_t b);
+    void PrintText(int32_t value, bool lineEnd);
+    void ReadLineService(int32_t port);
+};
