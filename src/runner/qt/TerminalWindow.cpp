@@ -1,0 +1,190 @@
+#include "runner/qt/TerminalWindow.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <QAbstractEventDispatcher>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPalette>
+
+#include "runner/ConsoleStream.h"
+#include "runner/TerminalMachine.h"
+#include "runner/qt/CloseQuestion.h"
+#include "runner/qt/ConsoleView.h"
+#include "runner/qt/PaintLayer.h"
+#include "runner/qt/PictureImage.h"
+#include "runner/qt/VirtualKeyMap.h"
+#include "vm/TickCounter.h"
+
+namespace {
+
+constexpr std::size_t kClean = std::numeric_limits<std::size_t>::max();
+
+// One pump handles events for at most this long, so a flood of events cannot stall the program.
+constexpr qint64 kPumpBudgetMs = 10;
+
+// The run loop pumps only after more than TerminalMachine::kTicksPerEvent ticks. Pumps that follow each other much
+// faster come from a reader waiting for typing; when they find nothing to do, the wait sleeps until the next event
+// (or this many milliseconds) instead of spinning the processor.
+constexpr uint64_t kWaitingTicks = TerminalMachine::kTicksPerEvent / 2;
+constexpr int kNapMs = 5;
+
+// Characters for keys whose events carry no text, as the system the programs come from types them.
+QString ControlText(int key) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Backspace: return QStringLiteral("\b");
+    case Qt::Key_Tab: return QStringLiteral("\t");
+    case Qt::Key_Escape: return QStringLiteral("\x1b");
+    default: return QString();
+    }
+}
+
+void EndProcess(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+}  // namespace
+
+CTerminalWindow::CTerminalWindow(ConsoleStream& stream)
+    : stream_(stream),
+      console_(new CConsoleView(this)),
+      layer_(new CPaintLayer(this)),
+      question_(std::make_unique<CMessageBoxCloseQuestion>()),
+      exit_(EndProcess),
+      consoleDirtyFrom_(kClean) {
+    setWindowTitle(QString::fromLatin1(kTitle));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(kWidth, kHeight);
+    layer_->raise();
+    napTimer_.setSingleShot(true);
+    keys_.Clear();
+    stream_.SetHost(this);
+    if (stream_.Text().End() > 0)
+        ConsoleChanged(0);
+}
+
+CTerminalWindow::~CTerminalWindow() { stream_.SetHost(nullptr); }
+
+void CTerminalWindow::SetCloseQuestion(std::unique_ptr<CCloseQuestion> question) { question_ = std::move(question); }
+
+void CTerminalWindow::SetExitAction(ExitAction action) { exit_ = std::move(action); }
+
+void CTerminalWindow::CloseByProgram() {
+    FlushConsole();
+    closingByProgram_ = true;
+    close();
+}
+
+bool CTerminalWindow::PumpEvent() {
+    FlushConsole();
+    const uint64_t now = ReadTickCounter();
+    const bool waiting = now >= lastPumpTicks_ && now - lastPumpTicks_ < kWaitingTicks;
+    lastPumpTicks_ = now;
+    if (!HandlePendingEvents() && waiting)
+        WaitForEvent();
+    return true;
+}
+
+bool CTerminalWindow::HandlePendingEvents() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher == nullptr)
+        return false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool handled = false;
+    while (dispatcher->processEvents(QEventLoop::AllEvents)) {
+        handled = true;
+        if (elapsed.elapsed() >= kPumpBudgetMs)
+            break;
+    }
+    return handled;
+}
+
+void CTerminalWindow::WaitForEvent() {
+    napTimer_.start(kNapMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    napTimer_.stop();
+}
+
+void CTerminalWindow::ConsoleChanged(std::size_t from) {
+    if (from < consoleDirtyFrom_)
+        consoleDirtyFrom_ = from;
+}
+
+void CTerminalWindow::FlushConsole() {
+    if (consoleDirtyFrom_ == kClean)
+        return;
+    console_->Mirror(stream_.Text().Text(), consoleDirtyFrom_);
+    consoleDirtyFrom_ = kClean;
+}
+
+void CTerminalWindow::ShowPicture(const Picture& picture) { layer_->ShowImage(ImageFromPicture(picture)); }
+
+void CTerminalWindow::RedrawConsole() { layer_->Clear(); }
+
+ClientArea CTerminalWindow::ClientSize() const { return ClientArea{width(), height()}; }
+
+void CTerminalWindow::DrawChart(const ChartGeometry& chart) { layer_->DrawChart(chart); }
+
+int32_t CTerminalWindow::KeyState(uint8_t virtualKey) const { return keys_.State(virtualKey); }
+
+void CTerminalWindow::keyPressEvent(QKeyEvent* event) {
+    if (uint8_t code = VirtualKeyFromQt(event->key(), event->modifiers()))
+        keys_.Press(code);
+    TypeCharacters(*event);
+}
+
+// A key held down repeats as press and release pairs on some window systems; only the real release counts, so a
+// program polling the key sees it down all the time it is held.
+void CTerminalWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat())
+        return;
+    if (uint8_t code = VirtualKeyFromQt(event->key(), event->modifiers()))
+        keys_.Release(code);
+}
+
+// Each typed character enters the ring as one byte. Characters beyond Latin-1 have no byte and are dropped (the
+// readers would discard codes 128-255 anyway); a full ring drops them too.
+void CTerminalWindow::TypeCharacters(const QKeyEvent& event) {
+    QString text = event.text();
+    if (text.isEmpty())
+        text = ControlText(event.key());
+    for (QChar ch : text) {
+        if (ch.unicode() <= 0xFF)
+            stream_.Ring().Put(static_cast<uint8_t>(ch.unicode()));
+    }
+}
+
+void CTerminalWindow::closeEvent(QCloseEvent* event) {
+    if (closingByProgram_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (asking_)
+        return;
+    asking_ = true;
+    const bool agreed = question_->ConfirmClose(this);
+    asking_ = false;
+    if (agreed)
+        exit_(0);
+}
+
+void CTerminalWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    console_->setGeometry(rect());
+    layer_->setGeometry(rect());
+}
+
+bool CTerminalWindow::focusNextPrevChild(bool) { return false; }

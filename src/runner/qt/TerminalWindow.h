@@ -1,0 +1,87 @@
+// The runner's window: a console control filling the client area, a layer above it for pictures and the chart, and
+// the keyboard feeding the key-state table and the console's typed characters.
+//
+// The window is the machine's TerminalHost. There is no event loop of its own: events are handled only when the
+// machine or a reader waiting for typing pumps, one short burst at a time, all on one thread. Closing the window asks
+// first; agreeing ends the process at once, even in the middle of a running program.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include <QTimer>
+#include <QWidget>
+
+#include "runner/KeyStateTable.h"
+#include "runner/TerminalHost.h"
+
+class CCloseQuestion;
+class CConsoleView;
+class CPaintLayer;
+class ConsoleStream;
+
+class CTerminalWindow : public QWidget, public TerminalHost {
+    Q_OBJECT
+public:
+    static constexpr const char* kTitle = "Plover Terminal v1.0";
+    static constexpr int kWidth = 544;
+    static constexpr int kHeight = 375;
+
+    // What agreeing to close does; by default the process ends with the code at once.
+    using ExitAction = std::function<void(int)>;
+
+    // Typed characters go into the stream's ring, and the console mirrors the stream's text. The stream's host is
+    // set to this window; the stream must outlive it.
+    explicit CTerminalWindow(ConsoleStream& stream);
+    ~CTerminalWindow() override;
+
+    void SetCloseQuestion(std::unique_ptr<CCloseQuestion> question);
+    void SetExitAction(ExitAction action);
+
+    // Closes the window without asking, when the run is over.
+    void CloseByProgram();
+
+    // TerminalHost
+    bool PumpEvent() override;
+    void ConsoleChanged(std::size_t from) override;
+    void ShowPicture(const Picture& picture) override;
+    void RedrawConsole() override;
+    ClientArea ClientSize() const override;
+    void DrawChart(const ChartGeometry& chart) override;
+    int32_t KeyState(uint8_t virtualKey) const override;
+
+    // Brings the console control up to date with the stream's text (pumping does this first).
+    void FlushConsole();
+
+    CConsoleView& Console() { return *console_; }
+    CPaintLayer& Layer() { return *layer_; }
+    const KeyStateTable& Keys() const { return keys_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Tab is a key for the program, not a move between controls.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void TypeCharacters(const QKeyEvent& event);
+    // Handles what is pending, for a short while at most; true when something was handled.
+    bool HandlePendingEvents();
+    // Sleeps until the next event arrives, or a few milliseconds at most.
+    void WaitForEvent();
+
+    ConsoleStream& stream_;
+    CConsoleView* console_;
+    CPaintLayer* layer_;
+    KeyStateTable keys_;
+    std::unique_ptr<CCloseQuestion> question_;
+    ExitAction exit_;
+    QTimer napTimer_;
+    std::size_t consoleDirtyFrom_;
+    uint64_t lastPumpTicks_ = 0;
+    bool closingByProgram_ = false;
+    bool asking_ = false;
+};
