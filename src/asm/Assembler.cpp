@@ -1,0 +1,467 @@
+#include "asm/Assembler.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "util/FileStream.h"
+#include "util/Stream.h"
+#include "vm/VirtualMachine.h"
+
+namespace {
+
+bool IsPunct(const LineToken& token, char c) { return token.kind == LineTokenKind::Punct && token.index == c; }
+
+bool IsRegister(const LineToken& token) {
+    return token.kind == LineTokenKind::Keyword && token.index < isa::kFirstTypeKeyword;
+}
+
+bool IsNumber(const LineToken& token) {
+    return token.kind == LineTokenKind::Integer || token.kind == LineTokenKind::Real;
+}
+
+// Index of name in a table of count names (null entries never match), or -1.
+int IndexIn(const char* const* names, int count, const std::string& name) {
+    for (int i = 0; i < count; ++i)
+        if (names[i] != nullptr && name == names[i]) return i;
+    return -1;
+}
+
+}  // namespace
+
+// ---- the whole text ------------------------------------------------------------------------------
+
+void CAssembler::Begin() {
+    m_image.clear();
+    m_stackSize = isa::kDefaultStackSize;
+    m_fixups.Clear();
+    m_labels.Clear();
+    m_labelIndex.clear();
+    std::memset(m_registers, 0, sizeof m_registers);
+    m_lineCounter = 1;
+    m_lineMessage.clear();
+}
+
+// Reads up to a line feed, a NUL or the end of input; a carriage return stays in the line (the
+// tokenizer takes it for white space). True when the input ended: a read of -1 ends it even when the
+// stream does not report its end (a file with a read error would otherwise give empty lines forever).
+bool CAssembler::ReadLine(CStream& input, std::string& line) {
+    line.clear();
+    while (!input.Eof()) {
+        int c = input.GetC();
+        if (c == -1) return true;
+        if (c == '\n' || c == '\0') return input.Eof() != 0;
+        line.push_back(static_cast<char>(c));
+    }
+    return true;
+}
+
+// First pass over every line, second pass over every use of a name, then the stack and the load.
+int CAssembler::Assemble(VirtualMachine& machine, CStream& input) {
+    Begin();
+    int result = 0;
+    std::string line;
+    while (result == 0) {
+        bool ended = ReadLine(input, line);
+        if (Tokenize(line.c_str(), isa::kKeywords, 0) > 0) result = ProcessLine();
+        if (result < 0) break;
+        if (result == 0 && ended) result = 1;
+        m_lineCounter = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_lineCounter) + 1u);
+        if (ended) break;
+    }
+    if (result == 1) result = ResolveFixups();
+    if (result == 1) result = FinishAndLoad(machine);
+    char message[kMaxLineMessage + 1];
+    std::snprintf(message, sizeof message, "%s in line %d", m_lineMessage.c_str(), m_lineCounter);
+    m_message = message;
+    return result;
+}
+
+int CAssembler::Fail(int result, const char* format, ...) {
+    char text[kMaxLineMessage + 1];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    m_lineMessage = text;
+    return result;
+}
+
+// ---- one line ------------------------------------------------------------------------------------
+
+const std::string& CAssembler::Upper(int t) {
+    std::string& text = t < 2 ? m_upper[t] : m_upperScratch;
+    text = TokenAt(t).text;
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// line -> label ":" | "." directive | mnemonic operands | "DATA" ... | "END"
+int CAssembler::ProcessLine() {
+    m_lineMessage.clear();
+    m_dataType = 0;
+    if (CutCount() > 0)
+        return Fail(-3, "Error (%d) token longer than %d characters", m_lineCounter, kMaxTokenLength);
+    const std::string& k0 = Upper(0);
+    const std::string& k1 = Upper(1);
+    if (k1 == ":") return DefineLabel();
+    if (k0 == ".") return Directive();
+    return Instruction();
+}
+
+// Labels and variables share one name space; a name is defined once.
+bool CAssembler::DefineName(const char* name) {
+    if (m_labelIndex.count(name) != 0) return false;
+    m_labels.Add(name, static_cast<std::int32_t>(Location()));
+    m_labelIndex.emplace(name, static_cast<std::int32_t>(Location()));
+    return true;
+}
+
+// label -> name ":"      (the rest of the line is ignored)
+int CAssembler::DefineLabel() {
+    if (!DefineName(TokenAt(0).text))
+        return Fail(-1, "Error (%d) label had already been defined !!", m_lineCounter);
+    return 0;
+}
+
+// directive -> "." ("STACK" n | "BLOCK" n [v] | "LINE" n)      any other word is ignored
+int CAssembler::Directive() {
+    const std::string& word = m_upper[1];
+    if (word == "STACK") return Stack();
+    if (word == "BLOCK") return Block();
+    if (word == "LINE") m_lineCounter = TokenAt(2).integer;
+    return 0;
+}
+
+// The stack only ever grows: a smaller size than the current one changes nothing.
+int CAssembler::Stack() {
+    std::int64_t size = TokenAt(2).integer;
+    if (size <= static_cast<std::int64_t>(m_stackSize)) return 0;
+    if (size > static_cast<std::int64_t>(kMaxMemorySize))
+        return Fail(-6, "Error (%d) program larger than %u bytes", m_lineCounter, kMaxMemorySize);
+    m_stackSize = static_cast<std::uint32_t>(size);
+    return 0;
+}
+
+// n bytes of the low 8 bits of v (a missing v is 0).
+int CAssembler::Block() {
+    std::int32_t count = TokenAt(2).integer;
+    if (count <= 0) return 0;
+    if (static_cast<std::uint64_t>(Location()) + static_cast<std::uint64_t>(count) > kMaxMemorySize)
+        return Fail(-6, "Error (%d) program larger than %u bytes", m_lineCounter, kMaxMemorySize);
+    m_image.insert(m_image.end(), static_cast<std::size_t>(count), static_cast<std::uint8_t>(TokenAt(3).integer));
+    return 0;
+}
+
+// The mnemonic picks the encoder by the shape of its class in the instruction set.
+int CAssembler::Instruction() {
+    const std::string& k0 = m_upper[0];
+    if (k0 == "END") return 1;
+    if (k0 == "DATA") return Data();
+    for (unsigned cls = 0; cls < 16; ++cls) {
+        const isa::ClassInfo& info = isa::kClasses[cls];
+        if (info.mnemonic == nullptr || k0 != info.mnemonic) continue;
+        isa::OpClass opClass = static_cast<isa::OpClass>(cls);
+        switch (info.shape) {
+        case isa::ShapeNone: Emit(isa::makeOpcode(opClass, 0), 1); return 0;
+        case isa::ShapeOne:
+            return (opClass == isa::ClassPush || opClass == isa::ClassPop) ? PushPop(opClass) : JumpOrCall(opClass);
+        case isa::ShapeCondition: return Jpc();
+        case isa::ShapeTwo: return TwoPlain(opClass);
+        case isa::ShapeTyped: return Typed(opClass, info.mnemonic);
+        case isa::ShapeTypedOp: return Cal();
+        case isa::ShapeUnassigned: break;
+        }
+    }
+    return Fail(-4, "Error (%d) unknow instruction %s", m_lineCounter, k0.c_str());
+}
+
+// The type code of token t when it is one of the type words, else -1.
+int CAssembler::TypeWord(int t) const {
+    const LineToken& token = TokenAt(t);
+    if (token.kind != LineTokenKind::Keyword || token.index < isa::kFirstTypeKeyword) return -1;
+    return token.index - isa::kFirstTypeKeyword;
+}
+
+// ---- instructions --------------------------------------------------------------------------------
+
+// "LD" type a "," b  and  "CMP" type a "," b
+int CAssembler::Typed(isa::OpClass cls, const char* mnemonic) {
+    int type = TypeWord(1);
+    if (type < 0) return Fail(-2, "Error (%d) instruction %s need a data type", m_lineCounter, mnemonic);
+    m_dataType = type;
+    std::uint32_t at = Location();
+    PutByte(at, isa::makeOpcode(cls, static_cast<unsigned>(type)));
+    return EncodeTwo(at, 2);
+}
+
+// "CAL" type op a "," b      an operation word that is none of ADD SUB MUL DIV MOD adds 0 (ADD)
+int CAssembler::Cal() {
+    int type = TypeWord(1);
+    if (type < 0) return Fail(-2, "Error (%d) instruction %s need a data type", m_lineCounter, "CAL");
+    m_dataType = type;
+    std::uint32_t at = Location();
+    PutByte(at, isa::makeOpcode(isa::ClassCal, static_cast<unsigned>(type)));
+    int result = EncodeTwo(at, 3);
+    if (result < 0) return result;
+    int operation = IndexIn(isa::kOperationNames, isa::kOperationCount, Upper(2));
+    if (operation > 0) m_image[at + 1] = static_cast<std::uint8_t>(m_image[at + 1] + operation * 16);
+    return 0;
+}
+
+// "IN" a "," b  and  "OUT" a "," b
+int CAssembler::TwoPlain(isa::OpClass cls) {
+    std::uint32_t at = Location();
+    PutByte(at, isa::makeOpcode(cls, 0));
+    return EncodeTwo(at, 1);
+}
+
+// "PUSH" x | "PUSH" "ALL"  and the same for "POP"
+int CAssembler::PushPop(isa::OpClass cls) {
+    if (m_upper[1] == "ALL") {
+        Emit(isa::makeOpcode(cls, isa::kAllMarker), 1);
+        return 0;
+    }
+    return JumpOrCall(cls);
+}
+
+// "JMP" x  and  "CALL" x: the operand's mode goes into the opcode's low nibble.
+int CAssembler::JumpOrCall(isa::OpClass cls) {
+    std::uint32_t at = Location();
+    int result = EncodeOne(at + 1, 1);
+    if (result < 0) return result;
+    PutByte(at, isa::makeOpcode(cls, static_cast<unsigned>(m_operand.mode)));
+    return 0;
+}
+
+// "JPC" condition x
+int CAssembler::Jpc() {
+    std::uint32_t at = Location();
+    PutByte(at, isa::makeOpcode(isa::ClassJpc, 0));
+    int result = EncodeOne(at + 2, 2);
+    if (result < 0) return result;
+    PutByte(at + 1, static_cast<std::uint8_t>(m_operand.mode));
+    int condition = IndexIn(isa::kConditionNames, isa::kConditionCount, m_upper[1]);
+    if (condition < 0) return Fail(-3, "Error unknow condition jump command %s", m_upper[1].c_str());
+    m_image[at] = static_cast<std::uint8_t>(m_image[at] + condition);
+    return 0;
+}
+
+// ---- data ----------------------------------------------------------------------------------------
+
+// data -> "DATA" name type value ("," value)*
+// A type word other than the five (the compiler writes "char") makes numbers one byte wide.
+int CAssembler::Data() {
+    if (!DefineName(TokenAt(1).text))
+        return Fail(-1, "Error (%d) variable had already been defined !!", m_lineCounter);
+    m_dataType = TypeWord(2);
+    for (int t = 3; t < Count();) {
+        int result = DataValue(t);
+        if (result < 0) return result;
+    }
+    return 0;
+}
+
+// value -> string | number | "-" number      (a "," between values is skipped)
+// An integer is emitted at the type's width (under float: as the bit pattern, as in an operand); a
+// real only under float, as its single-precision bits.
+int CAssembler::DataValue(int& t) {
+    const LineToken& token = TokenAt(t);
+    if (IsPunct(token, ',')) {
+        ++t;
+        return 0;
+    }
+    if (token.kind == LineTokenKind::String) {
+        std::size_t length = std::strlen(token.text);
+        for (std::size_t i = 1; i + 1 < length; ++i) Emit(static_cast<std::uint8_t>(token.text[i]), 1);
+        ++t;
+        return 0;
+    }
+    bool negate = IsPunct(token, '-') && IsNumber(TokenAt(t + 1));
+    const LineToken& number = negate ? TokenAt(t + 1) : token;
+    bool isFloat = m_dataType == isa::Float;
+    if (number.kind == LineTokenKind::Integer) {
+        std::uint32_t value = static_cast<std::uint32_t>(number.integer);
+        Emit(negate ? 0u - value : value, m_dataType < 0 ? 1 : isa::typeWidth(static_cast<unsigned>(m_dataType)));
+    } else if (number.kind == LineTokenKind::Real && isFloat) {
+        Emit(isa::floatBits(negate ? -number.real : number.real), 4);
+    } else {
+        return Fail(-3, "Error (%d) bad data value %s", m_lineCounter, token.text);
+    }
+    t += negate ? 2 : 1;
+    return 0;
+}
+
+// ---- operands ------------------------------------------------------------------------------------
+
+// operand -> register | "[" register "]" | ["-"] integer | "[" integer "]" | name | "[" name "]"
+// Returns the tokens used, 0 when the operand cannot be read. After "[" and an integer or a name the
+// third token is not examined. A real is no operand: operands are read as integers only.
+int CAssembler::ReadOperand(int t) {
+    Operand& op = m_operand;
+    op.error = 0;
+    op.name.clear();
+    op.value = 0;
+    const LineToken& first = TokenAt(t);
+    const LineToken& second = TokenAt(t + 1);
+    if (IsRegister(first)) {
+        op.mode = isa::ModeRegister;
+        op.value = static_cast<std::uint32_t>(first.index);
+        return 1;
+    }
+    if (IsPunct(first, '-') && second.kind == LineTokenKind::Integer) {
+        op.mode = isa::ModeImmediate;
+        op.value = 0u - static_cast<std::uint32_t>(second.integer);
+        return 2;
+    }
+    if (first.kind == LineTokenKind::Integer) {
+        op.mode = isa::ModeImmediate;
+        op.value = static_cast<std::uint32_t>(first.integer);
+        return 1;
+    }
+    if (IsPunct(first, '[')) {
+        if (IsRegister(second) && IsPunct(TokenAt(t + 2), ']')) {
+            op.mode = isa::ModeIndirect;
+            op.value = static_cast<std::uint32_t>(second.index);
+            return 3;
+        }
+        if (second.kind == LineTokenKind::Integer || second.kind == LineTokenKind::Identifier) {
+            op.mode = isa::ModeDirect;
+            if (second.kind == LineTokenKind::Integer)
+                op.value = static_cast<std::uint32_t>(second.integer);
+            else
+                op.name = second.text;
+            return 3;
+        }
+    }
+    if (first.kind == LineTokenKind::Identifier) {
+        op.mode = isa::ModeImmediate;
+        op.name = first.text;
+        return 1;
+    }
+    op.error = 10;
+    return 0;
+}
+
+void CAssembler::UseName(std::uint32_t field) {
+    if (!m_operand.name.empty()) m_fixups.Add(m_operand.name.c_str(), static_cast<std::int32_t>(field));
+}
+
+// One operand whose field lies at `field`.
+int CAssembler::EncodeOne(std::uint32_t field, int t) {
+    if (ReadOperand(t) == 0) return Fail(-3, "Error (%d) %s", m_lineCounter, "get symbol error");
+    PutField(field, m_operand.value);
+    UseName(field);
+    return 0;
+}
+
+// Two operands of the instruction at `at`: mode byte at +1, fields at +2 and +6; the token between
+// the two operands is the separator and is not examined.
+int CAssembler::EncodeTwo(std::uint32_t at, int t) {
+    int used = ReadOperand(t);
+    if (used == 0) return Fail(-3, "Error (%d) %s", m_lineCounter, "get first symbol error");
+    PutField(at + 2, m_operand.value);
+    PutByte(at + 1, isa::makeModeByte(static_cast<unsigned>(m_operand.mode), 0));
+    UseName(at + 2);
+    if (ReadOperand(t + used + 1) == 0) return Fail(-3, "Error (%d) %s", m_lineCounter, "get second symbol error");
+    PutField(at + 6, m_operand.value);
+    m_image[at + 1] = static_cast<std::uint8_t>(m_image[at + 1] + m_operand.mode);
+    UseName(at + 6);
+    return 0;
+}
+
+// ---- the image -----------------------------------------------------------------------------------
+
+void CAssembler::PutByte(std::uint32_t position, std::uint8_t value) {
+    if (position >= m_image.size()) m_image.resize(std::size_t{position} + 1);
+    m_image[position] = value;
+}
+
+void CAssembler::PutField(std::uint32_t position, std::uint32_t value) {
+    for (unsigned i = 0; i < 4; ++i) PutByte(position + i, static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// Appends the low `width` bytes of value, lowest first.
+void CAssembler::Emit(std::uint32_t value, unsigned width) {
+    for (unsigned i = 0; i < width; ++i) m_image.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// Every use of a name receives the position of the name's definition.
+int CAssembler::ResolveFixups() {
+    if (m_labels.LookupErrors() != 0 || m_fixups.LookupErrors() != 0)
+        return Fail(-6, "Error (%d) out of memory", m_lineCounter);
+    for (int i = 0; i < m_fixups.Count(); ++i) {
+        const char* name = m_fixups.NameAt(i);
+        auto found = m_labelIndex.find(name);
+        if (found == m_labelIndex.end()) return Fail(-5, "Error symbol %s not find", name);
+        PutField(static_cast<std::uint32_t>(m_fixups.ValueAt(i)), static_cast<std::uint32_t>(found->second));
+    }
+    return 1;
+}
+
+// Lays the zero-filled stack behind the code and hands image and registers to the machine.
+int CAssembler::FinishAndLoad(VirtualMachine& machine) {
+    std::uint64_t code = Location();
+    std::uint64_t size = code + m_stackSize + isa::kMemoryPadding;
+    if (size > kMaxMemorySize)
+        return Fail(-6, "Error (%d) program larger than %u bytes", m_lineCounter, kMaxMemorySize);
+    m_image.resize(static_cast<std::size_t>(size), 0);
+    std::memset(m_registers, 0, sizeof m_registers);
+    m_registers[isa::RS] = static_cast<std::uint32_t>(code + m_stackSize + isa::kStackTopOffset);
+    m_registers[isa::RB] = static_cast<std::uint32_t>(code + isa::kStackBaseOffset);
+    if (machine.Load(static_cast<std::uint32_t>(size), m_image.data(), m_registers) != 0) return -6;
+    m_lineMessage = "Load OK";
+    return 0;
+}
+
+// ---- the load entry ------------------------------------------------------------------------------
+
+namespace {
+
+// Reads at most `limit` bytes of a file opened for binary reading.
+bool ReadFileBytes(const char* path, std::size_t limit, std::vector<std::uint8_t>& bytes) {
+    CFileStream file;
+    if (file.Open(path, OpenRead | OpenBinary) != 0) return false;
+    std::uint8_t chunk[1 << 16];
+    while (bytes.size() < limit) {
+        std::size_t want = std::min(sizeof chunk, limit - bytes.size());
+        int got = file.Read(chunk, static_cast<int>(want));
+        if (got <= 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    file.Close();
+    return true;
+}
+
+}  // namespace
+
+// A program image file: 32 register bytes, the size N, N memory bytes. Bytes missing from a short
+// file read as 255. A size of 0 or 1 leaves nothing to run, and a size beyond kMaxMemorySize is not
+// believed: both refuse the file.
+static int LoadImageFile(VirtualMachine& machine, const char* path) {
+    std::vector<std::uint8_t> bytes;
+    std::size_t limit = isa::kImageHeaderBytes + CAssembler::kMaxMemorySize;
+    if (!ReadFileBytes(path, limit, bytes)) return -1;
+    if (bytes.size() < isa::kImageHeaderBytes) return -1;
+    std::uint32_t size = isa::readU32(bytes.data() + isa::kImageRegisterBytes);
+    if (size <= 1 || size > CAssembler::kMaxMemorySize) return -1;
+    std::uint32_t registers[isa::kRegisterCount];
+    for (int i = 0; i < isa::kRegisterCount; ++i) registers[i] = isa::readU32(bytes.data() + 4 * i);
+    std::vector<std::uint8_t> memory(size, 0xFF);
+    std::size_t present = std::min<std::size_t>(size, bytes.size() - isa::kImageHeaderBytes);
+    std::memcpy(memory.data(), bytes.data() + isa::kImageHeaderBytes, present);
+    if (machine.Load(size, memory.data(), registers) < 0) return -1;
+    return 1;
+}
+
+int CAssembler::Load(VirtualMachine& machine, const char* path, int isImage) {
+    if (path == nullptr) return -1;
+    if (isImage) return LoadImageFile(machine, path);
+    CFileStream input;
+    if (input.Open(path, OpenRead) != 0) return -1;
+    int result = Assemble(machine, input);
+    input.Close();
+    return result;
+}

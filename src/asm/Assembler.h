@@ -1,0 +1,108 @@
+#pragma once
+// CAssembler: turns VAsm text into a program image in two passes and loads it into a machine.
+//
+// The first pass reads the text line by line, encodes every instruction and data item at the location
+// counter and records each use of a name (a fixup); the second pass writes every name's position into
+// the fields that used it. The stack area follows the code (N = D + S + 10) and the image with its
+// register block goes to VirtualMachine::Load. The first error ends the assembly; the message then
+// names the line it was found in.
+//
+// Results: 0 assembled and loaded; 1 (Load only) a program image file was loaded;
+//   -1 a label or variable defined twice, or Load could not open or load the file;
+//   -2 a typed instruction without its type word; -3 an operand, condition, data value or token that
+//   cannot be read; -4 an unknown instruction; -5 a name used but never defined; -6 the image is too
+//   large or the machine refused it.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "asm/LineTokenizer.h"
+#include "util/SymbolTable.h"
+#include "vm/InstructionSet.h"
+
+class CStream;
+class VirtualMachine;
+
+class CAssembler : public CLineTokenizer {
+public:
+    // No image, text or stack may make the machine's memory larger than this.
+    static constexpr std::uint32_t kMaxMemorySize = std::uint32_t{1} << 28;
+    static constexpr std::int32_t kMaxLineMessage = 1023;
+
+    CAssembler() = default;
+
+    // Loads the file at path into machine: a program image file when isImage is set (result 1), else
+    // VAsm text that is assembled (the result of Assemble). -1 when the file cannot be opened or the
+    // image cannot be loaded.
+    int Load(VirtualMachine& machine, const char* path, int isImage);
+    // Assembles the text readable from input into machine: 0, or a negative result (see above).
+    int Assemble(VirtualMachine& machine, CStream& input);
+
+    // "<line message> in line <n>" of the last assembly; empty before the first one.
+    const char* Message() const { return m_message.c_str(); }
+
+    // The image of the last successful assembly (code, data and the zero-filled stack area) and its
+    // initial registers rp, rf, rs, rb, r0..r3.
+    const std::vector<std::uint8_t>& Image() const { return m_image; }
+    const std::uint32_t* Registers() const { return m_registers; }
+    std::uint32_t StackSize() const { return m_stackSize; }
+
+private:
+    // What the operand reader found last.
+    struct Operand {
+        int mode = isa::ModeImmediate;
+        std::uint32_t value = 0;
+        std::string name;   // the name used, empty when none
+        int error = 0;      // 10 when the operand cannot be read
+    };
+
+    void Begin();
+    bool ReadLine(CStream& input, std::string& line);
+    int ProcessLine();
+    int DefineLabel();
+    int Directive();
+    int Instruction();
+    int Data();
+    int DataValue(int& t);
+    int Typed(isa::OpClass cls, const char* mnemonic);
+    int Cal();
+    int PushPop(isa::OpClass cls);
+    int JumpOrCall(isa::OpClass cls);
+    int Jpc();
+    int TwoPlain(isa::OpClass cls);
+    int Block();
+    int Stack();
+    int ResolveFixups();
+    int FinishAndLoad(VirtualMachine& machine);
+
+    int ReadOperand(int t);
+    int EncodeOne(std::uint32_t field, int t);
+    int EncodeTwo(std::uint32_t at, int t);
+    void UseName(std::uint32_t field);
+
+    void PutByte(std::uint32_t position, std::uint8_t value);
+    void PutField(std::uint32_t position, std::uint32_t value);
+    void Emit(std::uint32_t value, unsigned width);
+    std::uint32_t Location() const { return static_cast<std::uint32_t>(m_image.size()); }
+
+    bool DefineName(const char* name);
+    int TypeWord(int t) const;
+    const std::string& Upper(int t);
+
+    int Fail(int result, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    CSymbolTable m_labels;   // every label and DATA variable with its position, in order of definition
+    CSymbolTable m_fixups;   // every use of a name with the position of the field it fills
+    std::unordered_map<std::string, std::int32_t> m_labelIndex;  // name -> its (only) position
+    std::vector<std::uint8_t> m_image;                             // its size is the location counter
+    std::uint32_t m_stackSize = isa::kDefaultStackSize;
+    std::uint32_t m_registers[isa::kRegisterCount] = {};
+    std::int32_t m_lineCounter = 1;
+    int m_dataType = 0;
+    Operand m_operand;
+    std::string m_upper[2];       // upper-case copies of the texts of tokens 0 and 1
+    std::string m_upperScratch;
+    std::string m_lineMessage;
+    std::string m_message;
+};
