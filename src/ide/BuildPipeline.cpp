@@ -1,0 +1,91 @@
+#include "ide/BuildPipeline.h"
+
+#include "asm/Assembler.h"
+#include "basic/BasicCompiler.h"
+#include "ide/BuildPaths.h"
+#include "ide/File.h"
+#include "ide/IdeTexts.h"
+#include "ide/UseGatherer.h"
+#include "util/FileStream.h"
+#include "vm/ProgramImage.h"
+#include "vm/VirtualMachine.h"
+
+bool CBuildPipeline::Compile(CBuildDocument& document) {
+    if (document.m_sourcePath.empty()) {
+        m_host.ShowMessageBox(IdeText::kSaveFirst);
+        return false;
+    }
+    // A failed save has shown its own message; the build goes on with what is on disk.
+    document.SaveDocument(document.m_sourcePath);
+
+    const BuildPaths paths = BuildPaths::For(document.m_sourcePath, m_folders.tempFolder);
+    if (!PathsFit(paths) || !CreateEmptyTmpA(paths.tmpA)) return false;
+    CUseGatherer gatherer(m_folders, m_host);
+    if (!gatherer.Gather(document.m_sourcePath, paths.tmpA)) return false;
+
+    m_host.ClearMessages();
+    m_host.AddMessage(IdeText::kStartCompile + document.m_sourcePath);
+    switch (CompileToVasm(paths)) {
+    case CompileResult::CannotOpen:
+        m_host.AddMessage(IdeText::kOpenFailed);
+        return false;
+    case CompileResult::Failed:
+        m_host.AddMessage(IdeText::kCompileFailed);
+        document.m_vasmPath.clear();
+        return false;
+    case CompileResult::Ok:
+        break;
+    }
+    m_host.AddMessage(IdeText::kCompileOk);
+    document.m_vasmPath = paths.tmpCod;
+
+    VirtualMachine machine;
+    CAssembler assembler;
+    if (assembler.Load(machine, paths.tmpCod.c_str(), 0) < 0) {
+        m_host.AddMessage(IdeText::kLinkFailed);
+        m_host.AddMessage(IdeText::kImageFailed);
+        return false;
+    }
+    m_host.AddMessage(IdeText::kLinkOk);
+    document.m_imagePath = paths.image;
+    // A file that could not be created or written completely is a failure, and none is left behind.
+    if (WriteImageFile(paths.image, machine.InitialRegisters(), machine.Memory(), machine.Size()) != ImageStatus::Ok) {
+        m_host.AddMessage(IdeText::kImageFailed);
+        return false;
+    }
+    m_host.AddMessage(IdeText::kImageWrittenHead + paths.image + IdeText::kImageWrittenTail);
+    return true;
+}
+
+// The working paths are handed on in a 200-byte buffer by the kit's streams' users; longer ones are refused with a
+// message naming the path instead of being cut.
+bool CBuildPipeline::PathsFit(const BuildPaths& paths) {
+    for (const std::string* path : {&paths.tmpA, &paths.tmpCod}) {
+        if (path->size() >= kMaxTempPath) {
+            m_host.ShowMessageBox(IdeText::kTempPathTooLong + *path);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CBuildPipeline::CreateEmptyTmpA(const std::string& path) {
+    CFile tmpA;
+    if (tmpA.Open(path, CFile::modeCreate) && tmpA.Flush()) return true;
+    m_host.ShowMessageBox(IdeText::kCreateTempFailed);
+    return false;
+}
+
+// tmp.a (text) through a fresh compiler into tmp.cod. When tmp.cod cannot be written either, the build stops here:
+// going on would assemble whatever an earlier build left in that file.
+CBuildPipeline::CompileResult CBuildPipeline::CompileToVasm(const BuildPaths& paths) {
+    CFileStream input;
+    CFileStream output;
+    if (input.Open(paths.tmpA.c_str(), OpenRead) != 0 || output.Open(paths.tmpCod.c_str(), OpenWrite) != 0)
+        return CompileResult::CannotOpen;
+    BasicCompiler compiler;
+    int compiled = compiler.compile(&input, &output);
+    input.Close();
+    output.Close();
+    return compiled ? CompileResult::Ok : CompileResult::Failed;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// CBuildPipeline: the IDE's Compile command. It turns the document's BASIC source into a program image file:
+//   save the document; gather source and USE libraries into tmp.a (kit folder); compile tmp.a into tmp.cod (source
+//   folder); assemble tmp.cod into a machine; write the machine's registers, size and memory as <base>.bin.
+// Every stage reports to the message list (newest line first) or, for a few failures, in a message box. The
+// compiler's own diagnostics go to g_diagOut, which the caller attaches where it likes (the IDE leaves it alone).
+#include <string>
+
+#include "ide/BuildHost.h"
+#include "ide/KitFolders.h"
+
+struct BuildPaths;
+
+class CBuildPipeline {
+public:
+    // Paths of tmp.a and tmp.cod must stay below this many characters.
+    static constexpr size_t kMaxTempPath = 200;
+
+    CBuildPipeline(const KitFolders& folders, CBuildHost& host) : m_folders(folders), m_host(host) {}
+
+    // Runs the whole build for `document`; true only when the image file was written.
+    bool Compile(CBuildDocument& document);
+
+private:
+    bool PathsFit(const BuildPaths& paths);
+    bool CreateEmptyTmpA(const std::string& path);
+    enum class CompileResult { Ok, Failed, CannotOpen };
+    CompileResult CompileToVasm(const BuildPaths& paths);
+
+    KitFolders m_folders;
+    CBuildHost& m_host;
+};
