@@ -1,0 +1,4 @@
+' USE file names hold at most 19 characters; a longer one is refused with its own message.
+' expect build: fail
+' expect: 在4行,USE文件名超过19个字符!
+USE "AVERYLONGLIBRARYNAME.LIB"
