@@ -37,7 +37,7 @@ public:
 
 private:
     int writeProgram();
-    void writeInitCode(std::int32_t label);
+    void writeInitCode();
     void writeDeclarations();
 
     std::unique_ptr<CompilerState> m_state;

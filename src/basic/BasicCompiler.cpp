@@ -1,0 +1,88 @@
+#include "basic/BasicCompiler.h"
+
+#include "basic/CompilerState.h"
+#include "basic/ExpressionCompiler.h"
+#include "basic/ProcedureCompiler.h"
+#include "basic/StatementCompiler.h"
+#include "basic/TypeCodes.h"
+
+BasicCompiler::BasicCompiler()
+    : m_state(std::make_unique<CompilerState>()),
+      m_expressions(std::make_unique<ExpressionCompiler>(*m_state)),
+      m_procedures(std::make_unique<ProcedureCompiler>(*m_state, *m_expressions)),
+      m_statements(std::make_unique<StatementCompiler>(*m_state, *m_expressions, *m_procedures)) {
+    m_procedures->setStatements(m_statements.get());
+}
+
+BasicCompiler::~BasicCompiler() = default;
+
+std::int32_t BasicCompiler::errorCode() const { return m_state->errorCode; }
+std::int32_t BasicCompiler::lineNumber() const { return m_state->reader.lineNumber(); }
+
+int BasicCompiler::compile(CStream* input, CStream* output) {
+    if (input == nullptr || output == nullptr) return 0;
+    m_state->reset(input, output);
+    m_state->reader.next();
+    return writeProgram();
+}
+
+// Execution starts at the first line, which calls the initialisation code; the main program follows
+// and ends at its EXIT; procedures are reached only by CALL; the data lies behind all code.
+int BasicCompiler::writeProgram() {
+    CompilerState& s = *m_state;
+    std::int32_t n = s.takeLabels(3);
+    s.emitf("CALL LABEL%d ; For initialization\n", n);
+    s.emit("\n;================ MAIN PROG ==================\n");
+    // The main program ends at End or at a block-closing statement; the rest of the text is not read.
+    if (m_statements->compileLines() < 0) return 0;
+    s.emit("EXIT\n");
+    s.emit("\n;================ FUNCTIONS ==================\n");
+    for (int i = 0; i < s.functions.count(); ++i) {
+        if (m_procedures->writeProcedure(i) < 0) return 0;
+    }
+    s.emit("\n;================ Init Code ==================\n");
+    s.emitf("LABEL%d:\n", n);
+    writeInitCode();
+    s.emit("RET\n");
+    s.emitf("LABEL%d:\n", n + 1);
+    s.emit("EXIT\n");
+    s.emit("\n; Declaration:\n");
+    s.emitf("LABEL%d:\n", n + 2);
+    writeDeclarations();
+    return 1;
+}
+
+// Each literal's pointer variable gets the address of its characters; every global string variable and
+// string array element gets a new empty string.
+void BasicCompiler::writeInitCode() {
+    CompilerState& s = *m_state;
+    for (int i = 0; i < s.globals.count(); ++i) {
+        VariableEntry& v = s.globals.entry(i);
+        const char* name = v.name.Text();
+        if (v.type == tcStringConstant) {
+            s.emitf("LD dword [%s],CS_%s\n", name, name);
+        } else if (v.type == tcString && v.dimensionCount == 0) {
+            s.emitf("IN [%s],2\n", name);
+        } else if (v.type == tcString) {
+            for (std::int32_t k = 0; k < v.elementCount; ++k) {
+                s.emitf("LD int r0,%s\n", name);
+                s.emitf("LD int r1,%d\n", k);
+                s.emit("CAL int MUL r1,4\nCAL int ADD r0,r1\nIN [r0],2\n");
+            }
+        }
+    }
+}
+
+// An array occupies 4 x (element count + 1) bytes, its element 0 at its name.
+void BasicCompiler::writeDeclarations() {
+    CompilerState& s = *m_state;
+    for (int i = 0; i < s.globals.count(); ++i) {
+        VariableEntry& v = s.globals.entry(i);
+        const char* name = v.name.Text();
+        s.emitf("DATA %s dword 0\n", name);
+        if (v.type == tcStringConstant)
+            s.emitf("DATA CS_%s char \"%s\",0\n", name, s.stringConstantText(i));
+        else if (v.dimensionCount > 0)
+            s.emitf(".BLOCK %d 0\n", 4 * v.elementCount);
+    }
+}

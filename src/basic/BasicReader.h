@@ -1,0 +1,73 @@
+#pragma once
+// BasicReader: turns BASIC source text into tokens, one token of look-ahead.
+//
+// The reader keeps one character of look-ahead (-1 at end of input), the line number (raised by every line
+// end it turns into a token) and the current token: its kind, a 32-bit value and its text. It reports
+// nothing itself: a stray character, an unterminated string or a bad "&" is passed on as a token and the
+// compiler rejects it where it does not fit.
+
+#include <cstdint>
+#include <string>
+
+#include "util/TextBuffer.h"
+
+class CStream;
+class KeywordTable;
+
+// The kind numbers appear in the compiler's messages, so they are fixed.
+enum TokenKind : std::int32_t {
+    tkEnd = 0,         // value -1, text "--EOF--"
+    tkNewline = 1,     // text "\n"
+    tkKeyword = 2,     // value: index in the keyword table; text: the word in upper case
+    tkIdentifier = 3,  // text: the name in upper case
+    tkInteger = 4,     // value: the number; text: the characters as written (after "&H" for hexadecimal)
+    tkReal = 5,        // value: bit pattern of the 32-bit float; text: the characters as written
+    tkChar = 6,        // value: the character code 1..255; text: that character
+    tkString = 7,      // text: the characters between the quotes
+    tkBadHex = 8,      // "&" not followed by H; also a token too long to hold
+};
+
+class BasicReader {
+public:
+    // Tokens longer than this are not held: the reader consumes them and delivers a BadHex token.
+    static constexpr int kMaxTokenLength = 1 << 20;
+
+    void setKeywords(const KeywordTable* keywords) { m_keywords = keywords; }
+    // Starts a new text: line 1, the look-ahead character NUL (skipped like a blank).
+    void attach(CStream* input);
+
+    // Reads the next token into the current token. 1, or 0 for End and BadHex. A non-null input replaces
+    // the stream first.
+    int next(CStream* input = nullptr);
+
+    TokenKind kind() const { return m_kind; }
+    std::int32_t value() const { return m_value; }
+    const char* text() const { return m_text.Text(); }
+    int textLength() const { return m_text.Length(); }
+    bool isChar(char c) const { return m_kind == tkChar && m_value == static_cast<unsigned char>(c); }
+    bool isKeyword(int index) const { return m_kind == tkKeyword && m_value == index; }
+
+    std::int32_t lineNumber() const { return m_line; }
+    void setLineNumber(std::int32_t line) { m_line = line; }
+
+private:
+    int readChar();
+    void skipBlanksAndComment();
+    void readWord();
+    void readHex();
+    void readNumber();
+    void readString();
+    void setToken(TokenKind kind, std::int32_t value);
+    void collect(int c);
+
+    CStream* m_input = nullptr;
+    const KeywordTable* m_keywords = nullptr;
+    int m_char = 0;
+    long m_lastAmbiguousPosition = -2;
+    std::int32_t m_line = 1;
+    TokenKind m_kind = tkEnd;
+    std::int32_t m_value = -1;
+    CTextBuffer m_text;
+    std::string m_scratch;  // the token's characters while they are read
+    bool m_tooLong = false;
+};

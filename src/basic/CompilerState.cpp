@@ -1,0 +1,111 @@
+#include "basic/CompilerState.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "basic/TextWriter.h"
+#include "basic/TypeCodes.h"
+
+CompilerState::CompilerState() { reader.setKeywords(&keywords); }
+
+void CompilerState::reset(CStream* input, CStream* out) {
+    reader.attach(input);
+    output = out;
+    globals.clear();
+    functions.clear();
+    stringConstants.Clear();
+    definedLabels.Clear();
+    m_constantByVariable.clear();
+    m_labelIndex.clear();
+    labelCounter = 0;
+    errorCode = 0;
+    procedureContext = -1;
+    blockDepth = 0;
+    expressionDepth = 0;
+}
+
+std::int32_t CompilerState::takeLabels(int count) {
+    std::int32_t first = labelCounter;
+    labelCounter = static_cast<std::int32_t>(static_cast<std::uint32_t>(labelCounter) + static_cast<std::uint32_t>(count));
+    return first;
+}
+
+void CompilerState::emit(std::string_view text) { writeText(output, text); }
+
+void CompilerState::emitf(const char* format, ...) {
+    char small[512];
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (length < 0) return;
+    if (length < static_cast<int>(sizeof small)) {
+        writeText(output, std::string_view(small, static_cast<std::size_t>(length)));
+        return;
+    }
+    std::string large(static_cast<std::size_t>(length) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(large.data(), large.size(), format, args);
+    va_end(args);
+    large.pop_back();
+    writeText(output, large);
+}
+
+std::int32_t CompilerState::readSuffix() {
+    std::int32_t type = tcInteger;
+    if (reader.isChar('!'))
+        type = tcFloat;
+    else if (reader.isChar('$'))
+        type = tcString;
+    else if (!reader.isChar('%'))
+        return type;
+    reader.next();
+    return type;
+}
+
+int CompilerState::resolve(std::string_view name, std::int32_t type, VariableRef& ref) {
+    ref = VariableRef{};
+    int index = globals.find(name);
+    VariableTable* table = &globals;
+    if (index < 0) {
+        FunctionEntry* procedure = context();
+        if (procedure != nullptr) {
+            table = &procedure->locals;
+            ref.local = true;
+            index = table->find(name);
+        }
+        if (index < 0) index = table->add(name, type, nullptr, 0);
+        if (index < 0) return 0;
+    }
+    ref.table = table;
+    ref.index = index;
+    ref.dimensions = table->entry(index).dimensionCount;
+    return 1;
+}
+
+std::string_view CompilerState::contextName() {
+    FunctionEntry* procedure = context();
+    if (procedure == nullptr) return {};
+    return std::string_view(procedure->name.Text(), static_cast<std::size_t>(procedure->name.Length()));
+}
+
+void CompilerState::addStringConstant(const std::string& text, int variableIndex) {
+    int entry = stringConstants.Count();
+    stringConstants.Add(text.c_str(), variableIndex);
+    if (stringConstants.Count() > entry) m_constantByVariable.emplace(variableIndex, entry);
+}
+
+const char* CompilerState::stringConstantText(int variableIndex) {
+    auto it = m_constantByVariable.find(variableIndex);
+    if (it == m_constantByVariable.end()) return "";
+    const char* text = stringConstants.NameAt(it->second);
+    return text != nullptr ? text : "";
+}
+
+bool CompilerState::labelDefined(const std::string& name) const { return m_labelIndex.count(name) != 0; }
+
+void CompilerState::defineLabel(const std::string& name, std::int32_t line) {
+    int entry = definedLabels.Count();
+    definedLabels.Add(name.c_str(), line);
+    if (definedLabels.Count() > entry) m_labelIndex.emplace(name, entry);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// CompilerState: everything the parts of the BASIC compiler share during one compilation: the reader,
+// the output target, the tables, the label counter, the error code and the procedure being compiled.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "basic/BasicReader.h"
+#include "basic/FunctionTable.h"
+#include "basic/KeywordTable.h"
+#include "basic/VariableTable.h"
+#include "util/SymbolTable.h"
+
+class CStream;
+
+// Where a use of a variable name led: the table holding it, its index and its dimension count.
+struct VariableRef {
+    VariableTable* table = nullptr;
+    int index = -1;
+    std::int32_t dimensions = 0;
+    bool local = false;  // found in or added to the current procedure's table
+};
+
+struct CompilerState {
+    // Blocks (IF, WHILE, procedure bodies) and nested expressions are compiled by recursion; these limits
+    // turn a hostile depth into a message instead of a stack overflow.
+    static constexpr int kMaxBlockDepth = 200;
+    static constexpr int kMaxExpressionDepth = 100;
+
+    CompilerState();
+    CompilerState(const CompilerState&) = delete;
+    CompilerState& operator=(const CompilerState&) = delete;
+
+    // Empties every table and counter for a new compilation.
+    void reset(CStream* input, CStream* output);
+
+    // Takes count numbers from the label counter; returns the first.
+    std::int32_t takeLabels(int count);
+
+    // Output of VAsm text to the current target (the output file, or a procedure's body while it is compiled).
+    void emit(std::string_view text);
+    void emitf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // The token after an identifier: "%", "!" or "$" is consumed and gives the type; no suffix is integer.
+    std::int32_t readSuffix();
+
+    // The scope rule for a use of a variable: a global of that name wins; otherwise the variable is
+    // created in the global table at the main level, or found or created in the procedure's local table.
+    // 1, or 0 when the variable could not be added.
+    int resolve(std::string_view name, std::int32_t type, VariableRef& ref);
+
+    // The procedure whose body is being compiled, or null at the main level.
+    FunctionEntry* context() { return procedureContext >= 0 ? &functions.entry(procedureContext) : nullptr; }
+    // The generated name of that procedure, or empty at the main level.
+    std::string_view contextName();
+
+    // String literals: (text, index of the pointer variable in the global table).
+    void addStringConstant(const std::string& text, int variableIndex);
+    const char* stringConstantText(int variableIndex);
+    // Labels as written, with the line of their definition.
+    bool labelDefined(const std::string& name) const;
+    void defineLabel(const std::string& name, std::int32_t line);
+
+    KeywordTable keywords;
+    BasicReader reader;
+    CStream* output = nullptr;
+    VariableTable globals{false};
+    FunctionTable functions;
+    CSymbolTable stringConstants;
+    CSymbolTable definedLabels;
+    std::int32_t labelCounter = 0;
+    std::int32_t errorCode = 0;
+    int procedureContext = -1;
+    int blockDepth = 0;
+    int expressionDepth = 0;
+
+private:
+    std::unordered_map<int, int> m_constantByVariable;  // first entry of stringConstants for a variable
+    std::unordered_map<std::string, int> m_labelIndex;  // first entry of definedLabels for a name
+};

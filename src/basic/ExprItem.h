@@ -1,0 +1,50 @@
+#pragma once
+// The records of the expression compiler.
+//
+// Reading turns tokens into an infix list of operator codes (one character each) and operand numbers
+// (256 + k for the k-th operand, described by an OperandDesc); the list ends with the code 0. After the
+// conversion to postfix order every code and operand is expanded into ExprItems, from which the code is
+// generated with a type stack.
+
+#include <cstdint>
+#include <string>
+
+// Operator codes. "-" is the two-operand minus in the infix list; the converter records a unary minus
+// as "^". "C" copies the string handle on top of the stack into a new string.
+enum OperatorCode : std::int32_t {
+    opAdd = '+', opSub = '-', opMul = '*', opDiv = '/', opMod = '%', opAnd = '&', opOr = '|',
+    opNeg = '^', opNot = '!', opEqual = '=', opNotEqual = '#', opLess = '<', opGreater = '>',
+    opLessEqual = '[', opGreaterEqual = ']', opOpen = '(', opClose = ')', opCopyString = 'C',
+};
+
+inline constexpr std::int32_t kFirstOperand = 256;
+inline constexpr std::int32_t kEndCode = 0;
+
+enum OperandKind : std::int32_t {
+    okInteger = 1, okFloat = 2, okString = 3, okScalar = 4, okArrayElement = 5, okCall = 6,
+};
+
+struct OperandDesc {
+    std::int32_t kind = 0;
+    std::int32_t value = 0;      // literal value or float bits, variable index or procedure index
+    std::int32_t type = 0;       // TypeCode of the variable or procedure
+    std::size_t start = 0;       // its nested items (indexes or arguments) in the side list
+    std::size_t length = 0;
+    std::int32_t count = 0;      // number of indexes or arguments
+    bool local = false;          // a variable of the current procedure's local table
+    std::string text;            // a string literal's characters
+};
+
+enum ItemKind : std::int32_t {
+    ikOperator = 0, ikInteger = 1, ikFloat = 2, ikIntegerRef = 16, ikFloatRef = 17, ikStringRef = 18,
+};
+
+enum AccessForm : std::uint8_t { afScalar = 0, afArrayElement = 1, afCall = 2 };
+
+struct ExprItem {
+    std::int32_t kind = ikOperator;
+    std::int32_t value = 0;       // operator code, literal value or bits, variable or procedure index
+    std::uint8_t access = afScalar;
+    std::uint8_t local = 0;
+    std::int32_t count = 0;       // indexes of an array element, arguments of a call
+};

@@ -1,0 +1,39 @@
+#pragma once
+// ExpressionCodeGen: writes the VAsm text for a postfix list of ExprItems.
+//
+// Every operand is pushed on the machine stack; every operator pops its operands (right into r1, left
+// into r0) and pushes its result; the final value is popped into r3. A type stack (1 integer, 2 float,
+// 18 string) follows the machine stack, so mixed operands are converted and bad pairs are refused.
+
+#include <cstdint>
+#include <vector>
+
+#include "basic/ExprItem.h"
+
+struct CompilerState;
+class VariableTable;
+
+class ExpressionCodeGen {
+public:
+    explicit ExpressionCodeGen(CompilerState& state) : m_state(state) {}
+
+    // The type of the value left in r3 (1, 2 or 18), or 0 after a message.
+    std::int32_t generate(const std::vector<ExprItem>& items);
+
+private:
+    void writeItemList(const std::vector<ExprItem>& items);
+    bool reference(const ExprItem& item);
+    bool arrayLoad(const ExprItem& item);
+    bool call(const ExprItem& item);
+    bool unaryOperator(std::int32_t code);
+    bool binaryOperator(std::int32_t code);
+    bool convertOperands(std::int32_t left, std::int32_t right, std::int32_t& common);
+    bool numberOperator(std::int32_t code, std::int32_t type);
+    bool stringOperator(std::int32_t code);
+    void comparisonJumps(std::int32_t code);
+    bool pop(std::int32_t& type);
+    VariableTable& tableOf(const ExprItem& item);
+
+    CompilerState& m_state;
+    std::vector<std::int32_t> m_types;
+};

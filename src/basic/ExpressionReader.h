@@ -1,0 +1,38 @@
+#pragma once
+// ExpressionReader: reads the longest expression at the current token and turns it into ExprItems in
+// postfix order (reading, conversion, expansion). The arguments of a call and the indexes of an array
+// element are read the same way, as soon as they are met, and spliced in front of the call or element;
+// so string literals inside them are numbered before those of the enclosing expression.
+
+#include <cstdint>
+#include <vector>
+
+#include "basic/ExprItem.h"
+
+struct CompilerState;
+
+class ExpressionReader {
+public:
+    explicit ExpressionReader(CompilerState& state) : m_state(state) {}
+
+    // true with items appended; false after the messages (the error code says why).
+    bool readItems(std::vector<ExprItem>& items);
+
+private:
+    struct Reading {
+        std::vector<std::int32_t> infix;
+        std::vector<OperandDesc> operands;
+        std::vector<ExprItem> side;  // the nested items of every operand
+    };
+
+    bool readInfix(Reading& r);
+    bool readOperand(Reading& r);
+    bool readCall(Reading& r, OperandDesc& operand);
+    bool readArrayElement(Reading& r, OperandDesc& operand);
+    bool readNested(Reading& r);
+    void addOperand(Reading& r, OperandDesc operand);
+    bool expand(const std::vector<std::int32_t>& postfix, Reading& r, std::vector<ExprItem>& items);
+    void expandVariable(const OperandDesc& operand, std::uint8_t access, std::vector<ExprItem>& items);
+
+    CompilerState& m_state;
+};

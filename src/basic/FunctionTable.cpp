@@ -1,0 +1,54 @@
+#include "basic/FunctionTable.h"
+
+#include <string>
+
+#include "basic/TextWriter.h"
+
+int FunctionTable::find(std::string_view name) const {
+    auto it = m_index.find(name);
+    return it == m_index.end() ? -1 : it->second;
+}
+
+int FunctionTable::registerSignature(std::string_view name, std::int32_t resultType,
+                                     const std::uint8_t* parameterTypes, int parameterCount) {
+    int existing = find(name);
+    if (existing < 0) {
+        FunctionEntry& e = m_entries.emplace_back();
+        e.name.Assign(name.data(), static_cast<int>(name.size()));
+        e.resultType = resultType;
+        e.parameterCount = parameterCount;
+        for (int i = 0; i < parameterCount; ++i) e.parameterTypes.At(static_cast<std::uint32_t>(i)) = parameterTypes[i];
+        e.parameterTypes.At(static_cast<std::uint32_t>(parameterCount)) = 0;
+        m_index.emplace(std::string_view(e.name.Text(), static_cast<std::size_t>(e.name.Length())),
+                        static_cast<int>(m_entries.size()) - 1);
+        return 1;
+    }
+
+    FunctionEntry& e = m_entries[static_cast<std::size_t>(existing)];
+    std::string text(name);
+    if (e.resultType != resultType) {
+        diagnose("Compiler error\n");
+        return 0;
+    }
+    if (e.parameterCount != parameterCount) {
+        diagnose("The parameter count in %s is different from before\n", text.c_str());
+        return 0;
+    }
+    for (int i = 0; i < parameterCount; ++i) {
+        if (e.parameterType(i) != parameterTypes[i]) {
+            diagnose("The parameter in %s is different from before\n", text.c_str());
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void FunctionTable::clear() {
+    m_index.clear();
+    m_entries.clear();
+}
+
+FunctionEntry& FunctionTable::entry(int index) {
+    if (index < 0 || index >= count()) return m_placeholder;
+    return m_entries[static_cast<std::size_t>(index)];
+}

@@ -1,0 +1,39 @@
+#include "basic/GeneratedNames.h"
+
+#include "basic/TypeCodes.h"
+
+namespace {
+
+const char* typeTag(std::int32_t type) {
+    if (type == tcFloat) return "FLO_";
+    if (type == tcString) return "STR_";
+    return "INT_";
+}
+
+}  // namespace
+
+std::string variableName(std::int32_t type, std::string_view name) {
+    std::string result = "V";
+    result += typeTag(type);
+    result += name;
+    return result;
+}
+
+std::string procedureName(std::int32_t type, std::string_view name) {
+    std::string result = "F";
+    result += typeTag(type);
+    result += name;
+    return result;
+}
+
+std::string stringConstantName(std::int32_t number) { return "CSTRING_" + std::to_string(number); }
+
+std::string labelName(std::string_view procedure, std::string_view name) {
+    std::string result = "LABEL_";
+    if (!procedure.empty()) {
+        result += procedure;
+        result += '_';
+    }
+    result += name;
+    return result;
+}

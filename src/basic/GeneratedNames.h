@@ -1,0 +1,18 @@
+#pragma once
+// The names that BASIC items get in the VAsm text. The type is part of a variable's name, so X%, X! and
+// X$ are three unrelated variables, and a variable's name never collides with a procedure's.
+//
+//   X, X%  VINT_X     X!  VFLO_X     X$  VSTR_X          procedures: FINT_F, FFLO_F, FSTR_F
+//   string literal    CSTRING_7 (its pointer variable), CS_CSTRING_7 (its characters)
+//   label L           LABEL_L at the main level, LABEL_FINT_F_L inside procedure F
+//   compiler label    LABEL12              procedure exit  FINT_F_EXIT
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+std::string variableName(std::int32_t type, std::string_view name);
+std::string procedureName(std::int32_t type, std::string_view name);
+std::string stringConstantName(std::int32_t number);
+// procedure is the generated name of the procedure whose body holds the label, or empty at the main level.
+std::string labelName(std::string_view procedure, std::string_view name);

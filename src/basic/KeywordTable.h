@@ -1,0 +1,31 @@
+#pragma once
+// KeywordTable: the 26 reserved words of the BASIC dialect. A word's index is its meaning: the reader
+// gives a keyword token the index as its value and the compiler tests keywords by index.
+
+#include <array>
+#include <cstdint>
+
+enum Keyword : std::int32_t {
+    kwGoto = 0, kwIf, kwThen, kwElse, kwDim, kwMod, kwNot, kwAnd, kwOr, kwEnd,
+    kwVasm, kwPrint, kwInput, kwShared, kwSub, kwFunction, kwDeclare, kwCall, kwReturn, kwWhile,
+    kwWend, kwGosub, kwInport, kwOutport, kwCfline, kwLoadptr
+};
+
+inline constexpr int kKeywordCount = 26;
+
+// The words in index order, ended by a null entry.
+extern const char* const kKeywordWords[kKeywordCount + 1];
+
+class KeywordTable {
+public:
+    // Copies the list of words.
+    KeywordTable();
+
+    // Index of the word equal to text (already upper case), or -1. The first match in index order wins.
+    int find(const char* text, int length) const;
+    const char* word(int index) const;
+    int count() const { return kKeywordCount; }
+
+private:
+    std::array<const char*, kKeywordCount + 1> m_words;
+};

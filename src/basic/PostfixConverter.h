@@ -1,0 +1,39 @@
+#pragma once
+// PostfixConverter: puts an infix list of operator codes and operand numbers into postfix order.
+//
+//   expression -> comparison { ("|" | "&") comparison }
+//   comparison -> sum { ("#" | "<" | "=" | ">" | "[" | "]") sum }
+//   sum        -> product { ("+" | "-") product }
+//   product    -> factor { ("*" | "/" | "%") factor }
+//   factor     -> "(" expression ")" | "-" factor (written "^") | "!" factor | operand
+//
+// Every loop is left-associative. An operator where an operand is expected, a missing ")" (the code in
+// its place is skipped) or anything after the whole expression makes the conversion fail.
+
+#include <cstdint>
+#include <vector>
+
+class PostfixConverter {
+public:
+    // Parentheses and unary operators may nest this deep.
+    static constexpr int kMaxNesting = 200;
+
+    // infix ends with the code 0. true with postfix filled, or false after the messages.
+    bool convert(const std::vector<std::int32_t>& infix, std::vector<std::int32_t>& postfix);
+
+private:
+    void expression();
+    void comparison();
+    void sum();
+    void product();
+    void factor();
+    std::int32_t peek() const { return (*m_infix)[m_position]; }
+    void advance();
+
+    const std::vector<std::int32_t>* m_infix = nullptr;
+    std::vector<std::int32_t>* m_postfix = nullptr;
+    std::size_t m_position = 0;
+    int m_nesting = 0;
+    bool m_failed = false;
+    bool m_tooDeep = false;
+};

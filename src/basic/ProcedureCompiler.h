@@ -1,0 +1,51 @@
+#pragma once
+// ProcedureCompiler: DECLARE, FUNCTION/SUB definitions, procedure call statements, and the text written
+// out for each procedure after the main program.
+//
+// Frame of a procedure with n parameters, addressed from rb (the stack grows down):
+//   12 + 4 * (n - 1 - i)  parameter i (the caller pushes them in order, so the first lies highest)
+//   8                     return address, stored by CALL
+//   4                     the caller's rb, stored by the prologue
+//   0                     the result variable (named like a variable with the procedure's name)
+//   -4, -8, ...           locals in order of first use or DIM
+// String arguments are new strings made by the caller; the procedure frees its string parameters and
+// string locals on exit. A string result is a new string the caller takes over.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CompilerState;
+class ExpressionCompiler;
+class StatementCompiler;
+
+class ProcedureCompiler {
+public:
+    ProcedureCompiler(CompilerState& state, ExpressionCompiler& expressions) : m_state(state), m_expressions(expressions) {}
+    void setStatements(StatementCompiler* statements) { m_statements = statements; }
+
+    // declare -> DECLARE (SUB | FUNCTION) name [suffix] parameters
+    int declareStatement();
+    // definition -> (SUB | FUNCTION) name [suffix] parameters Newline lines END (SUB | FUNCTION)
+    int definition();
+    // call -> name [suffix] ["(" arguments ")"]
+    int callStatement(int procedure);
+    // Writes out one procedure: prologue, string set-up, body, exit label, string clean-up, epilogue.
+    // 0, or -1 for a procedure that was declared but never defined.
+    int writeProcedure(int procedure);
+
+private:
+    struct Parameter {
+        std::string variable;  // generated variable name
+        std::int32_t type;
+    };
+    int readParameters(std::vector<Parameter>& parameters);
+    int registerSignature(const std::string& name, std::int32_t resultType, const std::vector<Parameter>& parameters);
+    int compileBody(int procedure);
+    void writeStringSetUp(int procedure);
+    void writeStringCleanUp(int procedure);
+
+    CompilerState& m_state;
+    ExpressionCompiler& m_expressions;
+    StatementCompiler* m_statements = nullptr;
+};

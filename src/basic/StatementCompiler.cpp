@@ -1,0 +1,455 @@
+#include "basic/StatementCompiler.h"
+
+#include "basic/CompilerState.h"
+#include "basic/ExpressionCompiler.h"
+#include "basic/GeneratedNames.h"
+#include "basic/ProcedureCompiler.h"
+#include "basic/TextWriter.h"
+#include "basic/TypeCodes.h"
+
+namespace {
+
+// Error codes that statements record.
+constexpr std::int32_t kDuplicateLabel = 1;
+constexpr std::int32_t kJumpWithoutLabel = 3;
+constexpr std::int32_t kUnknownStatement = 7;
+constexpr std::int32_t kBadCondition = 21;
+constexpr std::int32_t kStringCondition = 22;
+constexpr std::int32_t kOneLineIfFailed = 24;
+constexpr std::int32_t kThenMissing = 26;
+
+// Counts the blocks open around a statement; a block beyond the limit is refused.
+class BlockGuard {
+public:
+    explicit BlockGuard(CompilerState& state) : m_state(state) { ++m_state.blockDepth; }
+    ~BlockGuard() { --m_state.blockDepth; }
+    BlockGuard(const BlockGuard&) = delete;
+    BlockGuard& operator=(const BlockGuard&) = delete;
+    bool tooDeep() const { return m_state.blockDepth > CompilerState::kMaxBlockDepth; }
+
+private:
+    CompilerState& m_state;
+};
+
+}  // namespace
+
+StatementCompiler::StatementCompiler(CompilerState& state, ExpressionCompiler& expressions,
+                                     ProcedureCompiler& procedures)
+    : m_state(state), m_expressions(expressions), m_procedures(procedures), m_access(state, expressions) {}
+
+int StatementCompiler::fail(std::int32_t code) {
+    m_state.errorCode = code;
+    return srFailed;
+}
+
+// lines -> { statements Newline } until End or a block-closing statement
+int StatementCompiler::compileLines() {
+    BasicReader& in = m_state.reader;
+    while (in.kind() != tkEnd) {
+        int result = compileStatements();
+        if (result == srBlockClose) return srBlockClose;
+        if (result == srEndInLine) return srEndInLine;
+        if (result < 0) {
+            diagnose("ERROR FIND IN LINE %d CODE=%d\n", in.lineNumber(), m_state.errorCode);
+            return srFailed;
+        }
+        in.next();
+    }
+    return srEndOfText;
+}
+
+// statements -> statement { ":" statement }
+int StatementCompiler::compileStatements() {
+    BasicReader& in = m_state.reader;
+    for (;;) {
+        if (in.kind() == tkEnd) return srEndInLine;
+        if (in.kind() == tkNewline) return srNewline;
+        int result = compileStatement();
+        if (result == srBlockClose) return srBlockClose;
+        if (result < 0) return srFailed;
+        if (in.kind() == tkNewline) return srNewline;
+        if (in.kind() == tkEnd) return srEndInLine;
+        if (!in.isChar(':')) {
+            diagnose("Operator : not find but find %d %s\n", static_cast<int>(in.kind()), in.text());
+            return srBadSeparator;
+        }
+        in.next();
+    }
+}
+
+int StatementCompiler::compileStatement() {
+    BasicReader& in = m_state.reader;
+    switch (in.kind()) {
+    case tkKeyword: return keywordStatement();
+    case tkIdentifier: return identifierStatement();
+    case tkNewline: return srDone;
+    default:
+        diagnose("Unknow command %s\n", in.text());
+        return fail(kUnknownStatement);
+    }
+}
+
+int StatementCompiler::keywordStatement() {
+    switch (m_state.reader.value()) {
+    case kwGoto:
+    case kwGosub:
+    case kwCall: return jumpStatement();
+    case kwReturn: return returnStatement();
+    case kwIf: return ifStatement();
+    case kwElse:
+    case kwWend: return srBlockClose;
+    case kwEnd: return endStatement();
+    case kwWhile: return whileStatement();
+    case kwPrint: return printStatement();
+    case kwInput: return inputStatement();
+    case kwDim: return dimStatement();
+    case kwDeclare: return m_procedures.declareStatement();
+    case kwSub:
+    case kwFunction: return m_procedures.definition();
+    case kwVasm: return vasmStatement();
+    case kwLoadptr: return loadptrStatement();
+    case kwCfline: return cflineStatement();
+    default:
+        // THEN, MOD, NOT, AND, OR, SHARED, INPORT, OUTPORT begin no statement: the word stays current and
+        // the statement loop reports it.
+        return srDone;
+    }
+}
+
+// jump -> (GOTO | GOSUB | CALL) label
+int StatementCompiler::jumpStatement() {
+    BasicReader& in = m_state.reader;
+    bool isGoto = in.value() == kwGoto;
+    in.next();
+    if (in.kind() != tkIdentifier) {
+        diagnose("GOTO/CALL command error\n");
+        return fail(kJumpWithoutLabel);
+    }
+    std::string target = labelName(m_state.contextName(), in.text());
+    m_state.emitf("%s%s\n", isGoto ? "JMP " : "CALL ", target.c_str());
+    in.next();
+    return srDone;
+}
+
+int StatementCompiler::returnStatement() {
+    m_state.reader.next();
+    m_state.emit("RET\n");
+    return srDone;
+}
+
+// "END:" stops the program; END followed by anything else closes the innermost block, and the word
+// after END is left for the construct that checks it.
+int StatementCompiler::endStatement() {
+    BasicReader& in = m_state.reader;
+    in.next();
+    if (!in.isChar(':')) return srBlockClose;
+    m_state.emit("EXIT\n");
+    return srDone;
+}
+
+// The condition of IF and WHILE: an integer or a float (tested by its bit pattern), never a string.
+int StatementCompiler::condition() {
+    std::int32_t type = m_expressions.compile();
+    if (type == vtNone) {
+        diagnose("Logic expression error\n");
+        return fail(kBadCondition);
+    }
+    if (type == vtString) {
+        diagnose("Logic expression result error\n");
+        return fail(kStringCondition);
+    }
+    return srDone;
+}
+
+// if -> IF condition THEN statements [":" ELSE statements]
+//     | IF condition THEN Newline lines [ELSE (statements | Newline lines)] END IF
+int StatementCompiler::ifStatement() {
+    BasicReader& in = m_state.reader;
+    BlockGuard guard(m_state);
+    if (guard.tooDeep()) {
+        diagnose("Blocks nested too deeply\n");
+        return srFailed;
+    }
+    std::int32_t n = m_state.takeLabels(2);
+    in.next();
+    m_state.emit("; If code\n");
+    if (condition() < 0) return srFailed;
+    if (!in.isKeyword(kwThen)) {
+        diagnose("THEN not find\n");
+        return fail(kThenMissing);
+    }
+    in.next();
+    m_state.emit("CMP int r3,0\n");
+    m_state.emitf("JPC Z LABEL%d\n", n);
+
+    bool blockForm = in.kind() == tkNewline;
+    if (blockForm) {
+        if (compileLines() < 1) return srFailed;
+    } else if (compileStatements() < 0) {
+        return fail(kOneLineIfFailed);
+    }
+    m_state.emitf("JMP LABEL%d\n", n + 1);
+    m_state.emitf("LABEL%d:\t; Else\n", n);
+
+    if (in.isKeyword(kwElse)) {
+        in.next();
+        if (in.kind() != tkNewline) {
+            if (compileStatements() < 0) return srFailed;
+            m_state.emitf("LABEL%d:\t; End of If\n", n + 1);
+            return srDone;
+        }
+        if (compileLines() < 0) return srFailed;
+    } else if (!blockForm) {
+        m_state.emitf("LABEL%d:\t; End of If\n", n + 1);
+        return srDone;
+    }
+
+    if (!in.isKeyword(kwIf)) {
+        diagnose("END IF not find in line %d\n", in.lineNumber());
+        return srFailed;
+    }
+    in.next();
+    m_state.emitf("LABEL%d:\t; End of If\n", n + 1);
+    return srDone;
+}
+
+// while -> WHILE condition ":" statements (WEND | ELSE | END word)
+//        | WHILE condition Newline lines (WEND | ELSE | END word)
+int StatementCompiler::whileStatement() {
+    BasicReader& in = m_state.reader;
+    BlockGuard guard(m_state);
+    if (guard.tooDeep()) {
+        diagnose("Blocks nested too deeply\n");
+        return srFailed;
+    }
+    std::int32_t n = m_state.takeLabels(2);
+    in.next();
+    m_state.emitf("LABEL%d:\t; While code\n", n);
+    if (condition() < 0) return srFailed;
+    bool blockForm = in.kind() == tkNewline;
+    if (!blockForm && !in.isChar(':')) {
+        diagnose("WHILE format error\n");
+        return srFailed;
+    }
+    in.next();
+    m_state.emit("CMP int r3,0\n");
+    m_state.emitf("JPC Z LABEL%d\n", n + 1);
+    int result = blockForm ? compileLines() : compileStatements();
+    if (result != srBlockClose) {
+        diagnose("WEND not find\n");
+        return srFailed;
+    }
+    in.next();
+    m_state.emitf("JMP LABEL%d\n", n);
+    m_state.emitf("LABEL%d:\t; End of While\n", n + 1);
+    return srDone;
+}
+
+// print -> PRINT { [";" | ","] expression } [";" | ","]
+// ";" prints nothing between items, "," a tab; a trailing separator suppresses the line feed.
+int StatementCompiler::printStatement() {
+    BasicReader& in = m_state.reader;
+    in.next();
+    for (;;) {
+        if (in.kind() == tkNewline || in.kind() == tkEnd || in.isChar(':')) {
+            m_state.emitf("OUT 4,%d\n", 10);
+            return srDone;
+        }
+        if (in.isChar(';')) {
+            in.next();
+            if (in.kind() == tkNewline || in.kind() == tkEnd) return srDone;
+        } else if (in.isChar(',')) {
+            in.next();
+            m_state.emitf("OUT 4,%d\n", 9);
+            if (in.kind() == tkNewline || in.kind() == tkEnd) return srDone;
+        }
+        std::int32_t type = m_expressions.compile();
+        if (type == vtNone) return srFailed;
+        if (type == vtInteger) m_state.emit("OUT 3,r3\n");
+        if (type == vtFloat) m_state.emit("OUT 5,r3\n");
+        if (type == vtString) m_state.emit("OUT 2,r3\nIN r3,8\n");
+    }
+}
+
+// input -> INPUT { [";" | ","] variable }
+// Each variable is prompted with "?". A token that is neither a variable, a separator nor a line end
+// ends the statement; the statement loop then reports it.
+int StatementCompiler::inputStatement() {
+    BasicReader& in = m_state.reader;
+    in.next();
+    for (;;) {
+        if (in.kind() == tkNewline || in.kind() == tkEnd) return srDone;
+        if (in.isChar(';') || in.isChar(',')) {
+            in.next();
+            continue;
+        }
+        if (in.kind() != tkIdentifier) return srDone;
+        std::int32_t type = m_access.compileReference();
+        if (type == 0) return srFailed;
+        m_state.emit("OUT 4,63\n");
+        if (type == tcInteger) m_state.emit("OUT 10,0\nLD int [r0],r3\n");
+        if (type == tcFloat) m_state.emit("OUT 12,0\nLD float [r0],r3\n");
+        if (type == tcString) m_state.emit("LD int r3,[r0]\nOUT 11,0\n");
+    }
+}
+
+// dim -> DIM [SHARED] name [suffix] ["(" size { "," size } ")"] { "," ... }
+// Declares only; the sizes are literal integers. Writes no code.
+int StatementCompiler::dimStatement() {
+    BasicReader& in = m_state.reader;
+    in.next();
+    bool shared = in.isKeyword(kwShared);
+    if (shared) in.next();
+    FunctionEntry* procedure = m_state.context();
+    VariableTable& table = procedure == nullptr || shared ? m_state.globals : procedure->locals;
+    for (;;) {
+        if (in.kind() != tkIdentifier) {
+            diagnose("DIM format error\n");
+            return srFailed;
+        }
+        std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
+        in.next();
+        std::int32_t type = m_state.readSuffix();
+        std::string variable = variableName(type, name);
+        int index;
+        if (in.isChar('(')) {
+            in.next();
+            std::basic_string<std::int32_t> sizes;
+            if (dimSizes(sizes) < 0) return srFailed;
+            index = table.add(variable, type, sizes.c_str(), 0);
+        } else {
+            index = table.add(variable, type, nullptr, 0);
+        }
+        // A conflicting declaration has written its message and is passed over; an array too large to
+        // address fails the statement.
+        if (index == -3) return srFailed;
+        if (!in.isChar(',')) return srDone;
+        in.next();
+    }
+}
+
+// sizes -> size { "," size } ")"; a character where a size is expected ends the list and is read.
+int StatementCompiler::dimSizes(std::basic_string<std::int32_t>& sizes) {
+    BasicReader& in = m_state.reader;
+    for (;;) {
+        if (in.kind() == tkChar) {
+            in.next();
+            return srDone;
+        }
+        if (in.kind() != tkInteger || in.value() < 0) {
+            diagnose("DIM array format error\n");
+            return srFailed;
+        }
+        sizes.push_back(in.value());
+        in.next();
+        if (in.isChar(',')) {
+            in.next();
+        } else if (in.isChar(')')) {
+            in.next();
+            return srDone;
+        } else {
+            diagnose("DIM array format error: no , or )\n");
+            return srFailed;
+        }
+    }
+}
+
+// vasm -> VASM "(" string ")": the string is written as one line of the output.
+int StatementCompiler::vasmStatement() {
+    BasicReader& in = m_state.reader;
+    in.next();
+    if (!in.isChar('(')) {
+        diagnose("Inline VAsm error\n");
+        return srFailed;
+    }
+    in.next();
+    if (in.kind() != tkString) {
+        diagnose("Inline VAsm error\n");
+        return srFailed;
+    }
+    std::string text(in.text(), static_cast<std::size_t>(in.textLength()));
+    in.next();
+    if (!in.isChar(')')) {
+        diagnose("Inline VAsm error\n");
+        return srFailed;
+    }
+    m_state.emitf("%s\t;Inline VAsm\n", text.c_str());
+    in.next();
+    return srDone;
+}
+
+// loadptr -> LOADPTR target source: the integer variable target receives the address of source.
+int StatementCompiler::loadptrStatement() {
+    BasicReader& in = m_state.reader;
+    in.next();
+    if (in.kind() != tkIdentifier) {
+        diagnose("Variable name expected\n");
+        return srFailed;
+    }
+    if (m_access.compileReference() != tcInteger) return srFailed;
+    m_state.emit("PUSH r0\n");
+    if (in.kind() != tkIdentifier) {
+        diagnose("Variable name expected\n");
+        return srFailed;
+    }
+    if (m_access.compileReference() == 0) return srFailed;
+    m_state.emit("POP r1\nLD int [r1],r0\n");
+    return srDone;
+}
+
+// cfline -> CFLINE integer: the number of the current line in later messages.
+int StatementCompiler::cflineStatement() {
+    BasicReader& in = m_state.reader;
+    in.next();
+    if (in.kind() != tkInteger) {
+        diagnose("Syntax error in cfline ");
+        return srFailed;
+    }
+    in.setLineNumber(in.value());
+    in.next();
+    return srDone;
+}
+
+// A statement that starts with a name: a label definition, a procedure call or an assignment.
+int StatementCompiler::identifierStatement() {
+    BasicReader& in = m_state.reader;
+    std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
+    in.next();
+    if (in.isChar(':')) return labelDefinition(name);
+    std::int32_t type = m_state.readSuffix();
+    int procedure = m_state.functions.find(procedureName(type, name));
+    // Inside its own body "F = value" sets the result; every other use of the name is a call.
+    if (procedure >= 0 && !(procedure == m_state.procedureContext && in.isChar('=')))
+        return m_procedures.callStatement(procedure);
+    return assignment(name, type);
+}
+
+// label -> name ":"; the ":" stays current and separates the next statement.
+int StatementCompiler::labelDefinition(const std::string& name) {
+    if (m_state.labelDefined(name)) {
+        m_state.errorCode = kDuplicateLabel;
+        diagnose("Label had already been defined");
+        return srFailed;
+    }
+    m_state.defineLabel(name, m_state.reader.lineNumber());
+    m_state.emitf("%s:\n", labelName(m_state.contextName(), name).c_str());
+    return srDone;
+}
+
+// assignment -> name [suffix] [indexes] "=" expression
+int StatementCompiler::assignment(const std::string& name, std::int32_t type) {
+    BasicReader& in = m_state.reader;
+    VariableRef ref;
+    if (!m_access.resolveForStatement(variableName(type, name), type, ref)) return srFailed;
+    if (m_access.compileIndexes(ref, name) < 0) return srFailed;
+    if (!in.isChar('=')) {
+        diagnose("Unknow operate %s", in.text());
+        return fail(kUnknownStatement);
+    }
+    in.next();
+    std::int32_t value = m_expressions.compile();
+    if (value == vtNone) return srFailed;
+    m_access.writeAddress(ref);
+    m_access.writeStore(type, value);
+    return srDone;
+}

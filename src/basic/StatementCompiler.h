@@ -1,0 +1,61 @@
+#pragma once
+// StatementCompiler: walks the program line by line and writes the VAsm text of each statement.
+// Blocks (IF, WHILE, procedure bodies) are compiled by recursion into the line loop and end at a
+// block-closing statement: ELSE, WEND, or END followed by anything but ":".
+
+#include <cstdint>
+#include <string>
+
+#include "basic/VariableAccess.h"
+
+struct CompilerState;
+class ExpressionCompiler;
+class ProcedureCompiler;
+
+// Results of the loops and of one statement.
+enum StatementResult : int {
+    srFailed = -1,        // a statement failed (its message is written)
+    srBadSeparator = -2,  // statement loop: an unexpected token after a statement
+    srEndInLine = 0,      // line loop and statement loop: End met inside a line; one statement: done
+    srDone = 0,
+    srEndOfText = 1,      // line loop: End met at the start of a line; statement loop: stopped at Newline
+    srNewline = 1,
+    srBlockClose = 2,     // a block-closing statement; the closing word is current
+};
+
+class StatementCompiler {
+public:
+    StatementCompiler(CompilerState& state, ExpressionCompiler& expressions, ProcedureCompiler& procedures);
+
+    // Lines until End or a block-closing statement.
+    int compileLines();
+    // The ":"-separated statements of one line.
+    int compileStatements();
+    // One statement at the current token.
+    int compileStatement();
+
+private:
+    int keywordStatement();
+    int jumpStatement();
+    int returnStatement();
+    int endStatement();
+    int ifStatement();
+    int whileStatement();
+    int printStatement();
+    int inputStatement();
+    int dimStatement();
+    int dimSizes(std::basic_string<std::int32_t>& sizes);
+    int vasmStatement();
+    int loadptrStatement();
+    int cflineStatement();
+    int identifierStatement();
+    int labelDefinition(const std::string& name);
+    int assignment(const std::string& name, std::int32_t type);
+    int condition();
+    int fail(std::int32_t code);
+
+    CompilerState& m_state;
+    ExpressionCompiler& m_expressions;
+    ProcedureCompiler& m_procedures;
+    VariableAccess m_access;
+};

@@ -1,0 +1,54 @@
+#include "basic/TextWriter.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "util/GlobalStreams.h"
+#include "util/Stream.h"
+
+namespace {
+
+void writeVFormatted(CStream* stream, const char* format, va_list args) {
+    char small[512];
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (length < 0) return;
+    if (length < static_cast<int>(sizeof small)) {
+        writeText(stream, std::string_view(small, static_cast<std::size_t>(length)));
+        return;
+    }
+    std::string large(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(large.data(), large.size(), format, args);
+    large.pop_back();
+    writeText(stream, large);
+}
+
+}  // namespace
+
+void writeText(CStream* stream, std::string_view text) {
+    if (stream == nullptr) return;
+    // Write takes an int length: hand very long texts over in pieces.
+    constexpr std::size_t kPiece = std::size_t{1} << 30;
+    while (!text.empty()) {
+        std::size_t n = text.size() < kPiece ? text.size() : kPiece;
+        stream->Write(text.data(), static_cast<int>(n));
+        text.remove_prefix(n);
+    }
+}
+
+void writeFormatted(CStream* stream, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeVFormatted(stream, format, args);
+    va_end(args);
+}
+
+void diagnose(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeVFormatted(&g_diagOut, format, args);
+    va_end(args);
+}

@@ -1,0 +1,107 @@
+#include "basic/VariableAccess.h"
+
+#include <string>
+
+#include "basic/ExpressionCompiler.h"
+#include "basic/GeneratedNames.h"
+#include "basic/TextWriter.h"
+#include "basic/TypeCodes.h"
+
+int VariableAccess::resolveForStatement(std::string_view name, std::int32_t type, VariableRef& ref) {
+    if (m_state.resolve(name, type, ref)) return 1;
+    diagnose(m_state.context() == nullptr ? "regvar error2\n" : "regvar error\n");
+    return 0;
+}
+
+int VariableAccess::compileIndexes(const VariableRef& ref, std::string_view nameAsWritten) {
+    BasicReader& in = m_state.reader;
+    if (!in.isChar('(')) {
+        if (ref.dimensions == 0) return 0;
+        diagnose("Can not find the index of array %s\n", std::string(nameAsWritten).c_str());
+        return -1;
+    }
+    if (ref.dimensions == 0) {
+        diagnose("Variable is not a array or function\n");
+        return -1;
+    }
+    in.next();
+    for (int i = 0; i < ref.dimensions; ++i) {
+        if (m_expressions.compile() != vtInteger) {
+            diagnose("Array of variable format error\n");
+            return -1;
+        }
+        m_state.emit("PUSH r3\n");
+        if (!in.isChar(',') && !in.isChar(')')) {
+            diagnose("Array format error\n");
+            return -1;
+        }
+        in.next();
+    }
+    return 0;
+}
+
+void VariableAccess::writeAddress(const VariableRef& ref) {
+    VariableEntry& variable = ref.table->entry(ref.index);
+    auto base = [&]() {
+        if (ref.local) {
+            m_state.emit("LD int r0,rb\n");
+            m_state.emitf("CAL int ADD r0,%d\n", variable.frameOffset);
+        } else {
+            m_state.emitf("LD int r0,%s\n", variable.name.Text());
+        }
+    };
+    if (variable.dimensionCount == 0) {
+        base();
+        return;
+    }
+    m_state.emit("POP r1\n");
+    std::int64_t stride = 1;
+    for (int i = variable.dimensionCount - 2; i >= 0; --i) {
+        stride *= variable.size(i + 1);
+        m_state.emit("POP r0\n");
+        m_state.emitf("CAL int MUL r0,%d\n", static_cast<std::int32_t>(stride));
+        m_state.emit("CAL int ADD r1,r0\n");
+    }
+    std::int32_t label = m_state.takeLabels(1);
+    m_state.emitf("CMP dword r1,%d\n", variable.elementCount);
+    m_state.emitf("JPC B LABEL%d\n", label);
+    m_state.emitf("LD int r1,%d\n", variable.elementCount - 1);
+    m_state.emitf("LABEL%d:\n", label);
+    base();
+    m_state.emit("CAL int MUL r1,4\n");
+    m_state.emit("CAL int ADD r0,r1\n");
+}
+
+// A string variable keeps its own string: a value is copied (or a number converted) into it and the
+// temporary is freed.
+void VariableAccess::writeStore(std::int32_t type, std::int32_t value) {
+    if (type == tcInteger) {
+        if (value == vtInteger) m_state.emit("LD int [r0],r3\n");
+        if (value == vtFloat) m_state.emit("IN [r0],0\n");
+        if (value == vtString) m_state.emit("IN [r0],3\nIN r3,8\n");
+    } else if (type == tcFloat) {
+        if (value == vtInteger) m_state.emit("IN [r0],1\n");
+        if (value == vtFloat) m_state.emit("LD int [r0],r3\n");
+        if (value == vtString) m_state.emit("IN [r0],11\nIN r3,8\n");
+    } else if (type == tcString) {
+        if (value == vtInteger) m_state.emit("LD int r2,[r0]\nIN r3,4\n");
+        if (value == vtFloat) m_state.emit("LD int r2,[r0]\nIN r3,10\n");
+        if (value == vtString) m_state.emit("LD int r2,r3\nLD int r3,[r0]\nIN r3,5\nLD int r3,r2\nIN r3,8\n");
+    }
+}
+
+std::int32_t VariableAccess::compileReference() {
+    BasicReader& in = m_state.reader;
+    std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
+    in.next();
+    std::int32_t type = m_state.readSuffix();
+    if (m_state.functions.find(procedureName(type, name)) >= 0) {
+        diagnose("%s should be a variable but not a function", name.c_str());
+        return 0;
+    }
+    VariableRef ref;
+    if (!resolveForStatement(variableName(type, name), type, ref)) return 0;
+    if (compileIndexes(ref, name) < 0) return 0;
+    writeAddress(ref);
+    return type;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// VariableTable: the variables of the main program (the global table) or of one procedure (a local,
+// frame-relative table). Entries are handed out from index 0 in order of addition and never removed.
+//
+// In a local table every variable has a byte offset from the frame base rb: parameters above the saved
+// registers (12 and up), the result variable at 0, locals below it (-4, -8, ...). An array's offset names
+// its lowest element; its elements ascend from there.
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+
+#include "util/GrowArray.h"
+#include "util/TextBuffer.h"
+
+struct VariableEntry {
+    CTextBuffer name;                  // the generated name (VINT_X, CSTRING_3, ...)
+    std::int32_t dimensionCount = 0;   // 0 for a scalar
+    std::int32_t type = 0;             // TypeCode
+    std::int32_t elementCount = 1;     // product of the dimension sizes
+    std::int32_t frameOffset = 0;      // local tables only
+    CGrowArray<std::int32_t> sizes;    // the sizes in the order written, then a 0
+
+    std::int32_t size(int dimension) { return sizes.At(static_cast<std::uint32_t>(dimension)); }
+};
+
+class VariableTable {
+public:
+    // An array may hold at most this many elements, so that its bytes (with the word before them) and
+    // every frame offset stay within 32 bits.
+    static constexpr std::int64_t kMaxElements = (std::int64_t{1} << 29) - 2;
+
+    explicit VariableTable(bool frameRelative = false) : m_frameRelative(frameRelative) {}
+    VariableTable(const VariableTable&) = delete;
+    VariableTable& operator=(const VariableTable&) = delete;
+
+    // Index of the variable named exactly name, or -1.
+    int find(std::string_view name) const;
+    // Adds a variable, or finds the one already there. sizes: a 0-terminated list of dimension sizes, or
+    // null for a scalar; offset: an explicit frame offset, or 0 for the next free one.
+    // Result: the index; -1 an existing variable of another type; -2 sizes given for an existing scalar;
+    // -3 an array too large to address. The messages go to the diagnostics stream.
+    int add(std::string_view name, std::int32_t type, const std::int32_t* sizes, std::int32_t offset);
+    void clear();
+
+    int count() const { return static_cast<int>(m_entries.size()); }
+    // The entry at index; a placeholder entry for an index outside the table.
+    VariableEntry& entry(int index);
+    bool frameRelative() const { return m_frameRelative; }
+    std::int32_t nextOffset() const { return m_nextOffset; }
+    void setNextOffset(std::int32_t offset) { m_nextOffset = offset; }
+
+private:
+    std::deque<VariableEntry> m_entries;  // a deque keeps entries (and the names the index points at) in place
+    std::unordered_map<std::string_view, int> m_index;
+    bool m_frameRelative;
+    std::int32_t m_nextOffset = 0;
+    VariableEntry m_placeholder;
+};
