@@ -1,0 +1,94 @@
+// The worked encodings of the instruction set, encoded and decoded through the one table.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vm/InstructionSet.h"
+
+using namespace isa;
+
+namespace {
+
+std::string Hex(const uint8_t* bytes, unsigned n) {
+    std::string s;
+    char part[4];
+    for (unsigned i = 0; i < n; ++i) {
+        std::snprintf(part, sizeof part, i ? " %02X" : "%02X", bytes[i]);
+        s += part;
+    }
+    return s;
+}
+
+struct WorkedEncoding {
+    const char* source;
+    std::function<unsigned(uint8_t*)> encode;
+    const char* bytes;
+};
+
+TEST(Encoding, WorkedExamplesEncodeToTheirBytesAndDecodeBack) {
+    const WorkedEncoding cases[] = {
+        {"LD dword r0,r2", [](uint8_t* b) { return encodeTwo(b, ClassLd, Dword, reg(R0), reg(R2)); }, "10 00 04 00 00 00 06 00 00 00"},
+        {"OUT 4,63", [](uint8_t* b) { return encodeTwo(b, ClassOut, 0, imm(4), imm(63)); }, "50 0A 04 00 00 00 3F 00 00 00"},
+        {"IN r3,10", [](uint8_t* b) { return encodeTwo(b, ClassIn, 0, reg(R3), imm(10)); }, "40 02 07 00 00 00 0A 00 00 00"},
+        {"CAL int ADD rs,8", [](uint8_t* b) { return encodeTwo(b, ClassCal, Int, reg(RS), imm(8), OpAdd); }, "B4 02 02 00 00 00 08 00 00 00"},
+        {"CAL int MUL r1,4", [](uint8_t* b) { return encodeTwo(b, ClassCal, Int, reg(R1), imm(4), OpMul); }, "B4 22 05 00 00 00 04 00 00 00"},
+        {"JPC NZ 0x1234", [](uint8_t* b) { return encodeJpc(b, 6, imm(0x1234)); }, "76 02 34 12 00 00"},
+        {"PUSH r0", [](uint8_t* b) { return encodeOne(b, ClassPush, reg(R0)); }, "20 04 00 00 00"},
+        {"CALL 0x0100", [](uint8_t* b) { return encodeOne(b, ClassCall, imm(0x100)); }, "82 00 01 00 00"},
+        {"RET", [](uint8_t* b) { return encodeBare(b, kOpRet); }, "90"},
+        {"EXIT", [](uint8_t* b) { return encodeBare(b, kOpExit); }, "F0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        uint8_t bytes[kMaxInstructionLength] = {};
+        unsigned n = c.encode(bytes);
+        EXPECT_EQ(c.bytes, Hex(bytes, n));
+        EXPECT_EQ(n, instructionLength(bytes[0]));
+
+        Decoded d = decode(bytes, n);
+        EXPECT_TRUE(d.complete);
+        uint8_t again[kMaxInstructionLength] = {};
+        unsigned m = 0;
+        switch (kClasses[d.cls].shape) {
+        case ShapeNone: m = encodeBare(again, d.opcode); break;
+        case ShapeOne: m = encodeOne(again, d.cls, d.a); break;
+        case ShapeCondition: m = encodeJpc(again, d.low, d.a); break;
+        default: m = encodeTwo(again, d.cls, d.low, d.a, d.b, d.operation); break;
+        }
+        EXPECT_EQ(c.bytes, Hex(again, m)) << "re-encoded from the decoded form";
+    }
+}
+
+TEST(Encoding, LengthsFollowTheClassNibbleAndAllFormsAreSingleBytes) {
+    const struct { uint8_t opcode; unsigned length; } cases[] = {
+        {0x00, 1}, {0x05, 1}, {0x13, 10}, {0x23, 5}, {0x2F, 1}, {0x3F, 1}, {0x40, 10}, {0x50, 10},
+        {0x62, 5}, {0x76, 6}, {0x82, 5}, {0x90, 1}, {0xA4, 10}, {0xB0, 10}, {0xF0, 1}, {0xF7, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.length, instructionLength(c.opcode)) << std::hex << int(c.opcode);
+}
+
+TEST(Encoding, NamesSitAtTheIndexThatIsTheirMeaning) {
+    EXPECT_STREQ("r3", kRegisterNames[R3]);
+    EXPECT_STREQ("int", kKeywords[kFirstTypeKeyword + Int]);
+    EXPECT_EQ(nullptr, kKeywords[kKeywordCount]);
+    EXPECT_STREQ("NZ", kConditionNames[kFlagBelow | kFlagAbove]);
+    EXPECT_STREQ("BE", kConditionNames[kFlagEqual | kFlagBelow]);
+    EXPECT_STREQ("MOD", kOperationNames[OpMod]);
+    EXPECT_STREQ("JPC", kClasses[ClassJpc].mnemonic);
+    EXPECT_EQ(nullptr, kClasses[ClassD].mnemonic);
+}
+
+TEST(Encoding, DecodingAShortTailReadsMissingBytesAsZero) {
+    const uint8_t bytes[] = {0x14, 0x02, 0x04, 0x00};
+    Decoded d = decode(bytes, sizeof bytes);
+    EXPECT_FALSE(d.complete);
+    EXPECT_EQ(10u, d.length);
+    EXPECT_EQ(4u, d.a.field);
+    EXPECT_EQ(0u, d.b.field);
+    EXPECT_EQ(unsigned(ModeImmediate), d.b.mode);
+}
+
+}  // namespace

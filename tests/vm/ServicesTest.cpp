@@ -1,0 +1,257 @@
+// The numbered services of the plain machine, called through its hooks with A in r2 and B in r3.
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <deque>
+
+#include "MachineFixture.h"
+
+using namespace isa;
+
+namespace {
+
+constexpr uint32_t F(float f) { return std::bit_cast<uint32_t>(f); }
+
+// A plain machine with a loaded memory, whose console lines come from a list instead of stdin.
+class ServiceMachine : public VirtualMachine {
+public:
+    ServiceMachine() {
+        std::vector<uint8_t> image(kSize, 0);
+        Load(kSize, image.data(), nullptr);
+    }
+    static constexpr uint32_t kSize = 256;
+
+    int32_t In(int32_t service, int32_t a, int32_t b) {
+        SetReg(R2, uint32_t(a));
+        SetReg(R3, uint32_t(b));
+        return InputHook(service);
+    }
+    void Out(int32_t port, int32_t value) { OutputHook(port, value); }
+    // Puts a NUL-terminated text into memory and returns its address.
+    int32_t Put(uint32_t address, const char* text) {
+        std::memcpy(Memory() + address, text, std::strlen(text) + 1);
+        return int32_t(address);
+    }
+    int32_t NewText(const char* text) {
+        int32_t h = In(2, 0, 0);
+        Strings()->Lookup(h).Assign(text);
+        return h;
+    }
+    std::string Text(int32_t reference) {
+        std::string_view text;
+        return ResolveString(reference, text) ? std::string(text) : std::string("<none>");
+    }
+
+    std::deque<std::string> lines;
+
+protected:
+    void ReadConsoleLine(char* buffer, int32_t size) override {
+        std::string line = lines.empty() ? "" : lines.front();
+        if (!lines.empty()) lines.pop_front();
+        std::snprintf(buffer, size_t(size), "%s", line.c_str());
+    }
+};
+
+TEST(StringTable, HandlesCountDownFromMinusOneAndReuseTheLowestFreeSlot) {
+    ServiceMachine m;
+    EXPECT_EQ(-1, m.In(2, 0, 0));
+    EXPECT_EQ(-2, m.In(2, 0, 0));
+    EXPECT_EQ(-1, m.In(8, 0, -1));
+    EXPECT_EQ(-1, m.In(2, 0, 0)) << "the freed slot comes back first";
+    for (int32_t expected = -3; expected >= -64; --expected) ASSERT_EQ(expected, m.In(2, 0, 0));
+    EXPECT_EQ(2u, m.Strings()->BlockCount()) << "the 64th string opens the second block";
+
+    m.Reset();
+    EXPECT_EQ(-1, m.In(2, 0, 0)) << "reset empties the table and takes slot 0 again";
+}
+
+TEST(StringTable, FreeingNothingChangesNothingAndSlotZeroStaysTaken) {
+    ServiceMachine m;
+    const uint32_t live = m.Strings()->LiveCount();
+    for (int32_t b : {0, 5, -1000, INT_MIN}) EXPECT_EQ(b, m.In(8, 0, b));
+    EXPECT_EQ(live, m.Strings()->LiveCount());
+    EXPECT_TRUE(m.Strings()->IsLive(0));
+}
+
+TEST(Services, ConversionsBetweenNumbersAndTexts) {
+    ServiceMachine m;
+    int32_t h = m.In(2, 0, 0);
+    EXPECT_EQ(-42, m.In(4, h, -42));
+    EXPECT_EQ("-42", m.Text(h));
+    m.In(10, h, int32_t(F(1.5f)));
+    EXPECT_EQ("1.500000", m.Text(h));
+
+    // Without a number the result is B, the reference itself (100 here).
+    const struct { const char* text; int32_t expected; } ints[] = {
+        {"  12abc", 12}, {"abc", 100}, {"-", 100}, {"\t-2147483648", INT_MIN}, {"4294967297", 1},
+    };
+    for (const auto& c : ints) EXPECT_EQ(c.expected, m.In(3, 0, m.Put(100, c.text))) << c.text;
+    const struct { const char* text; uint32_t expected; } floats[] = {
+        {"1.5E3", F(1500.0f)}, {" -0.25x", F(-0.25f)}, {"0x1F", F(31.0f)}, {"pear", 100},
+    };
+    for (const auto& c : floats) EXPECT_EQ(c.expected, uint32_t(m.In(11, 0, m.Put(100, c.text)))) << c.text;
+}
+
+TEST(Services, FloatToIntIsDefinedForEveryFloat) {
+    ServiceMachine m;
+    const struct { float value; int32_t expected; } cases[] = {
+        {2.9f, 2}, {-2.9f, -2}, {NAN, 0}, {3e9f, INT_MAX}, {-3e9f, INT_MIN}, {INFINITY, INT_MAX}, {-2147483648.0f, INT_MIN},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.expected, m.In(0, 0, int32_t(F(c.value)))) << c.value;
+}
+
+TEST(Services, MathematicsAndConstants) {
+    ServiceMachine m;
+    EXPECT_EQ(F(-3.0f), uint32_t(m.In(1, 0, -3)));
+    EXPECT_EQ(65536, m.In(14, 0, 0));
+    EXPECT_EQ(F(3.0f), uint32_t(m.In(19, 0, int32_t(F(9.0f)))));
+    EXPECT_EQ(F(0.0f), uint32_t(m.In(16, 0, int32_t(F(0.0f)))));
+    EXPECT_EQ(F(1.0f), uint32_t(m.In(17, 0, int32_t(F(0.0f)))));
+    EXPECT_EQ(5, m.In(20, 0, -5));
+    EXPECT_EQ(INT_MIN, m.In(20, 0, INT_MIN)) << "no positive counterpart: stays as it is";
+    EXPECT_EQ(F(2.5f), uint32_t(m.In(21, 0, int32_t(F(-2.5f)))));
+    EXPECT_EQ(F(-0.0f), uint32_t(m.In(21, 0, int32_t(F(-0.0f))))) << "-0.0 is not below 0.0";
+    EXPECT_FALSE(std::signbit(std::bit_cast<float>(m.In(21, 0, int32_t(F(-NAN)))))) << "a NaN gets its sign changed";
+    EXPECT_EQ(77, m.In(22, 0, 77));
+    EXPECT_EQ(77, m.In(-1, 0, 77));
+}
+
+TEST(Services, CopyAppendLengthAndCompare) {
+    ServiceMachine m;
+    int32_t s = m.NewText("ab");
+    EXPECT_EQ(s, m.In(5, s, s));
+    EXPECT_EQ("ab", m.Text(s)) << "copying onto itself";
+    m.In(6, s, s);
+    EXPECT_EQ("abab", m.Text(s)) << "appending to itself doubles";
+    m.In(6, m.Put(100, "!"), s);
+    EXPECT_EQ(5, m.In(7, 0, s));
+
+    const struct { const char* b; const char* a; int32_t expected; } compares[] = {
+        {"abc", "abd", -1}, {"abc", "abc", 0}, {"abd", "abc", 1}, {"ab", "abc", -1}, {"\xE9", "z", 1}, {"", "", 0},
+    };
+    for (const auto& c : compares) {
+        EXPECT_EQ(c.expected, m.In(9, m.NewText(c.a), m.NewText(c.b))) << c.b << " vs " << c.a;
+    }
+    EXPECT_EQ(-1, m.In(9, s, 0)) << "no string on one side";
+}
+
+TEST(Services, CharactersByPosition) {
+    ServiceMachine m;
+    int32_t s = m.NewText("h\xE9y");
+    const struct { int32_t a; int32_t expected; } reads[] = {{0, 'h'}, {1, int8_t('\xE9')}, {3, 0}, {-1, 0}, {50, 0}};
+    for (const auto& c : reads) EXPECT_EQ(c.expected, m.In(12, c.a, s)) << c.a;
+    EXPECT_EQ(-1, m.In(12, 0, 0));
+
+    m.SetReg(R1, 0x158);  // low byte 'X'
+    EXPECT_EQ(s, m.In(13, 0, s));
+    EXPECT_EQ("X\xE9y", m.Text(s));
+    m.In(13, 3, s);
+    EXPECT_EQ("X\xE9y", m.Text(s)) << "A = length changes nothing";
+
+    int32_t mem = m.Put(100, "mem");
+    m.SetReg(R1, 'M');
+    m.In(13, 0, mem);
+    EXPECT_EQ("Mem", m.Text(mem)) << "a memory string is written in place";
+
+    m.SetReg(R1, 0);
+    m.In(13, 1, s);
+    EXPECT_EQ("X", m.Text(s)) << "a NUL ends a dynamic string's text";
+    EXPECT_EQ(1, m.In(7, 0, s));
+}
+
+TEST(Services, ReferencesThatNameNoStringAreReported) {
+    ServiceMachine m;
+    CapturedOutput captured;
+    int32_t s = m.NewText("x");
+    const struct { int32_t service, a, b, result, error; } cases[] = {
+        {3, 0, 0, 0, 103},
+        {3, 0, -9, -9, 103},
+        {11, 0, int32_t(ServiceMachine::kSize), int32_t(ServiceMachine::kSize), 103},
+        {4, 5, 1, 1, 104},
+        {10, 0, 1, 1, 104},
+        {5, s, 7, 7, 105},
+        {5, 0, s, s, 105},
+        {6, -30, s, s, 106},
+        {7, 0, 0, 0, 107},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "IN " << c.service << " A " << c.a << " B " << c.b);
+        m.SetStopCode(0);
+        std::string before = captured.Diag();
+        EXPECT_EQ(c.result, m.In(c.service, c.a, c.b));
+        EXPECT_EQ(int32_t(kStopError), m.StopCode());
+        EXPECT_EQ(before + "[Vm Error]: " + std::to_string(c.error) + " at RP=0h\r\n", captured.Diag());
+    }
+}
+
+TEST(Services, ABadHandleWritesIntoTheSpareString) {
+    ServiceMachine m;
+    CapturedOutput captured;
+    m.In(4, -40, 123);  // -40 is negative but names no live slot
+    EXPECT_EQ(0, m.StopCode());
+    EXPECT_EQ("123", std::string(m.Strings()->Spare().Text()));
+    m.Out(1, -40);
+    EXPECT_EQ("123\r\n", captured.Out()) << "printing a dead handle prints the spare string";
+    EXPECT_EQ("<none>", m.Text(-40));
+}
+
+TEST(Services, MemoryStringsEndAtNulOrAtTheEndOfMemory) {
+    ServiceMachine m;
+    const uint32_t n = ServiceMachine::kSize;
+    std::memcpy(m.Memory() + n - 3, "xyz", 3);  // no NUL before the end
+    EXPECT_EQ("xyz", m.Text(int32_t(n - 3)));
+    EXPECT_EQ("<none>", m.Text(int32_t(n)));
+    EXPECT_EQ("<none>", m.Text(0));
+}
+
+TEST(Services, PrintingServices) {
+    ServiceMachine m;
+    CapturedOutput captured;
+    m.Out(0, -5);
+    m.Out(3, 12);
+    m.Out(4, 0x141);
+    m.Out(5, int32_t(F(1.5f)));
+    m.Out(2, m.Put(100, "hi"));
+    m.Out(1, m.NewText(" there"));
+    m.Out(7, 1);
+    m.Out(55, 1);  // a picture service: nothing on the plain machine
+    EXPECT_EQ("-5\r\n12A1.500000hi there\r\n", captured.Out());
+
+    m.Out(2, 0);
+    EXPECT_EQ("[Vm Error]: 202 at RP=0h\r\n", captured.Diag());
+}
+
+TEST(Services, PrintingALongTextIsNotCut) {
+    ServiceMachine m;
+    CapturedOutput captured;
+    std::string longText(3000, 'k');
+    m.Out(2, m.NewText(longText.c_str()));
+    EXPECT_EQ(longText, captured.Out());
+}
+
+TEST(Services, LineInputParsesIntoR3OrFillsStringB) {
+    ServiceMachine m;
+    m.lines = {"  42 apples", "no number", "2.5", "a line"};
+    m.SetReg(R3, 9);
+    m.Out(10, 0);
+    EXPECT_EQ(42u, m.Reg(R3));
+    m.Out(10, 0);
+    EXPECT_EQ(42u, m.Reg(R3)) << "no number: r3 unchanged";
+    m.Out(12, 0);
+    EXPECT_EQ(F(2.5f), m.Reg(R3));
+    int32_t s = m.In(2, 0, 0);
+    m.SetReg(R3, uint32_t(s));
+    m.Out(11, 0);
+    EXPECT_EQ("a line", m.Text(s));
+}
+
+TEST(Services, ClockCountsMillisecondsForward) {
+    ServiceMachine m;
+    int32_t first = m.In(15, 0, 0);
+    int32_t second = m.In(15, 0, 0);
+    EXPECT_GE(first, 0);
+    EXPECT_GE(second, first);
+}
+
+}  // namespace
