@@ -1,7 +1,7 @@
 // The runner's machine: a VirtualMachine whose console services, pictures and chart work in a terminal window.
 //
 // It keeps the inherited input hook and the services of the base output hook, and adds on top of them:
-//   OUT 10-12  line input from the console stream (at most 249 characters of the line);
+//   OUT 10-12  line input from the console stream (at most 249 characters of the line, the line feed included);
 //   OUT 50-57  pictures in a PictureTable; OUT 54 shows one through the host;
 //   OUT 58     redraw the console; OUT 59 random numbers; OUT 60 key states; OUT 61 the chart.
 // Its run lets the host handle one window event whenever the tick counter has moved on by more than 200000 since the
@@ -20,7 +20,6 @@ class CStream;
 class TerminalMachine : public VirtualMachine {
 public:
     static constexpr uint64_t kTicksPerEvent = 200000;
-    static constexpr int32_t kLineBufferSize = 250;
 
     // `console` is where OUT 10-12 read their lines (the window's ConsoleStream, or the console host's stream).
     // Both must outlive the machine.
@@ -39,8 +38,13 @@ public:
     using TickSource = uint64_t (*)();
     void SetTickSource(TickSource source) { ticks_ = source; }
 
+protected:
+    // OUT 10-12 read their line from the console stream: at most 249 characters, the line feed included.
+    void ReadConsoleLine(char* buffer, int32_t size) override;
+
 private:
-    void ReadLine(int32_t port);
+    // The word at `offset` of the parameter block whose address is in r3 (0 where it lies outside memory).
+    int32_t BlockWord(uint32_t offset) const;
     void NewPicture();
     void FreePicture();
     void LoadPicture();
@@ -50,8 +54,8 @@ private:
     void GetPixel();
     void FillPicture();
     void RandomNumber();
-    void KeyState();
-    void ChartPoint();
+    void ReadKeyState();
+    void AddChartPoint();
 
     TerminalHost& host_;
     CStream& console_;

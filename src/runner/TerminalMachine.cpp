@@ -1,0 +1,173 @@
+#include "runner/TerminalMachine.h"
+
+#include <cstring>
+#include <string>
+
+#include "runner/ViewerSink.h"
+#include "util/Stream.h"
+#include "vm/TickCounter.h"
+
+using isa::R0;
+using isa::R1;
+using isa::R2;
+using isa::R3;
+
+namespace {
+
+float AsFloat(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// The picture services' results when a picture cannot be made or read.
+constexpr int32_t kCreateFailed = -2;
+constexpr int32_t kLoadFailed = -1;
+constexpr int32_t kBadPictureNumber = 200;
+constexpr int32_t kNoPicturePath = 201;
+
+}  // namespace
+
+TerminalMachine::TerminalMachine(TerminalHost& host, CStream& console)
+    : host_(host), console_(console), ticks_(&ReadTickCounter) {}
+
+TerminalMachine::~TerminalMachine() = default;
+
+void TerminalMachine::Reset() {
+    pictures_.Clear();
+    pictures_.ClearLookupFailures();
+    VirtualMachine::Reset();
+}
+
+// Steps until the program stops, handing the host one event whenever the tick counter has moved on by more than
+// kTicksPerEvent since the last event (a counter that went backwards counts as no time passed).
+int32_t TerminalMachine::Run() {
+    Reset();
+    while (m_stopCode == 0) {
+        Step();
+        const uint64_t now = ticks_();
+        if (now > lastEventTicks_ && now - lastEventTicks_ > kTicksPerEvent) {
+            lastEventTicks_ = now;
+            host_.PumpEvent();
+        }
+    }
+    const int32_t stopCode = m_stopCode;
+    if (m_stopCode == int32_t(isa::kStopExit)) m_stopCode = 0;
+    return stopCode;
+}
+
+void TerminalMachine::ErrorHook(int32_t code) { VirtualMachine::ErrorHook(code); }
+
+void TerminalMachine::ReadConsoleLine(char* buffer, int32_t size) { console_.Read(buffer, size); }
+
+void TerminalMachine::OutputHook(int32_t port, int32_t value) {
+    switch (port) {
+    case 50: NewPicture(); break;
+    case 51: FreePicture(); break;
+    case 52: LoadPicture(); break;
+    case 53: CopyPicture(); break;
+    case 54: ShowPicture(); break;
+    case 55: SetPixel(); break;
+    case 56: GetPixel(); break;
+    case 57: FillPicture(); break;
+    case 58: host_.RedrawConsole(); break;
+    case 59: RandomNumber(); break;
+    case 60: ReadKeyState(); break;
+    case 61: AddChartPoint(); break;
+    default: VirtualMachine::OutputHook(port, value); break;
+    }
+}
+
+int32_t TerminalMachine::BlockWord(uint32_t offset) const {
+    return int32_t(ReadMemory(m_registers[R3] + offset, 4));
+}
+
+// OUT 50: a blank 16-bit picture of width r2 and height r3; its number in r3, or -2. A picture that cannot be
+// made keeps its slot, empty, as a failed creation always has.
+void TerminalMachine::NewPicture() {
+    const int32_t number = pictures_.Allocate();
+    if (number < 0) {
+        m_registers[R3] = uint32_t(kCreateFailed);
+        return;
+    }
+    const int result = pictures_.At(number).Create(int32_t(m_registers[R2]), int32_t(m_registers[R3]), 16);
+    m_registers[R3] = uint32_t(result == Picture::kOk ? number : kCreateFailed);
+}
+
+void TerminalMachine::FreePicture() {
+    if (!pictures_.Free(int32_t(m_registers[R3]))) ErrorHook(kBadPictureNumber);
+}
+
+// OUT 52: the TGA file named by the text of r3, converted pixel by pixel into a new 16-bit picture. The file is
+// read into a picture of its own first, so the program's picture is either whole or empty, never half made.
+void TerminalMachine::LoadPicture() {
+    std::string_view reference;
+    if (!ResolveString(int32_t(m_registers[R3]), reference)) {
+        ErrorHook(kNoPicturePath);
+        return;
+    }
+    const std::string path(reference);
+    const int32_t number = pictures_.Allocate();
+    m_registers[R3] = uint32_t(kLoadFailed);
+    if (number < 0) return;
+
+    ViewerSink* viewer = host_.Viewer();
+    SendToViewer(viewer, "load file %s\r\n", path.c_str());
+    Picture file;
+    if (file.Load(path.c_str()) != Picture::kOk) return;
+    Picture& picture = pictures_.At(number);
+    if (picture.Create(file.Width(), file.Height(), 16) != Picture::kOk) return;
+    for (int32_t y = 0; y < file.Height(); ++y)
+        for (int32_t x = 0; x < file.Width(); ++x) picture.SetPixel(x, y, file.GetPixel(x, y));
+    SendToViewer(viewer, "the pic size is %dx%d\r\n", file.Width(), file.Height());
+    m_registers[R3] = uint32_t(number);
+}
+
+// OUT 53: block +0 key, +4 source y, +8 source x, +12 height, +16 width, +20 destination y, +24 destination x,
+// +28 source picture, +32 destination picture.
+void TerminalMachine::CopyPicture() {
+    Picture* source = pictures_.Find(BlockWord(28));
+    Picture* destination = pictures_.Find(BlockWord(32));
+    if (!source || !destination) return;
+    destination->Copy(BlockWord(24), BlockWord(20), *source, BlockWord(8), BlockWord(4), BlockWord(16),
+                      BlockWord(12), BlockWord(0));
+}
+
+void TerminalMachine::ShowPicture() {
+    if (Picture* picture = pictures_.Find(int32_t(m_registers[R3]))) host_.ShowPicture(*picture);
+}
+
+// OUT 55: block +0 colour, +4 y, +8 x, +12 picture.
+void TerminalMachine::SetPixel() {
+    if (Picture* picture = pictures_.Find(BlockWord(12)))
+        picture->SetPixel(BlockWord(8), BlockWord(4), uint32_t(BlockWord(0)));
+}
+
+// OUT 56: block +0 y, +4 x, +8 picture; the colour in r3. A number that names no picture leaves r3 alone.
+void TerminalMachine::GetPixel() {
+    if (Picture* picture = pictures_.Find(BlockWord(8))) m_registers[R3] = picture->GetPixel(BlockWord(4), BlockWord(0));
+}
+
+// OUT 57: block +0 colour, +20 picture.
+void TerminalMachine::FillPicture() {
+    if (Picture* picture = pictures_.Find(BlockWord(20))) picture->Fill(uint32_t(BlockWord(0)));
+}
+
+// OUT 59: ((T1 >> 10) + NOT T2) mod r3 over two counter readings, on unsigned 32-bit values; r3 = 0 stays 0.
+void TerminalMachine::RandomNumber() {
+    const uint32_t range = m_registers[R3];
+    if (range == 0) return;
+    const uint32_t t1 = uint32_t(ticks_() >> 10);
+    const uint32_t t2 = uint32_t(~ticks_());
+    m_registers[R3] = (t1 + t2) % range;
+}
+
+void TerminalMachine::ReadKeyState() { m_registers[R3] = uint32_t(host_.KeyState(uint8_t(m_registers[R3] & 0xFF))); }
+
+// OUT 61: the point (r2, r3) with the x range r0 and the y range r1, all floats.
+void TerminalMachine::AddChartPoint() {
+    const std::optional<ChartGeometry> chart =
+        chart_.AddPoint(AsFloat(m_registers[R2]), AsFloat(m_registers[R3]), AsFloat(m_registers[R0]),
+                        AsFloat(m_registers[R1]), host_.ClientSize());
+    if (chart) host_.DrawChart(*chart);
+}
