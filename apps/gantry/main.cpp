@@ -1,0 +1,73 @@
+// gantry: the runner. Loads a VAsm text or a program image and runs it.
+//
+//   gantry --console PATH   run with the process's terminal as console
+//   gantry PATH             the same (the window host, when present, takes this form over)
+//   gantry --has-window     exit 0 when a window can be shown, else 1
+//   gantry --help | --version
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "runner/RunnerEntry.h"
+#include "runner/StdioConsole.h"
+#include "runner/TerminalMachine.h"
+#include "util/GlobalStreams.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: gantry [--console] PATH\n"
+    "       gantry --has-window | --help | --version\n"
+    "\n"
+    "Runs the program at PATH: a program image when the file's own name contains \"bin\", else VAsm text.\n"
+    "  --console     use this terminal as the console: program output on stdout, diagnostics on\n"
+    "                stderr, line input from stdin\n"
+    "  --has-window  exit 0 when the runner can open its window here, else 1\n"
+    "Exit status: 0 after a run, 254 when the program cannot be loaded.\n";
+
+// The whole argument text after the options is the path: blanks inside it are part of it.
+std::string JoinArguments(int first, int argc, char** argv) {
+    std::string text;
+    for (int i = first; i < argc; ++i) {
+        if (i > first) text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+// The console host: stdout for the program, stderr for diagnostics, stdin for line input.
+int RunOnConsole(const std::string& commandLine) {
+    StdioConsole console(stdin, stdout);
+    StdioConsole diagnostics(nullptr, stderr, stdout);
+    g_consoleOut.SetRedirect(&console);
+    g_consoleIn.SetRedirect(&console);
+    g_diagOut.SetRedirect(&diagnostics);
+    StdioHost host(stdin);
+    TerminalMachine machine(host, console);
+    int result = RunnerEntry(machine, host, commandLine);
+    g_consoleOut.SetRedirect(nullptr);
+    g_consoleIn.SetRedirect(nullptr);
+    g_diagOut.SetRedirect(nullptr);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int first = 1;
+    if (argc > 1) {
+        const char* option = argv[1];
+        if (!std::strcmp(option, "--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (!std::strcmp(option, "--version")) {
+            std::puts("gantry (Kestrel) " KESTREL_VERSION);
+            return 0;
+        }
+        if (!std::strcmp(option, "--has-window")) return 1;
+        if (!std::strcmp(option, "--console")) first = 2;
+    }
+    // Without a window host the console serves. An exit status of -2 reads as 254.
+    return RunOnConsole(JoinArguments(first, argc, argv));
+}

@@ -1,0 +1,71 @@
+#include "runner/RunnerEntry.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "asm/Assembler.h"
+#include "util/GlobalStreams.h"
+#include "util/PrintF.h"
+#include "vm/VirtualMachine.h"
+
+namespace {
+
+size_t FolderEnd(std::string_view path) {
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// Runs the loaded machine with `folder` as current directory; a folder that cannot be entered is
+// ignored and the run goes ahead where we are.
+void RunInFolder(VirtualMachine& machine, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path remembered = fs::current_path(error);
+    bool moved = false;
+    if (!folder.empty() && !remembered.empty()) {
+        fs::current_path(folder, error);
+        moved = !error;
+    }
+    machine.Run();
+    if (moved) fs::current_path(remembered, error);
+}
+
+}  // namespace
+
+ProgramPath SplitProgramPath(std::string_view path) {
+    size_t nameStart = FolderEnd(path);
+    std::string_view file = path.substr(nameStart);
+    size_t dot = file.rfind('.');
+    ProgramPath parts;
+    parts.folder = std::string(path.substr(0, nameStart));
+    parts.name = std::string(file.substr(0, dot));
+    if (dot != std::string_view::npos) parts.extension = std::string(file.substr(dot + 1));
+    return parts;
+}
+
+bool IsImagePath(std::string_view path) { return path.substr(FolderEnd(path)).find("bin") != std::string_view::npos; }
+
+int RunnerEntry(VirtualMachine& machine, RunnerHost& host, std::string_view commandLine) {
+    size_t start = commandLine.find_first_not_of(' ');
+    std::string path(start == std::string_view::npos ? std::string_view() : commandLine.substr(start));
+    if (path.empty()) {
+        host.WaitFinalKey();
+        host.Close();
+        return kExitAfterRun;
+    }
+    const bool isImage = IsImagePath(path);
+    CAssembler assembler;
+    int result = assembler.Load(machine, path.c_str(), isImage ? 1 : 0);
+    if (result < 0) {
+        PrintF(g_diagOut, "%s\n", isImage ? "" : assembler.Message());
+        PrintF(g_diagOut, "load %s failed %d\n", path.c_str(), result);
+        host.WaitFinalKey();
+        host.Close();
+        return kExitLoadFailed;
+    }
+    RunInFolder(machine, SplitProgramPath(path).folder);
+    host.WaitFinalKey();
+    host.Close();
+    return kExitAfterRun;
+}

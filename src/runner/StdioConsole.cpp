@@ -1,0 +1,74 @@
+#include "runner/StdioConsole.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+int StdioConsole::ReadLine(char* buffer, int size) {
+    if (size <= 0) return 0;
+    if (m_output) std::fflush(m_output);  // a prompt written before the read is seen first
+    int kept = 0;
+    bool pendingCr = false;
+    auto keep = [&](char c) {
+        if (kept < size - 1) buffer[kept++] = c;
+    };
+    int c;
+    while (m_input && (c = std::fgetc(m_input)) != EOF) {
+        if (pendingCr && c != '\n') keep('\r');
+        pendingCr = c == '\r';
+        if (pendingCr) continue;
+        keep(char(c));
+        if (c == '\n') break;
+    }
+    if (pendingCr) keep('\r');
+    buffer[kept] = 0;
+    return kept;
+}
+
+int StdioConsole::DoRead(void* buffer, int length) {
+    ReadLine(static_cast<char*>(buffer), length);
+    return 0;
+}
+
+int StdioConsole::DoWrite(const void* buffer, int length) {
+    if (!m_output || length <= 0) return 0;
+    if (m_flushFirst) std::fflush(m_flushFirst);
+    std::fwrite(buffer, 1, size_t(length), m_output);
+    return 0;
+}
+
+int StdioConsole::DoPutC(int c) {
+    char byte = char(c);
+    DoWrite(&byte, 1);
+    return c;
+}
+
+// The final key: one byte of input (or nothing at its end).
+int StdioConsole::DoGetC() {
+    if (m_output) std::fflush(m_output);
+    if (m_input) std::fgetc(m_input);
+    return 0;
+}
+
+// On a terminal: drop what was typed ahead, then take one key without waiting for Enter.
+void StdioHost::WaitFinalKey() {
+    std::fflush(stdout);
+    if (!m_input || !isatty(fileno(m_input))) return;
+    int fd = fileno(m_input);
+    termios saved;
+    if (tcgetattr(fd, &saved) != 0) return;
+    termios raw = saved;
+    raw.c_lflag &= tcflag_t(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcflush(fd, TCIFLUSH);
+    if (tcsetattr(fd, TCSANOW, &raw) == 0) {
+        char key;
+        if (read(fd, &key, 1) < 0) key = 0;
+        tcsetattr(fd, TCSANOW, &saved);
+    }
+}
+
+void StdioHost::Close() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
