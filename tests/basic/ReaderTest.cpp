@@ -1,0 +1,154 @@
+// The reader: token kinds, values and texts, line counting and the number conversions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CompileHelper.h"
+#include "basic/BasicReader.h"
+#include "basic/KeywordTable.h"
+#include "basic/NumberText.h"
+
+namespace {
+
+struct Token {
+    int kind;
+    std::int32_t value;
+    std::string text;
+    bool operator==(const Token& o) const { return kind == o.kind && value == o.value && text == o.text; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Token& t) {
+    return os << "{" << t.kind << ", " << t.value << ", \"" << t.text << "\"}";
+}
+
+// All tokens up to and including the first End.
+std::vector<Token> tokensOf(std::string_view source) {
+    CMemoryStream in;
+    fillStream(in, source);
+    KeywordTable keywords;
+    BasicReader reader;
+    reader.setKeywords(&keywords);
+    reader.attach(&in);
+    std::vector<Token> tokens;
+    do {
+        reader.next();
+        tokens.push_back(Token{reader.kind(), reader.value(), std::string(reader.text(), reader.textLength())});
+    } while (reader.kind() != tkEnd && tokens.size() < 100);
+    return tokens;
+}
+
+const Token kEnd{tkEnd, -1, "--EOF--"};
+const Token kNewline{tkNewline, 0, "\n"};
+
+Token chr(char c) { return Token{tkChar, static_cast<unsigned char>(c), std::string(1, c)}; }
+
+struct ReaderCase {
+    const char* source;
+    std::vector<Token> tokens;
+};
+
+TEST(Reader, TokenSequences) {
+    const ReaderCase cases[] = {
+        {"a$", {{tkIdentifier, 0, "A"}, chr('$'), kEnd}},
+        {"if If1 wEnD", {{tkKeyword, kwIf, "IF"}, {tkIdentifier, 0, "IF1"}, {tkKeyword, kwWend, "WEND"}, kEnd}},
+        {"_x9 REM", {{tkIdentifier, 0, "_X9"}, {tkIdentifier, 0, "REM"}, kEnd}},
+        {"&hff", {{tkInteger, 255, "ff"}, kEnd}},
+        {"&x", {{tkBadHex, 0, ""}, {tkIdentifier, 0, "X"}, kEnd}},
+        {"&H0x1F &H", {{tkInteger, 31, "0x1F"}, {tkInteger, 0, ""}, kEnd}},
+        {"1.2.3", {{tkReal, floatBits(1.2f), "1.2"}, chr('.'), {tkInteger, 3, "3"}, kEnd}},
+        {"12AB 1E3 1.5E3", {{tkInteger, 12, "12AB"}, {tkInteger, 1, "1E3"}, {tkReal, floatBits(1500.0f), "1.5E3"}, kEnd}},
+        {".5", {chr('.'), {tkInteger, 5, "5"}, kEnd}},
+        {"-3", {chr('-'), {tkInteger, 3, "3"}, kEnd}},
+        {"\"ab c\"x", {{tkString, 0, "ab c"}, {tkIdentifier, 0, "X"}, kEnd}},
+        {"\"open\nA", {{tkString, 0, "open"}, kNewline, {tkIdentifier, 0, "A"}, kEnd}},
+        {"x = 1 ' note\n", {{tkIdentifier, 0, "X"}, chr('='), {tkInteger, 1, "1"}, kNewline, kEnd}},
+        {"'only a comment", {kEnd}},
+        {"< =", {chr('<'), chr('='), kEnd}},
+        {" \tA\t", {{tkIdentifier, 0, "A"}, kEnd}},
+        {"\xC8", {{tkChar, 200, "\xC8"}, kEnd}},
+        {"\xFF" "A", {{tkChar, 255, "\xFF"}, {tkIdentifier, 0, "A"}, kEnd}},
+        {"\"\xE4\xBD\xA0\"", {{tkString, 0, "\xE4\xBD\xA0"}, kEnd}},
+    };
+    for (const ReaderCase& c : cases) EXPECT_EQ(tokensOf(c.source), c.tokens) << "source: " << c.source;
+}
+
+TEST(Reader, NulInsideTheSourceIsABlank) {
+    const char source[] = {'A', '\0', 'B'};
+    EXPECT_EQ(tokensOf(std::string_view(source, 3)),
+              (std::vector<Token>{{tkIdentifier, 0, "A"}, {tkIdentifier, 0, "B"}, kEnd}));
+}
+
+TEST(Reader, EveryLineEndCharacterCountsAndEndRepeats) {
+    CMemoryStream in;
+    fillStream(in, "A\rB\nC\r\n");
+    KeywordTable keywords;
+    BasicReader reader;
+    reader.setKeywords(&keywords);
+    reader.attach(&in);
+    std::vector<std::int32_t> lines;
+    while (reader.next() == 1) lines.push_back(reader.lineNumber());
+    // A, CR, B, LF, C, CR, LF: a CR LF pair in a memory stream is two line ends.
+    EXPECT_EQ(lines, (std::vector<std::int32_t>{1, 2, 2, 3, 3, 4, 5}));
+    EXPECT_EQ(reader.kind(), tkEnd);
+    EXPECT_EQ(reader.next(), 0);
+    EXPECT_EQ(reader.kind(), tkEnd);
+    EXPECT_STREQ(reader.text(), "--EOF--");
+}
+
+TEST(Reader, TheKeywordTableHasItsFixedOrder) {
+    KeywordTable keywords;
+    const char* expected[] = {"GOTO",  "IF",     "THEN",   "ELSE",    "DIM",   "MOD",      "NOT",
+                              "AND",   "OR",     "END",    "VASM",    "PRINT", "INPUT",    "SHARED",
+                              "SUB",   "FUNCTION", "DECLARE", "CALL", "RETURN", "WHILE",   "WEND",
+                              "GOSUB", "INPORT", "OUTPORT", "CFLINE", "LOADPTR"};
+    ASSERT_EQ(keywords.count(), 26);
+    for (int i = 0; i < 26; ++i) {
+        EXPECT_STREQ(keywords.word(i), expected[i]);
+        EXPECT_EQ(keywords.find(expected[i], static_cast<int>(std::string(expected[i]).size())), i);
+    }
+    EXPECT_EQ(kKeywordWords[26], nullptr);
+}
+
+// Integer texts keep their low 32 bits; a long hexadecimal number keeps its last 8 digits.
+TEST(Reader, OutOfRangeIntegersWrapToThirtyTwoBits) {
+    struct {
+        const char* source;
+        std::int32_t value;
+    } cases[] = {
+        {"2147483647", 2147483647},
+        {"2147483648", INT32_MIN},
+        {"4294967295", -1},
+        {"4294967296", 0},
+        {"18446744073709551617", 1},
+        {"&HFFFFFFFF", -1},
+        {"&H123456789", 0x23456789},
+        {"&H80000000", INT32_MIN},
+    };
+    for (const auto& c : cases) {
+        std::vector<Token> tokens = tokensOf(c.source);
+        ASSERT_EQ(tokens[0].kind, tkInteger) << c.source;
+        EXPECT_EQ(tokens[0].value, c.value) << c.source;
+    }
+}
+
+TEST(Reader, RealsReadAsTheCLibraryDoesWhateverTheLocale) {
+    EXPECT_EQ(realTextValue("3.25"), 3.25f);
+    EXPECT_EQ(realTextValue("1.5E3XYZ"), 1500.0f);
+    EXPECT_EQ(realTextValue("1."), 1.0f);
+    EXPECT_TRUE(std::isinf(realTextValue("1.0E99")));
+    EXPECT_EQ(fixedText(2.5f), "2.500000");
+    EXPECT_EQ(fixedText(-0.125f), "-0.125000");
+}
+
+// A token longer than the reader holds is consumed whole and delivered as BadHex: never cut silently.
+TEST(Reader, AHugeTokenBecomesBadHexAndReadingGoesOn) {
+    std::string source = "\"" + std::string(BasicReader::kMaxTokenLength + 10, 'x') + "\" A";
+    std::vector<Token> tokens = tokensOf(source);
+    ASSERT_EQ(tokens.size(), 3u);
+    EXPECT_EQ(tokens[0], (Token{tkBadHex, 0, ""}));
+    EXPECT_EQ(tokens[1], (Token{tkIdentifier, 0, "A"}));
+}
+
+}  // namespace
