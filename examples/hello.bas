@@ -3,3 +3,7 @@
 NAME$ = "Kestrel"
 PRINT "Hello from "; NAME$; "!"
 PRINT "1 + 2 = "; 1 + 2
+
+' What the program prints (the test suite checks it):
+' expect: Hello from Kestrel!
+' expect: 1 + 2 = 3

@@ -26,3 +26,16 @@ WHILE I <= 5
 WEND
 PRINT LIST$
 PRINT "Found 'rel' at position "; INSTR(WORD$, "rel")
+
+' What the program prints (the test suite checks it):
+' expect: The word: kestrel has 7 letters
+' expect: Upper case: KESTREL
+' expect: Backwards: lertsek
+' expect: Letters 2 to 4: est
+' expect: * 1
+' expect: ** 2
+' expect: *** 3
+' expect: **** 4
+' expect: ***** 5
+' expect: squares: 1 4 9 16 25
+' expect: Found 'rel' at position 5
