@@ -248,7 +248,7 @@ TEST(Assembler, ReportsErrorsWithTheirLineAndResult) {
         // Sizes the machine's memory cannot take.
         {".STACK 268435457", -6, "Error (1) program larger than 268435456 bytes in line 1"},
         {"NOOP\n.BLOCK 268435456 0", -6, "Error (2) program larger than 268435456 bytes in line 2"},
-        {".BLOCK 268433456 0\n.STACK 2000", -6, "Error (3) program larger than 268435456 bytes in line 3"},
+        {".STACK 268435440\n.BLOCK 6 1\nEXIT", -6, "Error (4) program larger than 268435456 bytes in line 4"},
         // The line counter follows .LINE, and nothing after END is read.
         {".LINE 100\nbad", -4, "Error (101) unknow instruction BAD in line 101"},
         {".LINE 2147483647\nbad", -4, "Error (-2147483648) unknow instruction BAD in line -2147483648"},
