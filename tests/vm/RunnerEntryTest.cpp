@@ -1,0 +1,142 @@
+// The runner's entry: the path rule, the load-failure lines, the program's folder as current
+// directory during the run, and the console host's line input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "runner/RunnerEntry.h"
+#include "runner/StdioConsole.h"
+#include "util/GlobalStreams.h"
+#include "util/MemoryStream.h"
+#include "vm/VirtualMachine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RunnerEntry, OnlyTheFilesOwnNameDecidesImageOrText) {
+    const struct { const char* path; bool image; } cases[] = {
+        {"prog.bin", true},        {"tmp.bin.cod", true},      {"robin/tmp.cod", false},
+        {"robin\\tmp.cod", false}, {"a/b\\cabin.cod", true},   {"prog.BIN", false},
+        {"/x/bin/", false},        {"cabinet", true},          {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.image, IsImagePath(c.path)) << c.path;
+}
+
+TEST(RunnerEntry, PathsSplitIntoFolderNameAndExtension) {
+    const struct { const char* path; const char* folder; const char* name; const char* extension; } cases[] = {
+        {"/home/u/prog.cod", "/home/u/", "prog", "cod"},
+        {"C:\\work\\tmp.bin", "C:\\work\\", "tmp", "bin"},
+        {"a.b/prog", "a.b/", "prog", ""},
+        {"tmp.bin.cod", "", "tmp.bin", "cod"},
+    };
+    for (const auto& c : cases) {
+        ProgramPath p = SplitProgramPath(c.path);
+        EXPECT_EQ(c.folder, p.folder) << c.path;
+        EXPECT_EQ(c.name, p.name) << c.path;
+        EXPECT_EQ(c.extension, p.extension) << c.path;
+    }
+}
+
+class RecordingHost : public RunnerHost {
+public:
+    void WaitFinalKey() override { events += "key "; }
+    void Close() override { events += "close"; }
+    std::string events;
+};
+
+// A machine that remembers where it ran.
+class FolderMachine : public VirtualMachine {
+public:
+    int32_t Run() override {
+        ranIn = fs::current_path();
+        return VirtualMachine::Run();
+    }
+    fs::path ranIn;
+};
+
+class EntryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("kestrel_entry_" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        g_diagOut.SetRedirect(&diag_);
+        g_consoleOut.SetRedirect(&out_);
+    }
+    void TearDown() override {
+        g_diagOut.SetRedirect(nullptr);
+        g_consoleOut.SetRedirect(nullptr);
+        fs::remove_all(folder_);
+    }
+    fs::path Write(const char* name, const std::string& text) {
+        fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::string Diag() const { return std::string(diag_.Data(), diag_.Size()); }
+    std::string Out() const { return std::string(out_.Data(), out_.Size()); }
+
+    fs::path folder_;
+    CMemoryStream diag_, out_;
+};
+
+TEST_F(EntryTest, RunsInTheProgramsFolderAndRestoresTheCurrentOne) {
+    fs::path program = Write("prog.cod", "OUT 0,7\nEXIT\n");
+    fs::path before = fs::current_path();
+    FolderMachine machine;
+    RecordingHost host;
+    EXPECT_EQ(0, RunnerEntry(machine, host, "  " + program.string()));
+    EXPECT_EQ(fs::canonical(folder_), fs::canonical(machine.ranIn));
+    EXPECT_EQ(before, fs::current_path());
+    EXPECT_EQ("7\r\n", Out());
+    EXPECT_EQ("", Diag());
+    EXPECT_EQ("key close", host.events);
+}
+
+TEST_F(EntryTest, LoadFailuresPrintTwoLinesAndGiveMinusTwo) {
+    fs::path bad = Write("bad.cod", "NOOP\nFROB r0\n");
+    fs::path tiny = Write("tiny.bin", std::string(36, '\0'));  // size word 0
+    const struct { std::string path; std::string lines; } cases[] = {
+        {bad.string(), "Error (2) unknow instruction FROB in line 2\nload " + bad.string() + " failed -4\n"},
+        {tiny.string(), "\nload " + tiny.string() + " failed -1\n"},
+        {(folder_ / "missing.cod").string(), "\nload " + (folder_ / "missing.cod").string() + " failed -1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        diag_.Seek(0, 0);
+        VirtualMachine machine;
+        RecordingHost host;
+        EXPECT_EQ(kExitLoadFailed, RunnerEntry(machine, host, c.path));
+        EXPECT_EQ(c.lines, Diag().substr(0, size_t(diag_.Tell())));
+        EXPECT_EQ("key close", host.events);
+    }
+}
+
+TEST_F(EntryTest, AnEmptyCommandLineWaitsForTheKeyAndSucceeds) {
+    VirtualMachine machine;
+    RecordingHost host;
+    EXPECT_EQ(0, RunnerEntry(machine, host, "   "));
+    EXPECT_EQ("key close", host.events);
+    EXPECT_EQ("", Diag());
+}
+
+TEST(StdioConsole, ReadsOneLineCutAsTheLineEditorCutsIt) {
+    const std::string longLine(300, 'x');
+    const char* input = nullptr;
+    std::string text = "hi\n" + longLine + "\nnext\r\nlast";
+    input = text.c_str();
+    FILE* in = fmemopen(const_cast<char*>(input), text.size(), "r");
+    ASSERT_NE(nullptr, in);
+    StdioConsole console(in, nullptr);
+    char buffer[250];
+    const std::string expected[] = {"hi\n", std::string(249, 'x'), "next\n", "last", ""};
+    for (const auto& e : expected) {
+        console.Read(buffer, sizeof buffer);
+        EXPECT_EQ(e, std::string(buffer));
+    }
+    std::fclose(in);
+}
+
+}  // namespace
