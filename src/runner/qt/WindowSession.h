@@ -1,0 +1,42 @@
+// One run of the runner in its window: the console stream, the window that hosts it and the machine, wired together.
+//
+// While a session lives, the global console and diagnostics streams write into its console and the global input
+// stream reads from it; the previous targets come back when it ends. The session also serves the runner entry as
+// its host: the final key is read from the window, and closing the window at the end asks nothing.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "runner/ConsoleStream.h"
+#include "runner/TerminalMachine.h"
+#include "runner/qt/TerminalWindow.h"
+
+class CStream;
+
+class CWindowSession {
+public:
+    CWindowSession();
+    ~CWindowSession();
+    CWindowSession(const CWindowSession&) = delete;
+    CWindowSession& operator=(const CWindowSession&) = delete;
+
+    ConsoleStream& Console() { return console_; }
+    CTerminalWindow& Window() { return window_; }
+    TerminalMachine& Machine() { return machine_; }
+
+    // Assembles VAsm text into the machine; the assembler's result (0 on success, negative on failure).
+    int Assemble(std::string_view text);
+
+    // Waits for one typed character after emptying what was typed ahead, then closes the window.
+    void FinalKey();
+    void Close();
+
+private:
+    ConsoleStream console_;
+    CTerminalWindow window_;
+    TerminalMachine machine_;
+    CStream* savedOut_;
+    CStream* savedDiag_;
+    CStream* savedIn_;
+};

@@ -1,0 +1,271 @@
+// The runner's window on its own: looks, keys, typing, the console mirror, the close question, a shown picture.
+#include <memory>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "WindowTestSupport.h"
+#include "runner/ConsoleStream.h"
+#include "runner/Picture.h"
+#include "runner/qt/ConsoleView.h"
+#include "runner/qt/PaintLayer.h"
+#include "runner/qt/TerminalWindow.h"
+#include "runner/qt/VirtualKeyMap.h"
+
+Q_DECLARE_METATYPE(Qt::Key)
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+namespace {
+
+std::string TakeAll(ConsoleStream& stream) {
+    std::string typed;
+    uint8_t c = 0;
+    while (stream.Ring().Take(c))
+        typed += static_cast<char>(c);
+    return typed;
+}
+
+QColor PixelAt(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
+
+}  // namespace
+
+class TerminalWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void virtualKeyCodes_data();
+    void virtualKeyCodes();
+    void looksLikeTheRunner();
+    void keysDownAndUp();
+    void typedCharactersEnterTheRing();
+    void consoleMirrorsTheText_data();
+    void consoleMirrorsTheText();
+    void closeQuestionDecides();
+    void closeQuestionBoxAsksTheRightThing();
+    void pictureCoversTheClientAreaUntilRedraw();
+};
+
+void TerminalWindowTest::virtualKeyCodes_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("code");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    QTest::newRow("left arrow") << Qt::Key_Left << none << 0x25;
+    QTest::newRow("down arrow") << Qt::Key_Down << none << 0x28;
+    QTest::newRow("A") << Qt::Key_A << none << 0x41;
+    QTest::newRow("Z with shift") << Qt::Key_Z << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0x5A;
+    QTest::newRow("digit 0") << Qt::Key_0 << none << 0x30;
+    QTest::newRow("shifted 1 is the 1 key") << Qt::Key_Exclam << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0x31;
+    QTest::newRow("space") << Qt::Key_Space << none << 0x20;
+    QTest::newRow("return") << Qt::Key_Return << none << 0x0D;
+    QTest::newRow("keypad enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << 0x0D;
+    QTest::newRow("escape") << Qt::Key_Escape << none << 0x1B;
+    QTest::newRow("F1") << Qt::Key_F1 << none << 0x70;
+    QTest::newRow("F12") << Qt::Key_F12 << none << 0x7B;
+    QTest::newRow("keypad 5") << Qt::Key_5 << Qt::KeyboardModifiers(Qt::KeypadModifier) << 0x65;
+    QTest::newRow("keypad arrow") << Qt::Key_Left << Qt::KeyboardModifiers(Qt::KeypadModifier) << 0x25;
+    QTest::newRow("keypad minus") << Qt::Key_Minus << Qt::KeyboardModifiers(Qt::KeypadModifier) << 0x6D;
+    QTest::newRow("minus") << Qt::Key_Minus << none << 0xBD;
+    QTest::newRow("shift") << Qt::Key_Shift << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0x10;
+    QTest::newRow("no code") << Qt::Key_MediaPlay << none << 0;
+}
+
+void TerminalWindowTest::virtualKeyCodes() {
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, code);
+    QCOMPARE(int(VirtualKeyFromQt(key, modifiers)), code);
+}
+
+void TerminalWindowTest::looksLikeTheRunner() {
+    ConsoleStream stream;
+    CTerminalWindow window(stream);
+    window.show();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Plover Terminal v1.0"));
+    QCOMPARE(window.size(), QSize(544, 375));
+    QCOMPARE(window.palette().color(QPalette::Window), QColor(192, 192, 192));
+    QCOMPARE(window.Console().geometry(), window.rect());
+    QVERIFY(window.Console().isReadOnly());
+    QCOMPARE(window.Console().focusPolicy(), Qt::NoFocus);
+    QCOMPARE(window.ClientSize().width, 544);
+    QCOMPARE(window.ClientSize().height, 375);
+
+    // The console and the paint layer follow the client area.
+    window.resize(600, 400);
+    QCOMPARE(window.Console().geometry(), QRect(0, 0, 600, 400));
+    QCOMPARE(window.Layer().geometry(), QRect(0, 0, 600, 400));
+}
+
+void TerminalWindowTest::keysDownAndUp() {
+    ConsoleStream stream;
+    CTerminalWindow window(stream);
+    window.show();
+
+    QTest::keyPress(&window, Qt::Key_Left);
+    QTest::keyPress(&window, Qt::Key_A);
+    QCOMPARE(window.KeyState(0x25), 1);
+    QCOMPARE(window.KeyState(0x41), 1);
+    QCOMPARE(window.KeyState(0x27), 0);
+
+    // A held key repeats as press and release pairs on X11: the repeated release leaves it down.
+    QKeyEvent repeatedRelease(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(&window, &repeatedRelease);
+    QCOMPARE(window.KeyState(0x25), 1);
+
+    QTest::keyRelease(&window, Qt::Key_Left);
+    QCOMPARE(window.KeyState(0x25), 0);
+    QCOMPARE(window.KeyState(0x41), 1);
+
+    // Pressed with Shift as '!', released after Shift as '1': the same key goes up.
+    QTest::keyPress(&window, Qt::Key_Exclam, Qt::ShiftModifier);
+    QCOMPARE(window.KeyState(0x31), 1);
+    QTest::keyRelease(&window, Qt::Key_1);
+    QCOMPARE(window.KeyState(0x31), 0);
+}
+
+void TerminalWindowTest::typedCharactersEnterTheRing() {
+    ConsoleStream stream;
+    CTerminalWindow window(stream);
+    window.show();
+
+    QTest::keyClicks(&window, "ab");
+    QTest::keyClick(&window, Qt::Key_Tab);   // stays in the window instead of moving the focus
+    QTest::keyClick(&window, Qt::Key_Backspace);
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QCOMPARE(TakeAll(stream), std::string("ab\t\b\r\x1b"));
+
+    // Latin-1 characters arrive as their byte; others have no byte and are dropped.
+    QKeyEvent latin(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"));
+    QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u20ac"));
+    QApplication::sendEvent(&window, &latin);
+    QApplication::sendEvent(&window, &euro);
+    QCOMPARE(TakeAll(stream), std::string("\xe9"));
+}
+
+void TerminalWindowTest::consoleMirrorsTheText_data() {
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain text") << QStringList{"hello", " world"} << "hello world";
+    QTest::newRow("CR LF breaks twice") << QStringList{"7\r\n", "x"} << "7\n\nx";
+    QTest::newRow("tab to column 10") << QStringList{"A\tB"} << "A         B";
+    QTest::newRow("backspace within a line") << QStringList{"ab", "\b", "c"} << "ac";
+    QTest::newRow("backspace stops at a line start") << QStringList{"one\n", "\b\b", "two"} << "one\ntwo";
+    QTest::newRow("rewrite after several lines") << QStringList{"a\nb\nc", "\b", "C\n"} << "a\nb\nC\n";
+    QTest::newRow("high bytes as Latin-1") << QStringList{QString::fromLatin1("caf\xe9")} << QString::fromLatin1("caf\xe9");
+}
+
+// The view replaces only what changed; whether it catches up after every write or once at the end, it shows the
+// same text as the model.
+void TerminalWindowTest::consoleMirrorsTheText() {
+    QFETCH(QStringList, writes);
+    QFETCH(QString, shown);
+    for (bool flushEachWrite : {true, false}) {
+        ConsoleStream stream;
+        CTerminalWindow window(stream);
+        for (const QString& w : writes) {
+            const QByteArray bytes = w.toLatin1();
+            stream.Write(bytes.constData(), static_cast<int>(bytes.size()));
+            if (flushEachWrite)
+                window.FlushConsole();
+        }
+        window.FlushConsole();
+        QCOMPARE(window.Console().toPlainText(), shown);
+        QCOMPARE(window.Console().textCursor().position(), int(shown.size()));
+    }
+}
+
+void TerminalWindowTest::closeQuestionDecides() {
+    for (bool answer : {false, true}) {
+        ConsoleStream stream;
+        CTerminalWindow window(stream);
+        int asked = 0;
+        int exitCode = -1;
+        window.SetCloseQuestion(std::make_unique<FakeCloseQuestion>(answer, &asked));
+        window.SetExitAction([&](int code) { exitCode = code; });
+        window.show();
+        window.close();
+        QCOMPARE(asked, 1);
+        QCOMPARE(window.isVisible(), true);   // the window stays until the process ends
+        QCOMPARE(exitCode, answer ? 0 : -1);
+    }
+
+    // The runner closing its own window at the end asks nothing.
+    ConsoleStream stream;
+    CTerminalWindow window(stream);
+    int asked = 0;
+    window.SetCloseQuestion(std::make_unique<FakeCloseQuestion>(true, &asked));
+    window.show();
+    window.CloseByProgram();
+    QCOMPARE(asked, 0);
+    QVERIFY(!window.isVisible());
+}
+
+void TerminalWindowTest::closeQuestionBoxAsksTheRightThing() {
+    ConsoleStream stream;
+    CTerminalWindow window(stream);
+    bool exited = false;
+    window.SetExitAction([&](int) { exited = true; });
+    window.show();
+
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        QVERIFY(box->button(QMessageBox::Yes) != nullptr);
+        box->button(QMessageBox::No)->click();
+    });
+    window.close();
+    QCOMPARE(title, QStringLiteral("Warning"));
+    QCOMPARE(text, QStringLiteral("The action will terminate the program, continue ?"));
+    QVERIFY(!exited);
+}
+
+// A 2 x 2 picture stretched over the window shows as four coloured quarters; text printed meanwhile stays hidden,
+// and redrawing the console brings it back.
+void TerminalWindowTest::pictureCoversTheClientAreaUntilRedraw() {
+    ConsoleStream stream;
+    CTerminalWindow window(stream);
+    window.show();
+    stream.WriteText("text under the picture");
+    window.FlushConsole();
+    const QColor consoleColour = PixelAt(GrabWidget(window), 300, 200);
+
+    Picture picture;
+    QCOMPARE(picture.Create(2, 2, 16), Picture::kOk);
+    picture.SetPixel(0, 0, 0xFF0000);
+    picture.SetPixel(1, 0, 0x00FF00);
+    picture.SetPixel(0, 1, 0x0000FF);
+    picture.SetPixel(1, 1, 0xFFFFFF);
+    window.ShowPicture(picture);
+    picture.Fill(0);   // what was shown is a snapshot
+
+    QImage shot = GrabWidget(window);
+    QVERIFY(Near(PixelAt(shot, 2, 2), Qt::red));
+    QVERIFY(Near(PixelAt(shot, 541, 2), Qt::green));
+    QVERIFY(Near(PixelAt(shot, 2, 372), Qt::blue));
+    QVERIFY(Near(PixelAt(shot, 541, 372), Qt::white));
+    QVERIFY(Near(PixelAt(shot, 271, 186), Qt::red));
+    QVERIFY(Near(PixelAt(shot, 272, 188), Qt::white));
+
+    stream.WriteText("\nmore text");
+    window.FlushConsole();
+    QVERIFY(Near(PixelAt(GrabWidget(window), 2, 2), Qt::red));
+
+    window.RedrawConsole();
+    shot = GrabWidget(window);
+    QVERIFY(Near(PixelAt(shot, 300, 200), consoleColour, 0));
+    QVERIFY(!Near(PixelAt(shot, 541, 2), Qt::green));
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TerminalWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TerminalWindowTest.moc"

@@ -1,0 +1,244 @@
+// Programs running in a real runner window: typing, key states and closing while they run, pictures and the chart.
+#include <memory>
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include "WindowTestSupport.h"
+#include "runner/qt/ConsoleView.h"
+#include "runner/qt/WindowSession.h"
+
+namespace {
+
+// Runs the program in the session's window, shown; the console is up to date afterwards.
+void RunProgram(CWindowSession& session, const char* program) {
+    session.Window().show();
+    QCOMPARE(session.Assemble(program), 0);
+    session.Machine().Run();
+    session.Window().FlushConsole();
+}
+
+QString Shown(CWindowSession& session) { return session.Window().Console().toPlainText(); }
+
+QColor PixelAt(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
+
+bool IsDark(QColor c) { return c.red() < 64 && c.green() < 64 && c.blue() < 64; }
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Reads one line into a new string and prints it back.
+const char* kEchoLine = R"(
+    IN r3,2
+    LD dword r0,r3
+    OUT 11,0
+    OUT 2,got
+    OUT 2,r0
+    EXIT
+DATA got byte "got: ",0
+)";
+
+// Computes until the left arrow is down, for ten seconds at most.
+const char* kWaitForLeftArrow = R"(
+    IN r1,15
+    CAL dword ADD r1,10000
+poll:
+    LD dword r3,$25
+    OUT 60,0
+    CMP dword r3,1
+    JPC Z down
+    IN r0,15
+    CMP dword r0,r1
+    JPC B poll
+    OUT 1,late
+    EXIT
+down:
+    OUT 1,pressed
+    EXIT
+DATA late byte "never pressed",0
+DATA pressed byte "pressed",0
+)";
+
+// Computes for 300 milliseconds, then says so.
+const char* kComputeAWhile = R"(
+    IN r1,15
+    CAL dword ADD r1,300
+spin:
+    IN r0,15
+    CMP dword r0,r1
+    JPC B spin
+    OUT 1,done
+    EXIT
+DATA done byte "done",0
+)";
+
+// A 4 x 3 picture filled green with its top right pixel red, shown over the window.
+const char* kShowPicture = R"(
+    LD dword r2,4
+    LD dword r3,3
+    OUT 50,0
+    LD dword [fillpic],r3
+    LD dword [pixelpic],r3
+    LD dword r0,r3
+    LD dword r3,fill
+    OUT 57,0
+    LD dword r3,pixel
+    OUT 55,0
+    LD dword r3,r0
+    OUT 54,0
+    EXIT
+DATA fill dword $00FF00,0,0,0,0
+DATA fillpic dword 0
+DATA pixel dword $FF0000,0,3
+DATA pixelpic dword 0
+)";
+
+// Two chart points with both ranges 100.0: (0, 0) and then (100, 50), which completes the chart.
+const char* kChart = R"(
+    LD dword r0,1120403456
+    LD dword r1,1120403456
+    LD dword r2,0
+    LD dword r3,0
+    OUT 61,0
+    LD dword r2,1120403456
+    LD dword r3,1112014848
+    OUT 61,0
+    EXIT
+)";
+
+}  // namespace
+
+class WindowRunTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void lineTypedWhileTheProgramWaits();
+    void keyPressedWhileTheProgramComputes();
+    void closingWhileTheProgramRuns();
+    void pictureShownAndHidden();
+    void chartDrawnWithItsAxes();
+    void finalKeyWaitsWithoutSpinning();
+};
+
+void WindowRunTest::lineTypedWhileTheProgramWaits() {
+    CWindowSession session;
+    QTimer::singleShot(30, [&] {
+        QTest::keyClicks(&session.Window(), "hx");
+        QTest::keyClick(&session.Window(), Qt::Key_Backspace);
+        QTest::keyClicks(&session.Window(), "i");
+        QTest::keyClick(&session.Window(), Qt::Key_Return);
+    });
+    RunProgram(session, kEchoLine);
+    QCOMPARE(Shown(session), QStringLiteral("hi\ngot: hi\n"));
+}
+
+void WindowRunTest::keyPressedWhileTheProgramComputes() {
+    CWindowSession session;
+    QTimer::singleShot(50, [&] { QTest::keyPress(&session.Window(), Qt::Key_Left); });
+    RunProgram(session, kWaitForLeftArrow);
+    QCOMPARE(Shown(session), QStringLiteral("pressed\n\n"));
+}
+
+// Closing asks while the program computes. No lets it finish; Yes ends the process there and then (here the exit
+// action only records the code, so the program goes on afterwards).
+void WindowRunTest::closingWhileTheProgramRuns() {
+    for (bool answer : {false, true}) {
+        CWindowSession session;
+        int asked = 0;
+        int exitCode = -1;
+        QString shownAtExit;
+        session.Window().SetCloseQuestion(std::make_unique<FakeCloseQuestion>(answer, &asked));
+        session.Window().SetExitAction([&](int code) {
+            exitCode = code;
+            session.Window().FlushConsole();
+            shownAtExit = Shown(session);
+        });
+        QTimer::singleShot(20, [&] { session.Window().close(); });
+        RunProgram(session, kComputeAWhile);
+        QCOMPARE(asked, 1);
+        QCOMPARE(exitCode, answer ? 0 : -1);
+        QCOMPARE(shownAtExit, QString());
+        QCOMPARE(Shown(session), QStringLiteral("done\n\n"));
+        QVERIFY(session.Window().isVisible());
+    }
+}
+
+void WindowRunTest::pictureShownAndHidden() {
+    CWindowSession session;
+    RunProgram(session, kShowPicture);
+    QImage shot = GrabWidget(session.Window());
+    QVERIFY(Near(PixelAt(shot, 10, 10), Qt::green));
+    QVERIFY(Near(PixelAt(shot, 300, 360), Qt::green));
+    QVERIFY(Near(PixelAt(shot, 530, 10), Qt::red));
+    QVERIFY(Near(PixelAt(shot, 530, 200), Qt::green));
+
+    RunProgram(session, "OUT 58,0\nEXIT\n");
+    shot = GrabWidget(session.Window());
+    QVERIFY(!Near(PixelAt(shot, 10, 10), Qt::green));
+    QVERIFY(!Near(PixelAt(shot, 530, 10), Qt::red));
+}
+
+// The chart's lines lie where its rules put them for the client area: H = height - 20 and W = width - 20; the x axis
+// at H/2 from 4 to W * 0.99 + 10; the y axis at x = 4 from 0 to H; 30 dashes to a level; the data from the newest
+// point, (W, H/2 - H/4), to the oldest, (0, H/2).
+void WindowRunTest::chartDrawnWithItsAxes() {
+    CWindowSession session;
+    RunProgram(session, kChart);
+    const QImage shot = GrabWidget(session.Window());
+    const int H = shot.height() - 20, W = shot.width() - 20;
+    const int xAxisEnd = int(W * 0.99 + 10);
+
+    for (int x : {5, W / 3, xAxisEnd - 1})
+        QVERIFY2(IsDark(PixelAt(shot, x, H / 2)), qPrintable(QString("x axis at x=%1").arg(x)));
+    QVERIFY(!IsDark(PixelAt(shot, xAxisEnd + 3, H / 2)));
+    QVERIFY(IsDark(PixelAt(shot, xAxisEnd - 4, H / 2 - 2)));   // arrow head
+    for (int y : {1, H / 4 + 3, H - 1})
+        QVERIFY2(IsDark(PixelAt(shot, 4, y)), qPrintable(QString("y axis at y=%1").arg(y)));
+    QVERIFY(!IsDark(PixelAt(shot, 4, H + 3)));
+
+    // The level below the middle: dash 10 is drawn, the gap after it is not.
+    const int level = H / 2 + H / 4;
+    const int dashStart = 10 * W * 9 / 600 + 4, gapMiddle = 23 * W * 9 / 1200 + 4;
+    QVERIFY(IsDark(PixelAt(shot, dashStart + 2, level)));
+    QVERIFY(!IsDark(PixelAt(shot, gapMiddle, level)));
+
+    // Halfway along the data line from (W, H/2 - H/4) to (0, H/2).
+    const int midX = W / 2, midY = H / 2 - H / 8;
+    QVERIFY(IsDark(PixelAt(shot, midX, midY)) || IsDark(PixelAt(shot, midX, midY + 1)) ||
+            IsDark(PixelAt(shot, midX, midY - 1)));
+}
+
+// The final key empties what was typed ahead and takes the next key; waiting for it sleeps instead of spinning.
+void WindowRunTest::finalKeyWaitsWithoutSpinning() {
+    CWindowSession session;
+    session.Window().show();
+    QTest::keyClicks(&session.Window(), "q");
+    QTimer::singleShot(300, [&] { QTest::keyClicks(&session.Window(), "x"); });
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuBefore = CpuSeconds();
+    session.FinalKey();
+    const double cpu = CpuSeconds() - cpuBefore;
+    const double elapsed = double(wall.elapsed()) / 1000.0;
+    session.Window().FlushConsole();
+    QCOMPARE(Shown(session), QStringLiteral("x"));
+    QVERIFY(elapsed >= 0.25);
+    QVERIFY2(cpu < elapsed / 6, qPrintable(QString("cpu %1 s over %2 s").arg(cpu).arg(elapsed)));
+    session.Close();
+    QVERIFY(!session.Window().isVisible());
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    WindowRunTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "WindowRunTest.moc"
