@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +102,35 @@ TEST(TgaReader, FailsCleanlyOnBrokenFiles) {
         ASSERT_EQ(p.Create(1, 1, 16), Picture::kOk);
         EXPECT_EQ(p.LoadFromMemory(c.file.data(), c.file.size()), -1) << c.name;
         EXPECT_TRUE(p.Empty()) << c.name << ": a failed load leaves the picture empty";
+    }
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every cut of a good file fails, and every single damaged byte either still loads or fails: never a read or write
+// outside the buffers (the sanitizers watch).
+TEST(TgaReader, SurvivesEveryCutAndEveryDamagedByte) {
+    for (const char* name : {"rle24_bottomup", "rle32_topdown", "plain24_topdown"}) {
+        const std::vector<uint8_t> good = ReadFile(std::string(KESTREL_TEST_DATA) + "/" + name + ".tga");
+        ASSERT_GT(good.size(), 18u);
+        Picture p;
+        for (std::size_t size = 0; size < good.size(); ++size)
+            EXPECT_EQ(p.LoadFromMemory(good.data(), size), -1) << name << " cut to " << size;
+        for (std::size_t at = 0; at < good.size(); ++at) {
+            for (uint8_t value : {uint8_t(0x00), uint8_t(0x7F), uint8_t(0x80), uint8_t(0xFF)}) {
+                std::vector<uint8_t> damaged = good;
+                damaged[at] = value;
+                if (p.LoadFromMemory(damaged.data(), damaged.size()) == Picture::kOk) {
+                    EXPECT_GT(p.Width(), 0);
+                    EXPECT_GT(p.Height(), 0);
+                } else {
+                    EXPECT_TRUE(p.Empty());
+                }
+            }
+        }
     }
 }
 
