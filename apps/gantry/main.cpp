@@ -1,7 +1,7 @@
 // gantry: the runner. Loads a VAsm text or a program image and runs it.
 //
 //   gantry --console PATH   run with the process's terminal as console
-//   gantry PATH             the same (the window host, when present, takes this form over)
+//   gantry PATH             run in the runner's window when one can be shown, else as --console
 //   gantry --has-window     exit 0 when a window can be shown, else 1
 //   gantry --help | --version
 #include <cstdio>
@@ -12,6 +12,13 @@
 #include "runner/StdioConsole.h"
 #include "runner/TerminalMachine.h"
 #include "util/GlobalStreams.h"
+
+#ifdef KESTREL_WITH_WINDOW
+#include "WindowMain.h"
+#else
+static bool WindowAvailable() { return false; }
+static int RunInWindow(const char*, const std::string&) { return 1; }
+#endif
 
 namespace {
 
@@ -65,9 +72,10 @@ int main(int argc, char** argv) {
             std::puts("gantry (Kestrel) " KESTREL_VERSION);
             return 0;
         }
-        if (!std::strcmp(option, "--has-window")) return 1;
+        if (!std::strcmp(option, "--has-window")) return WindowAvailable() ? 0 : 1;
         if (!std::strcmp(option, "--console")) first = 2;
     }
-    // Without a window host the console serves. An exit status of -2 reads as 254.
+    // Without a window the console serves. An exit status of -2 reads as 254.
+    if (first == 1 && WindowAvailable()) return RunInWindow(argv[0], JoinArguments(first, argc, argv));
     return RunOnConsole(JoinArguments(first, argc, argv));
 }

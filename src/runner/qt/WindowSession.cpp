@@ -29,7 +29,7 @@ int CWindowSession::Assemble(std::string_view text) {
     return assembler.Assemble(machine_, source);
 }
 
-void CWindowSession::FinalKey() {
+void CWindowSession::WaitFinalKey() {
     console_.Ring().Clear();
     console_.WaitKey();
 }

@@ -9,15 +9,16 @@
 #include <string_view>
 
 #include "runner/ConsoleStream.h"
+#include "runner/RunnerEntry.h"
 #include "runner/TerminalMachine.h"
 #include "runner/qt/TerminalWindow.h"
 
 class CStream;
 
-class CWindowSession {
+class CWindowSession : public RunnerHost {
 public:
     CWindowSession();
-    ~CWindowSession();
+    ~CWindowSession() override;
     CWindowSession(const CWindowSession&) = delete;
     CWindowSession& operator=(const CWindowSession&) = delete;
 
@@ -28,9 +29,9 @@ public:
     // Assembles VAsm text into the machine; the assembler's result (0 on success, negative on failure).
     int Assemble(std::string_view text);
 
-    // Waits for one typed character after emptying what was typed ahead, then closes the window.
-    void FinalKey();
-    void Close();
+    // RunnerHost: the final key empties what was typed ahead and waits for one character; closing asks nothing.
+    void WaitFinalKey() override;
+    void Close() override;
 
 private:
     ConsoleStream console_;

@@ -224,7 +224,7 @@ void WindowRunTest::finalKeyWaitsWithoutSpinning() {
     QElapsedTimer wall;
     wall.start();
     const double cpuBefore = CpuSeconds();
-    session.FinalKey();
+    session.WaitFinalKey();
     const double cpu = CpuSeconds() - cpuBefore;
     const double elapsed = double(wall.elapsed()) / 1000.0;
     session.Window().FlushConsole();
