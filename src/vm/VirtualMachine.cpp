@@ -164,9 +164,10 @@ void VirtualMachine::Step() {
         return;
     }
     // The instruction's bytes, read in place; near the end of memory through a zero-padded copy.
-    uint8_t padded[kMaxInstructionLength] = {};
+    uint8_t padded[kMaxInstructionLength];
     const uint8_t* code = m_memory.get() + p;
     if (m_size - p < kMaxInstructionLength) {
+        std::memset(padded, 0, sizeof padded);
         std::memcpy(padded, code, m_size - p);
         code = padded;
     }
