@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "WindowTestSupport.h"
+#include "runner/RunnerEntry.h"
 #include "runner/qt/ConsoleView.h"
 #include "runner/qt/WindowSession.h"
 
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void pictureShownAndHidden();
     void chartDrawnWithItsAxes();
     void finalKeyWaitsWithoutSpinning();
+    void pictureDemoThroughTheEntry();
 };
 
 void WindowRunTest::lineTypedWhileTheProgramWaits() {
@@ -232,6 +234,22 @@ void WindowRunTest::finalKeyWaitsWithoutSpinning() {
     QVERIFY(elapsed >= 0.25);
     QVERIFY2(cpu < elapsed / 6, qPrintable(QString("cpu %1 s over %2 s").arg(cpu).arg(elapsed)));
     session.Close();
+    QVERIFY(!session.Window().isVisible());
+}
+
+// The picture demo loads its sprite sheet from its own folder, shows a frame, and ends on Escape (held from the
+// start); the entry then waits for the final key and closes the window.
+void WindowRunTest::pictureDemoThroughTheEntry() {
+    CWindowSession session;
+    session.Window().show();
+    QTest::keyPress(&session.Window(), Qt::Key_Escape);
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] { QTest::keyClicks(&session.Window(), "x"); });
+    typist.start(200);
+    const std::string path = std::string(KESTREL_EXAMPLES_DIR) + "/picture.cod";
+    QCOMPARE(RunnerEntry(session.Machine(), session, path), 0);
+    session.Window().FlushConsole();
+    QVERIFY2(Shown(session).endsWith(QStringLiteral("Bye.\n\nx")), qPrintable(Shown(session)));
     QVERIFY(!session.Window().isVisible());
 }
 
