@@ -120,6 +120,7 @@ bool CDisassembler::OperandText(isa::Operand operand, bool isTarget, std::string
         text = std::string("[") + isa::kRegisterNames[operand.field] + "]";
         return true;
     case isa::ModeImmediate:
+        if (name && !isTarget) isTarget = std::binary_search(m_dataRefs.begin(), m_dataRefs.end(), operand.field);
         text = (isTarget && name) ? *name : Number(operand.field, true);
         return true;
     default:
@@ -145,22 +146,35 @@ std::size_t ZeroRun(const std::uint8_t* memory, std::size_t offset, std::size_t 
 
 }  // namespace
 
-// Walks the bytes below limit once: zero runs, instructions, and data for whatever is neither.
+// Walks the bytes below limit: zero runs, instructions, and data for whatever is neither. Where the
+// code reads or writes memory, data is preferred to code, and data lines end at every such address.
 void CDisassembler::LayOut(std::size_t limit) {
     m_lines.clear();
-    m_names.clear();
     std::string scratch;
     for (std::size_t offset = 0; offset < limit;) {
-        std::size_t zeros = ZeroRun(m_memory, offset, limit);
-        std::size_t next = Instruction(offset, scratch, limit);
+        auto address = static_cast<std::uint32_t>(offset);
+        bool preferData = std::binary_search(m_dataRefs.begin(), m_dataRefs.end(), address) &&
+                          !std::binary_search(m_jumpTargets.begin(), m_jumpTargets.end(), address);
+        std::size_t zeros = ZeroRun(m_memory, offset, NextHint(offset, limit));
+        std::size_t next = preferData ? offset : Instruction(offset, scratch, limit);
         Line line{LineKind::Code, offset, next - offset};
-        if (zeros >= kMinZeroRun)
+        if (zeros >= kMinZeroRun || (preferData && zeros > 0))
             line = {LineKind::Zeros, offset, zeros};
         else if (next == offset)
-            line = DataLine(offset, limit);
+            line = DataLine(offset, NextHint(offset, limit));
         m_lines.push_back(line);
         offset += line.length;
     }
+}
+
+// The first address after offset that the code refers to, or limit.
+std::size_t CDisassembler::NextHint(std::size_t offset, std::size_t limit) const {
+    std::size_t next = limit;
+    for (const std::vector<std::uint32_t>* hints : {&m_jumpTargets, &m_dataRefs}) {
+        auto found = std::upper_bound(hints->begin(), hints->end(), static_cast<std::uint32_t>(offset));
+        if (found != hints->end()) next = std::min<std::size_t>(next, *found);
+    }
+    return next;
 }
 
 // A run of printable characters (with the zero that ends a string), or of other bytes that are no
@@ -181,29 +195,52 @@ CDisassembler::Line CDisassembler::DataLine(std::size_t offset, std::size_t limi
     return {LineKind::Bytes, offset, end - offset};
 }
 
-// Data lines carry their own names; code lines get a label when a jump, a call or an [address]
-// operand reaches their first byte.
-void CDisassembler::NameTargets() {
-    std::unordered_map<std::uint32_t, LineKind> starts;
-    std::size_t end = 0;
-    for (const Line& line : m_lines) {
-        starts.emplace(static_cast<std::uint32_t>(line.offset), line.kind);
-        end = line.offset + line.length;
-        if (line.kind == LineKind::Text || line.kind == LineKind::Bytes)
-            m_names[static_cast<std::uint32_t>(line.offset)] = Name('D', line.offset);
-    }
-    starts.emplace(static_cast<std::uint32_t>(end), LineKind::Code);
-    auto reach = [&](std::uint32_t address) {
-        auto found = starts.find(address);
-        if (found != starts.end() && m_names.count(address) == 0) m_names[address] = Name('L', address);
-    };
+// Learns from the code lines where jumps go and which addresses the code uses: every [address]
+// operand, and every immediate at or above the lowest of those (the compiler keeps its data behind
+// the code and loads the addresses of strings as immediates). True when the hints changed.
+bool CDisassembler::CollectHints(std::size_t limit) {
+    std::vector<std::uint32_t> jumps, direct, immediates;
     for (const Line& line : m_lines) {
         if (line.kind != LineKind::Code) continue;
         isa::Decoded d = isa::decode(m_memory + line.offset, line.length);
-        if (d.operandCount >= 1 && (d.a.mode == isa::ModeDirect || (d.a.mode == isa::ModeImmediate && IsJump(d.cls))))
-            reach(d.a.field);
-        if (d.operandCount == 2 && d.b.mode == isa::ModeDirect) reach(d.b.field);
+        for (int i = 0; i < d.operandCount; ++i) {
+            const isa::Operand& op = i == 0 ? d.a : d.b;
+            if (op.mode == isa::ModeDirect) direct.push_back(op.field);
+            if (op.mode == isa::ModeImmediate) (IsJump(d.cls) ? jumps : immediates).push_back(op.field);
+        }
     }
+    std::uint32_t lowest = direct.empty() ? 0xFFFFFFFFu : *std::min_element(direct.begin(), direct.end());
+    std::vector<std::uint32_t> refs = direct;
+    for (std::uint32_t value : immediates)
+        if (value >= lowest) refs.push_back(value);
+    auto tidy = [limit](std::vector<std::uint32_t>& v) {
+        v.erase(std::remove_if(v.begin(), v.end(), [limit](std::uint32_t a) { return a > limit; }), v.end());
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    };
+    tidy(jumps);
+    tidy(refs);
+    bool changed = jumps != m_jumpTargets || refs != m_dataRefs;
+    m_jumpTargets = std::move(jumps);
+    m_dataRefs = std::move(refs);
+    return changed;
+}
+
+// Data lines carry their own names; code lines (L_) and zero runs (D_) get a label when the code refers
+// to them.
+void CDisassembler::NameLines(std::size_t limit) {
+    m_names.clear();
+    std::unordered_map<std::uint32_t, LineKind> starts;
+    for (const Line& line : m_lines) {
+        starts.emplace(static_cast<std::uint32_t>(line.offset), line.kind);
+        if (line.kind == LineKind::Text || line.kind == LineKind::Bytes)
+            m_names[static_cast<std::uint32_t>(line.offset)] = Name('D', line.offset);
+    }
+    starts.emplace(static_cast<std::uint32_t>(limit), LineKind::Code);
+    for (const std::vector<std::uint32_t>* hints : {&m_jumpTargets, &m_dataRefs})
+        for (std::uint32_t address : *hints)
+            if (auto found = starts.find(address); found != starts.end() && m_names.count(address) == 0)
+                m_names[address] = Name(found->second == LineKind::Code ? 'L' : 'D', address);
 }
 
 void CDisassembler::PrintLine(const Line& line, std::string& out) const {
@@ -274,8 +311,13 @@ std::string CDisassembler::Listing(const std::uint32_t registers[isa::kRegisterC
     }
     if (stack > isa::kDefaultStackSize) out += ".STACK " + Decimal(static_cast<std::uint32_t>(stack)) + "\n";
 
+    // Lay out, learn the addresses the code uses, and lay out again until they settle.
+    m_names.clear();
+    m_jumpTargets.clear();
+    m_dataRefs.clear();
     LayOut(limit);
-    NameTargets();
+    for (int pass = 0; pass < 3 && CollectHints(limit); ++pass) LayOut(limit);
+    NameLines(limit);
     for (const Line& line : m_lines) PrintLine(line, out);
     const std::string* endName = NameAt(static_cast<std::uint32_t>(limit));
     if (endName) out += *endName + ":\n";

@@ -3,8 +3,9 @@
 //
 // An instruction is printed only when the assembler would write exactly its bytes (a known opcode, a
 // register field 0-7 with zero upper bytes, a mode byte without stray bits, a condition 1-6, an
-// operation 0-4); every other byte is data. A listing walks the code once to lay out its lines, names
-// the lines that jumps, calls and [address] operands reach, and then prints:
+// operation 0-4); every other byte is data. A listing lays out its lines, learns from the code where
+// jumps go and which addresses it reads and writes, lays the lines out again so that data starts at
+// those addresses, names the lines they reach, and then prints:
 //
 //   L_0015:                          a label before a code line that something reaches
 //       CALL L_0015                  ; 000F: 82 15 00 00 00
@@ -56,11 +57,15 @@ private:
 
     void LayOut(std::size_t limit);
     Line DataLine(std::size_t offset, std::size_t limit) const;
-    void NameTargets();
+    bool CollectHints(std::size_t limit);
+    std::size_t NextHint(std::size_t offset, std::size_t limit) const;
+    void NameLines(std::size_t limit);
     void PrintLine(const Line& line, std::string& out) const;
 
     const std::uint8_t* m_memory;
     std::size_t m_size;
     std::vector<Line> m_lines;
     std::unordered_map<std::uint32_t, std::string> m_names;  // line offsets that something reaches
+    std::vector<std::uint32_t> m_jumpTargets;  // sorted: where JMP, JPC and CALL go
+    std::vector<std::uint32_t> m_dataRefs;     // sorted: [address] operands and immediates that look like them
 };

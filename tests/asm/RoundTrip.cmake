@@ -1,20 +1,35 @@
-# Round trip of vasm over every VAsm program below FOLDERS: assemble it, list the image with vasm -d,
-# assemble the listing and compare the two image files byte for byte. Programs that do not assemble
-# (they test the assembler's errors) are counted as skipped.
-#   cmake -DVASM=path/to/vasm -DWORK=scratch/folder -DFOLDERS="a;b" -P RoundTrip.cmake
+# Round trip of vasm over every program below FOLDERS: assemble each VAsm program (or, when KESTREL is
+# given, build each BASIC program with `kestrel --build` instead), list the image with vasm -d, assemble the
+# listing and compare the two image files byte for byte. Programs that do not assemble or build (they
+# test the errors) are counted as skipped.
+#   cmake -DVASM=path/to/vasm [-DKESTREL=path/to/kestrel] -DWORK=scratch/folder -DFOLDERS="a;b" -P RoundTrip.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(checked 0)
 set(skipped 0)
 set(failures "")
 foreach(folder ${FOLDERS})
-  file(GLOB_RECURSE programs "${folder}/*.cod")
+  if(KESTREL)
+    file(GLOB_RECURSE programs "${folder}/*.bas")
+  else()
+    file(GLOB_RECURSE programs "${folder}/*.cod")
+  endif()
   foreach(program ${programs})
     math(EXPR n "${checked} + ${skipped}")
     set(first "${WORK}/${n}.bin")
     set(listing "${WORK}/${n}.listing.cod")
     set(second "${WORK}/${n}.again.bin")
-    execute_process(COMMAND "${VASM}" "${program}" -o "${first}" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    if(program MATCHES "\\.bas$")
+      # The build writes its image beside the source: build a copy in a folder of its own.
+      file(MAKE_DIRECTORY "${WORK}/${n}")
+      file(COPY "${program}" DESTINATION "${WORK}/${n}")
+      get_filename_component(base "${program}" NAME_WE)
+      execute_process(COMMAND "${KESTREL}" --build "${WORK}/${n}/${base}.bas" WORKING_DIRECTORY "${WORK}/${n}"
+                      RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+      set(first "${WORK}/${n}/${base}.bin")
+    else()
+      execute_process(COMMAND "${VASM}" "${program}" -o "${first}" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    endif()
     if(NOT rc EQUAL 0)
       math(EXPR skipped "${skipped} + 1")
       continue()
