@@ -1,4 +1,5 @@
 // The runner's window on its own: looks, keys, typing, the console mirror, the close question, a shown picture.
+#include <iterator>
 #include <memory>
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include "runner/Picture.h"
 #include "runner/qt/ConsoleView.h"
 #include "runner/qt/PaintLayer.h"
+#include "runner/qt/PictureImage.h"
 #include "runner/qt/TerminalWindow.h"
 #include "runner/qt/VirtualKeyMap.h"
 
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void consoleMirrorsTheText();
     void closeQuestionDecides();
     void closeQuestionBoxAsksTheRightThing();
+    void pictureColoursForEveryDepth_data();
+    void pictureColoursForEveryDepth();
     void pictureCoversTheClientAreaUntilRedraw();
 };
 
@@ -223,6 +227,32 @@ void TerminalWindowTest::closeQuestionBoxAsksTheRightThing() {
     QCOMPARE(title, QStringLiteral("Warning"));
     QCOMPARE(text, QStringLiteral("The action will terminate the program, continue ?"));
     QVERIFY(!exited);
+}
+
+void TerminalWindowTest::pictureColoursForEveryDepth_data() {
+    QTest::addColumn<int>("bits");
+    for (int bits : {15, 16, 24, 32})
+        QTest::newRow(qPrintable(QString("%1 bits").arg(bits))) << bits;
+}
+
+// Whatever its depth, a picture shows the colours that were stored into it (to the precision of its fields).
+void TerminalWindowTest::pictureColoursForEveryDepth() {
+    QFETCH(int, bits);
+    const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x804020};
+    const int count = int(std::size(colours));
+    Picture picture;
+    QCOMPARE(picture.Create(count, 2, bits), Picture::kOk);
+    for (int x = 0; x < count; ++x)
+        picture.SetPixel(x, 1, colours[x]);
+    const QImage image = ImageFromPicture(picture);
+    QCOMPARE(image.size(), QSize(count, 2));
+    for (int x = 0; x < count; ++x) {
+        const QColor expected(QRgb(0xFF000000u | colours[x]));
+        QVERIFY2(Near(image.pixelColor(x, 1), expected), qPrintable(QString("pixel %1").arg(x)));
+        QVERIFY(Near(image.pixelColor(x, 0), Qt::black));
+        QCOMPARE(image.pixelColor(x, 1).alpha(), 255);
+    }
+    QVERIFY(ImageFromPicture(Picture()).isNull());
 }
 
 // A 2 x 2 picture stretched over the window shows as four coloured quarters; text printed meanwhile stays hidden,
