@@ -1,5 +1,6 @@
 #include "runner/qt/TerminalWindow.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -24,14 +25,19 @@ namespace {
 
 constexpr std::size_t kClean = std::numeric_limits<std::size_t>::max();
 
-// One pump handles events for at most this long, so a flood of events cannot stall the program.
+// One pump handles events for at most this long and this many rounds of the dispatcher, so a flood of events (or
+// an event source that is always ready) cannot stall the program.
 constexpr qint64 kPumpBudgetMs = 10;
+constexpr int kPumpRounds = 16;
 
 // The run loop pumps only after more than TerminalMachine::kTicksPerEvent ticks. Pumps that follow each other much
 // faster come from a reader waiting for typing; when they find nothing to do, the wait sleeps until the next event
 // (or this many milliseconds) instead of spinning the processor.
 constexpr uint64_t kWaitingTicks = TerminalMachine::kTicksPerEvent / 2;
 constexpr int kNapMs = 5;
+
+// While a program computes, its pumps reach the window system at most this often.
+constexpr std::chrono::microseconds kRunLoopPeriod{1000};
 
 // Characters for keys whose events carry no text, as the system the programs come from types them.
 QString ControlText(int key) {
@@ -87,10 +93,16 @@ void CTerminalWindow::CloseByProgram() {
 }
 
 bool CTerminalWindow::PumpEvent() {
-    FlushConsole();
     const uint64_t now = ReadTickCounter();
     const bool waiting = now >= lastPumpTicks_ && now - lastPumpTicks_ < kWaitingTicks;
     lastPumpTicks_ = now;
+    // A computing program asks many thousand times a second; a look at the window system every millisecond or so
+    // is all a person can notice, and asking it costs far more than a step.
+    const auto clock = std::chrono::steady_clock::now();
+    if (!waiting && clock - lastHandled_ < kRunLoopPeriod)
+        return true;
+    lastHandled_ = clock;
+    FlushConsole();
     if (!HandlePendingEvents() && waiting)
         WaitForEvent();
     return true;
@@ -103,7 +115,7 @@ bool CTerminalWindow::HandlePendingEvents() {
     QElapsedTimer elapsed;
     elapsed.start();
     bool handled = false;
-    while (dispatcher->processEvents(QEventLoop::AllEvents)) {
+    for (int round = 0; round < kPumpRounds && dispatcher->processEvents(QEventLoop::AllEvents); ++round) {
         handled = true;
         if (elapsed.elapsed() >= kPumpBudgetMs)
             break;

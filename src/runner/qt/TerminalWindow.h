@@ -6,6 +6,7 @@
 // first; agreeing ends the process at once, even in the middle of a running program.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -82,6 +83,7 @@ private:
     QTimer napTimer_;
     std::size_t consoleDirtyFrom_;
     uint64_t lastPumpTicks_ = 0;
+    std::chrono::steady_clock::time_point lastHandled_;
     bool closingByProgram_ = false;
     bool asking_ = false;
 };
