@@ -12,7 +12,7 @@ struct FailureCase {
     std::int32_t errorCode;
 };
 
-TEST(Diagnostics, FailedCompilationsReportExactly) {
+TEST(BasicDiagnostics, FailedCompilationsReportExactly) {
     const FailureCase cases[] = {
         {"unknown command", "5 = 1\n", "Unknow command 5\nERROR FIND IN LINE 1 CODE=7\n", 7},
         {"stray character", "PRINT 1\n#\n", "Unknow command #\nERROR FIND IN LINE 2 CODE=7\n", 7},

@@ -24,7 +24,7 @@ void expectFragments(const FragmentCase& c) {
     }
 }
 
-TEST(Expression, OperatorOrderAndAssociativity) {
+TEST(BasicExpression, OperatorOrderAndAssociativity) {
     const FragmentCase cases[] = {
         {"product binds tighter", "X = 1 + 2 * 3", {"; Flush stack: 1 1 1 * +  [5]\n"}},
         {"left-associative minus", "X = 1 - 2 - 3", {"; Flush stack: 1 1 - 1 -  [5]\n"}},
@@ -39,7 +39,7 @@ TEST(Expression, OperatorOrderAndAssociativity) {
     for (const FragmentCase& c : cases) expectFragments(c);
 }
 
-TEST(Expression, ComparisonsJumpOnTheFalseCase) {
+TEST(BasicExpression, ComparisonsJumpOnTheFalseCase) {
     const FragmentCase cases[] = {
         {"=", "X = A = B", {"CMP int r0,r1\nJPC NZ LABEL3\nPUSH 1\nJMP LABEL4\nLABEL3:\nPUSH 0\nLABEL4:\n"}},
         {"<>", "X = A <> B", {"JPC Z LABEL3\n"}},
@@ -58,7 +58,7 @@ TEST(Expression, ComparisonsJumpOnTheFalseCase) {
     for (const FragmentCase& c : cases) expectFragments(c);
 }
 
-TEST(Expression, MixedTypesMeetAtTheWiderType) {
+TEST(BasicExpression, MixedTypesMeetAtTheWiderType) {
     const FragmentCase cases[] = {
         {"integer + float", "X! = 1 + 2.5", {"PUSH 1075838976 \t; float value: 2.500000\n", "POP r1\nPOP r0\nLD dword r3,r0\nIN r0,1\nCAL float ADD r0,r1\n"}},
         {"float + integer", "X! = 2.5 + 1", {"POP r1\nPOP r0\nLD dword r3,r1\nIN r1,1\nCAL float ADD r0,r1\n"}},
@@ -74,7 +74,7 @@ TEST(Expression, MixedTypesMeetAtTheWiderType) {
     for (const FragmentCase& c : cases) expectFragments(c);
 }
 
-TEST(Expression, ArrayElementsUseRowMajorPositionAndClamp) {
+TEST(BasicExpression, ArrayElementsUseRowMajorPositionAndClamp) {
     const FragmentCase cases[] = {
         {"three dimensions", "DIM A(2,3,4)\nX = A(I,J,K)",
          {"; Flush stack: 16 16 16 16  [4]\n",
@@ -93,7 +93,7 @@ TEST(Expression, ArrayElementsUseRowMajorPositionAndClamp) {
     for (const FragmentCase& c : cases) expectFragments(c);
 }
 
-TEST(Expression, LiteralsInArgumentsAreNumberedFirst) {
+TEST(BasicExpression, LiteralsInArgumentsAreNumberedFirst) {
     Compiled c = compileBasic("DECLARE FUNCTION F$(S$)\nPRINT \"A\" + F$(\"B\")\nFUNCTION F$(S$)\nF$ = S$\nEND FUNCTION\n");
     ASSERT_EQ(c.result, 1) << c.diagnostics;
     EXPECT_NE(c.vasm.find("DATA CS_CSTRING_3 char \"B\",0\n"), std::string::npos);
@@ -103,7 +103,7 @@ TEST(Expression, LiteralsInArgumentsAreNumberedFirst) {
     EXPECT_NE(mainProgram(c.vasm).find("CALL FSTR_F\nCAL int ADD rs,4\nPUSH r3\n"), std::string::npos);
 }
 
-TEST(Expression, TwoLiteralsWithTheSameTextGetTwoVariables) {
+TEST(BasicExpression, TwoLiteralsWithTheSameTextGetTwoVariables) {
     Compiled c = compileBasic("PRINT \"X\"; \"X\"\n");
     ASSERT_EQ(c.result, 1);
     EXPECT_NE(c.vasm.find("DATA CS_CSTRING_3 char \"X\",0\nDATA CSTRING_4 dword 0\nDATA CS_CSTRING_4 char \"X\",0\n"),
@@ -111,7 +111,7 @@ TEST(Expression, TwoLiteralsWithTheSameTextGetTwoVariables) {
 }
 
 // Deep nesting is refused with a message, never a stack overflow.
-TEST(Expression, HostileNestingFailsCleanly) {
+TEST(BasicExpression, HostileNestingFailsCleanly) {
     struct {
         std::string source;
         const char* message;

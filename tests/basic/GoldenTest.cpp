@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(Golden, EmptySourceGivesTheSkeleton) {
+TEST(BasicGolden, EmptySourceGivesTheSkeleton) {
     Compiled c = compileBasic("");
     EXPECT_EQ(c.result, 1);
     EXPECT_EQ(c.vasm,
@@ -23,7 +23,7 @@ TEST(Golden, EmptySourceGivesTheSkeleton) {
     EXPECT_EQ(c.diagnostics, "");
 }
 
-TEST(Golden, PrintOnePlusTwo) {
+TEST(BasicGolden, PrintOnePlusTwo) {
     Compiled c = compileBasic("PRINT 1+2\n");
     EXPECT_EQ(c.result, 1);
     EXPECT_EQ(mainProgram(c.vasm),
@@ -41,7 +41,7 @@ TEST(Golden, PrintOnePlusTwo) {
               "OUT 4,10\n");
 }
 
-TEST(Golden, WholeFileForPrintHi) {
+TEST(BasicGolden, WholeFileForPrintHi) {
     Compiled c = compileBasic("PRINT \"HI\"");
     EXPECT_EQ(c.result, 1);
     EXPECT_EQ(c.vasm,
@@ -77,7 +77,7 @@ TEST(Golden, WholeFileForPrintHi) {
               "DATA CS_CSTRING_3 char \"HI\",0\n");
 }
 
-TEST(Golden, OneLineWhileLoop) {
+TEST(BasicGolden, OneLineWhileLoop) {
     Compiled c = compileBasic("WHILE I < 3 : I = I + 1 : WEND\n");
     EXPECT_EQ(c.result, 1);
     EXPECT_EQ(mainProgram(c.vasm),

@@ -16,7 +16,7 @@ std::string functionsSection(const std::string& vasm) {
 }
 
 // A string function with a string parameter, an integer parameter and a local string array.
-TEST(Procedure, WholeTextOfAStringFunction) {
+TEST(BasicProcedure, WholeTextOfAStringFunction) {
     Compiled c = compileBasic("FUNCTION G$(S$, N%)\nDIM T$(2)\nG$ = S$\nEND FUNCTION\n");
     ASSERT_EQ(c.result, 1) << c.diagnostics;
     const std::string setUpElement = "LD int r0,rb\nLD int r1,%\nCAL int MUL r1,4\nCAL int ADD r0,-8\nCAL int ADD r0,r1\n";
@@ -55,7 +55,7 @@ TEST(Procedure, WholeTextOfAStringFunction) {
                   "; END FUN FSTR_G\n\n");
 }
 
-TEST(Procedure, FrameOffsetsOfParametersResultAndLocals) {
+TEST(BasicProcedure, FrameOffsetsOfParametersResultAndLocals) {
     Compiled c = compileBasic("FUNCTION F%(A%, B%)\nF% = A% - B%\nEND FUNCTION\n");
     ASSERT_EQ(c.result, 1) << c.diagnostics;
     std::string text = functionsSection(c.vasm);
@@ -77,7 +77,7 @@ TEST(Procedure, FrameOffsetsOfParametersResultAndLocals) {
     EXPECT_EQ(locals.nextOffset(), -20);
 }
 
-TEST(Procedure, CallsAndTheirArguments) {
+TEST(BasicProcedure, CallsAndTheirArguments) {
     Compiled c = compileBasic(
         "DECLARE SUB P(A%, B!)\nDECLARE FUNCTION S$()\nP(1, 2.5)\nS$()\nS$\n"
         "SUB P(A%, B!)\nEND SUB\nFUNCTION S$()\nEND FUNCTION\n");
@@ -90,7 +90,7 @@ TEST(Procedure, CallsAndTheirArguments) {
               std::string::npos);
 }
 
-TEST(Procedure, RecursionAndResultAssignment) {
+TEST(BasicProcedure, RecursionAndResultAssignment) {
     Compiled c = compileBasic("FUNCTION F(N)\nIF N < 2 THEN F = 1 : ELSE F = N * F(N - 1)\nEND FUNCTION\nPRINT F(5)\n");
     ASSERT_EQ(c.result, 1) << c.diagnostics;
     std::string text = functionsSection(c.vasm);
@@ -99,7 +99,7 @@ TEST(Procedure, RecursionAndResultAssignment) {
     EXPECT_NE(mainProgram(c.vasm).find("PUSH 5\nCALL FINT_F\nCAL int ADD rs,4\nPUSH r3\n"), std::string::npos);
 }
 
-TEST(Procedure, ScopesAndLabels) {
+TEST(BasicProcedure, ScopesAndLabels) {
     Compiled c = compileBasic("A = 1\nSUB P(A, B)\nA = B\nC = 2\nL: GOTO L\nEND FUNCTION\n");
     ASSERT_EQ(c.result, 1) << c.diagnostics;
     std::string text = functionsSection(c.vasm);
@@ -111,14 +111,14 @@ TEST(Procedure, ScopesAndLabels) {
     EXPECT_EQ(c.vasm.find("VINT_C dword"), std::string::npos);
 }
 
-TEST(Procedure, ProceduresAreWrittenInTableOrder) {
+TEST(BasicProcedure, ProceduresAreWrittenInTableOrder) {
     Compiled c = compileBasic("DECLARE SUB B()\nSUB A()\nEND SUB\nSUB B()\nEND SUB\n");
     ASSERT_EQ(c.result, 1) << c.diagnostics;
     EXPECT_LT(c.vasm.find(";(FINT_B) Function"), c.vasm.find(";(FINT_A) Function"));
 }
 
 // An END at the main level ends the main program: a procedure defined after it was never read.
-TEST(Procedure, DefinitionAfterEndIsNeverRead) {
+TEST(BasicProcedure, DefinitionAfterEndIsNeverRead) {
     Compiled c = compileBasic("DECLARE SUB P()\nEND\nSUB P()\nEND SUB\n");
     EXPECT_EQ(c.result, 0);
     EXPECT_EQ(c.diagnostics, "Function FINT_P not declared\n");
@@ -126,21 +126,21 @@ TEST(Procedure, DefinitionAfterEndIsNeverRead) {
 
 // A second body for the same procedure would be appended to the first, with its locals laid over the
 // result variable: it is refused.
-TEST(Procedure, SecondDefinitionIsRefused) {
+TEST(BasicProcedure, SecondDefinitionIsRefused) {
     Compiled c = compileBasic("SUB P()\nEND SUB\nSUB P()\nEND SUB\n");
     EXPECT_EQ(c.result, 0);
     EXPECT_EQ(c.diagnostics, "Function FINT_P already defined\nERROR FIND IN LINE 4 CODE=0\n");
 }
 
 // A failed line inside a body fails the definition even when it stopped at the word SUB.
-TEST(Procedure, FailedBodyLineFailsTheDefinition) {
+TEST(BasicProcedure, FailedBodyLineFailsTheDefinition) {
     Compiled c = compileBasic("SUB P()\nX = SUB\nEND SUB\n");
     EXPECT_EQ(c.result, 0);
     EXPECT_EQ(c.diagnostics,
               "expression error\nError Find in Expression: 15\nERROR FIND IN LINE 2 CODE=15\nERROR FIND IN LINE 2 CODE=15\n");
 }
 
-TEST(Procedure, SignatureRegistration) {
+TEST(BasicProcedure, SignatureRegistration) {
     FunctionTable functions;
     const std::uint8_t ints[] = {tcInteger, tcString};
     const std::uint8_t other[] = {tcInteger, tcInteger};

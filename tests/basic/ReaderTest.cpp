@@ -49,7 +49,7 @@ struct ReaderCase {
     std::vector<Token> tokens;
 };
 
-TEST(Reader, TokenSequences) {
+TEST(BasicReader, TokenSequences) {
     const ReaderCase cases[] = {
         {"a$", {{tkIdentifier, 0, "A"}, chr('$'), kEnd}},
         {"if If1 wEnD", {{tkKeyword, kwIf, "IF"}, {tkIdentifier, 0, "IF1"}, {tkKeyword, kwWend, "WEND"}, kEnd}},
@@ -74,13 +74,13 @@ TEST(Reader, TokenSequences) {
     for (const ReaderCase& c : cases) EXPECT_EQ(tokensOf(c.source), c.tokens) << "source: " << c.source;
 }
 
-TEST(Reader, NulInsideTheSourceIsABlank) {
+TEST(BasicReader, NulInsideTheSourceIsABlank) {
     const char source[] = {'A', '\0', 'B'};
     EXPECT_EQ(tokensOf(std::string_view(source, 3)),
               (std::vector<Token>{{tkIdentifier, 0, "A"}, {tkIdentifier, 0, "B"}, kEnd}));
 }
 
-TEST(Reader, EveryLineEndCharacterCountsAndEndRepeats) {
+TEST(BasicReader, EveryLineEndCharacterCountsAndEndRepeats) {
     CMemoryStream in;
     fillStream(in, "A\rB\nC\r\n");
     KeywordTable keywords;
@@ -97,7 +97,7 @@ TEST(Reader, EveryLineEndCharacterCountsAndEndRepeats) {
     EXPECT_STREQ(reader.text(), "--EOF--");
 }
 
-TEST(Reader, TheKeywordTableHasItsFixedOrder) {
+TEST(BasicReader, TheKeywordTableHasItsFixedOrder) {
     KeywordTable keywords;
     const char* expected[] = {"GOTO",  "IF",     "THEN",   "ELSE",    "DIM",   "MOD",      "NOT",
                               "AND",   "OR",     "END",    "VASM",    "PRINT", "INPUT",    "SHARED",
@@ -112,7 +112,7 @@ TEST(Reader, TheKeywordTableHasItsFixedOrder) {
 }
 
 // Integer texts keep their low 32 bits; a long hexadecimal number keeps its last 8 digits.
-TEST(Reader, OutOfRangeIntegersWrapToThirtyTwoBits) {
+TEST(BasicReader, OutOfRangeIntegersWrapToThirtyTwoBits) {
     struct {
         const char* source;
         std::int32_t value;
@@ -133,7 +133,7 @@ TEST(Reader, OutOfRangeIntegersWrapToThirtyTwoBits) {
     }
 }
 
-TEST(Reader, RealsReadAsTheCLibraryDoesWhateverTheLocale) {
+TEST(BasicReader, RealsReadAsTheCLibraryDoesWhateverTheLocale) {
     EXPECT_EQ(realTextValue("3.25"), 3.25f);
     EXPECT_EQ(realTextValue("1.5E3XYZ"), 1500.0f);
     EXPECT_EQ(realTextValue("1."), 1.0f);
@@ -143,7 +143,7 @@ TEST(Reader, RealsReadAsTheCLibraryDoesWhateverTheLocale) {
 }
 
 // A token longer than the reader holds is consumed whole and delivered as BadHex: never cut silently.
-TEST(Reader, AHugeTokenBecomesBadHexAndReadingGoesOn) {
+TEST(BasicReader, AHugeTokenBecomesBadHexAndReadingGoesOn) {
     std::string source = "\"" + std::string(BasicReader::kMaxTokenLength + 10, 'x') + "\" A";
     std::vector<Token> tokens = tokensOf(source);
     ASSERT_EQ(tokens.size(), 3u);

@@ -26,7 +26,7 @@ struct TextCase {
     const char* text;
 };
 
-TEST(Statement, PrintSeparators) {
+TEST(BasicStatement, PrintSeparators) {
     const TextCase cases[] = {
         {"PRINT", "OUT 4,10\n"},
         {"PRINT 1;", "<expr>\nOUT 3,r3\n"},
@@ -39,7 +39,7 @@ TEST(Statement, PrintSeparators) {
     for (const TextCase& c : cases) EXPECT_EQ(statementText(c.source), c.text) << c.source;
 }
 
-TEST(Statement, InputPromptsEachVariable) {
+TEST(BasicStatement, InputPromptsEachVariable) {
     const TextCase cases[] = {
         {"INPUT A, B$", "LD int r0,VINT_A\nOUT 4,63\nOUT 10,0\nLD int [r0],r3\n"
                         "LD int r0,VSTR_B\nOUT 4,63\nLD int r3,[r0]\nOUT 11,0\n"},
@@ -52,7 +52,7 @@ TEST(Statement, InputPromptsEachVariable) {
 
 // INPUT followed by anything but a variable, a separator or a line end ends the statement there; the
 // token is then reported by the statement loop. It never loops.
-TEST(Statement, InputStopsAtATokenItCannotRead) {
+TEST(BasicStatement, InputStopsAtATokenItCannotRead) {
     const struct {
         const char* source;
         const char* diagnostics;
@@ -69,7 +69,7 @@ TEST(Statement, InputStopsAtATokenItCannotRead) {
     }
 }
 
-TEST(Statement, StoresConvertToTheVariablesType) {
+TEST(BasicStatement, StoresConvertToTheVariablesType) {
     const TextCase cases[] = {
         {"A = 1", "<expr>\nLD int r0,VINT_A\nLD int [r0],r3\n"},
         {"A = 1.5", "<expr>\nLD int r0,VINT_A\nIN [r0],0\n"},
@@ -84,7 +84,7 @@ TEST(Statement, StoresConvertToTheVariablesType) {
     for (const TextCase& c : cases) EXPECT_EQ(statementText(c.source), c.text) << c.source;
 }
 
-TEST(Statement, IfForms) {
+TEST(BasicStatement, IfForms) {
     const TextCase cases[] = {
         {"IF A THEN PRINT 1",
          "; If code\n<expr>\nCMP int r3,0\nJPC Z LABEL3\n<expr>\nOUT 3,r3\nOUT 4,10\nJMP LABEL4\nLABEL3:\t; Else\n"
@@ -105,7 +105,7 @@ TEST(Statement, IfForms) {
     for (const TextCase& c : cases) EXPECT_EQ(statementText(c.source), c.text) << c.source;
 }
 
-TEST(Statement, WhileForms) {
+TEST(BasicStatement, WhileForms) {
     const TextCase cases[] = {
         {"WHILE A\nA = A - 1\nWEND\nPRINT",
          "LABEL3:\t; While code\n<expr>\nCMP int r3,0\nJPC Z LABEL4\n<expr>\nLD int r0,VINT_A\nLD int [r0],r3\n"
@@ -119,7 +119,7 @@ TEST(Statement, WhileForms) {
     for (const TextCase& c : cases) EXPECT_EQ(statementText(c.source), c.text) << c.source;
 }
 
-TEST(Statement, JumpsLabelsAndProgramEnd) {
+TEST(BasicStatement, JumpsLabelsAndProgramEnd) {
     const TextCase cases[] = {
         {"L1: PRINT 1\nGOTO L1", "LABEL_L1:\n<expr>\nOUT 3,r3\nOUT 4,10\nJMP LABEL_L1\n"},
         {"GOSUB S\nCALL S\nEND:\nS: RETURN", "CALL LABEL_S\nCALL LABEL_S\nEXIT\nLABEL_S:\nRET\n"},
@@ -134,7 +134,7 @@ TEST(Statement, JumpsLabelsAndProgramEnd) {
     for (const TextCase& c : cases) EXPECT_EQ(statementText(c.source), c.text) << c.source;
 }
 
-TEST(Statement, DimDeclaresWithoutCode) {
+TEST(BasicStatement, DimDeclaresWithoutCode) {
     Compiled c = compileBasic("DIM A(10), B$, C!(2,3)\nDIM Y(0), Z(5,0,3)\nDIM A(5)\nDIM E()\nDIM S$(2)\n");
     ASSERT_EQ(c.result, 1) << c.diagnostics;
     std::size_t declarations = c.vasm.find("; Declaration:");
@@ -156,7 +156,7 @@ TEST(Statement, DimDeclaresWithoutCode) {
     EXPECT_EQ(mainProgram(c.vasm), "");
 }
 
-TEST(Statement, ScalarSuffixesNameVariables) {
+TEST(BasicStatement, ScalarSuffixesNameVariables) {
     Compiled c = compileBasic("A = 1\nA% = 2\nA! = 3\n");
     ASSERT_EQ(c.result, 1);
     EXPECT_NE(c.vasm.find("LABEL2:\nDATA VINT_A dword 0\nDATA VFLO_A dword 0\n"), std::string::npos);
@@ -164,7 +164,7 @@ TEST(Statement, ScalarSuffixesNameVariables) {
 
 // A DIM whose elements could not be addressed in 32 bits, or a negative size (a literal beyond 32
 // bits wraps), is refused instead of overflowing the frame and the data size.
-TEST(Statement, OversizedArraysAreRefused) {
+TEST(BasicStatement, OversizedArraysAreRefused) {
     const struct {
         const char* source;
         const char* diagnostics;
@@ -181,7 +181,7 @@ TEST(Statement, OversizedArraysAreRefused) {
     }
 }
 
-TEST(Statement, HostileBlockNestingFailsCleanly) {
+TEST(BasicStatement, HostileBlockNestingFailsCleanly) {
     std::string ifs, whiles;
     for (int i = 0; i < 50000; ++i) ifs += "IF 1 THEN ";
     for (int i = 0; i < 50000; ++i) whiles += "WHILE 1\n";
