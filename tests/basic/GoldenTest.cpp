@@ -115,4 +115,20 @@ TEST(BasicGolden, OneLineWhileLoop) {
               "LABEL4:\t; End of While\n");
 }
 
+// Every table and counter starts afresh with each compile, so one object may compile twice.
+TEST(BasicGolden, AReusedCompilerStartsAfresh) {
+    const char* source = "DECLARE SUB P()\nL: PRINT \"A\"\nSUB P()\nEND SUB\n";
+    BasicCompiler compiler;
+    std::string outputs[2];
+    for (std::string& output : outputs) {
+        CMemoryStream in, out;
+        fillStream(in, source);
+        EXPECT_EQ(compiler.compile(&in, &out), 1);
+        output = contentOf(out);
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(outputs[0], compileBasic(source).vasm);
+    EXPECT_EQ(compiler.compile(nullptr, nullptr), 0);
+}
+
 }  // namespace
