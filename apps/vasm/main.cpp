@@ -78,6 +78,11 @@ int Disassemble(const Options& options) {
     CDisassembler disassembler(image.memory.data(), image.memory.size());
     std::string name = std::filesystem::path(options.source).filename().string();
     std::string listing = disassembler.Listing(image.registers, name.c_str());
+    if (listing.empty()) {
+        std::fprintf(stderr, "vasm: %s: too large to list (more than %zu bytes of code and data)\n",
+                     options.source.c_str(), CDisassembler::kMaxListedBytes);
+        return 1;
+    }
     std::fwrite(listing.data(), 1, listing.size(), stdout);
     return 0;
 }

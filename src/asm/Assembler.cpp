@@ -46,13 +46,18 @@ void CAssembler::Begin() {
 // Reads up to a line feed, a NUL or the end of input; a carriage return stays in the line (the
 // tokenizer takes it for white space). True when the input ended: a read of -1 ends it even when the
 // stream does not report its end (a file with a read error would otherwise give empty lines forever).
-bool CAssembler::ReadLine(CStream& input, std::string& line) {
+// Characters past kMaxLineLength are skipped and reported through tooLong.
+bool CAssembler::ReadLine(CStream& input, std::string& line, bool& tooLong) {
     line.clear();
+    tooLong = false;
     while (!input.Eof()) {
         int c = input.GetC();
         if (c == -1) return true;
         if (c == '\n' || c == '\0') return input.Eof() != 0;
-        line.push_back(static_cast<char>(c));
+        if (line.size() < kMaxLineLength)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
     }
     return true;
 }
@@ -62,9 +67,10 @@ int CAssembler::Assemble(VirtualMachine& machine, CStream& input) {
     Begin();
     int result = 0;
     std::string line;
+    bool tooLong = false;
     while (result == 0) {
-        bool ended = ReadLine(input, line);
-        if (Tokenize(line.c_str(), isa::kKeywords, 0) > 0) result = ProcessLine();
+        bool ended = ReadLine(input, line, tooLong);
+        if (Tokenize(line.c_str(), isa::kKeywords, 0) > 0 || tooLong) result = ProcessLine(tooLong);
         if (result < 0) break;
         if (result == 0 && ended) result = 1;
         m_lineCounter = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_lineCounter) + 1u);
@@ -99,9 +105,11 @@ const std::string& CAssembler::Upper(int t) {
 }
 
 // line -> label ":" | "." directive | mnemonic operands | "DATA" ... | "END"
-int CAssembler::ProcessLine() {
+int CAssembler::ProcessLine(bool tooLong) {
     m_lineMessage.clear();
     m_dataType = 0;
+    if (tooLong)
+        return Fail(-3, "Error (%d) line longer than %zu characters", m_lineCounter, kMaxLineLength);
     if (CutCount() > 0)
         return Fail(-3, "Error (%d) token longer than %d characters", m_lineCounter, kMaxTokenLength);
     const std::string& k0 = Upper(0);

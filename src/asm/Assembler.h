@@ -29,6 +29,8 @@ public:
     // No image, text or stack may make the machine's memory larger than this.
     static constexpr std::uint32_t kMaxMemorySize = std::uint32_t{1} << 28;
     static constexpr std::int32_t kMaxLineMessage = 1023;
+    // Characters of one source line; the rest of a longer line is skipped and the line refused.
+    static constexpr std::size_t kMaxLineLength = 65535;
 
     CAssembler() = default;
 
@@ -58,8 +60,8 @@ private:
     };
 
     void Begin();
-    bool ReadLine(CStream& input, std::string& line);
-    int ProcessLine();
+    bool ReadLine(CStream& input, std::string& line, bool& tooLong);
+    int ProcessLine(bool tooLong);
     int DefineLabel();
     int Directive();
     int Instruction();

@@ -295,6 +295,7 @@ std::string CDisassembler::Listing(const std::uint32_t registers[isa::kRegisterC
                    std::all_of(m_memory + code, m_memory + n, [](std::uint8_t b) { return b == 0; });
     std::uint64_t stack = laidOut ? n - code - isa::kMemoryPadding : 0;
     std::size_t limit = laidOut ? static_cast<std::size_t>(code) : m_size;
+    if (limit > kMaxListedBytes) return std::string();
 
     std::string out = "; VAsm listing";
     if (title) out += std::string(" of ") + title;

@@ -24,6 +24,9 @@
 
 class CDisassembler {
 public:
+    // A listing covers at most this many bytes of code and data (about 50 bytes of text per byte listed).
+    static constexpr std::size_t kMaxListedBytes = std::size_t{1} << 24;
+
     // memory must outlive the disassembler; limit is where the code ends (an instruction must not run
     // past it), size when omitted.
     CDisassembler(const std::uint8_t* memory, std::size_t size);
@@ -36,7 +39,8 @@ public:
     // The whole listing of a program image: its register block and memory. When the registers follow the
     // assembler's layout (rp, rf, r0-r3 zero, rb = D + 2, rs = D + S + 2 with S >= 1000, N = D + S + 10,
     // a zero stack area), the listing covers the code and data below D and reassembles to the same
-    // image; otherwise it covers all of memory and says that the register block will differ.
+    // image; otherwise it covers all of memory and says that the register block will differ. Empty when
+    // more than kMaxListedBytes would have to be listed.
     std::string Listing(const std::uint32_t registers[isa::kRegisterCount], const char* title = nullptr);
 
 private:

@@ -245,6 +245,10 @@ TEST(Assembler, ReportsErrorsWithTheirLineAndResult) {
         // A token too long for the token area refuses its line.
         {"NOOP\nJMP " + longName, -3, "Error (2) token longer than 255 characters in line 2"},
         {"x: ; " + longName + "\nEXIT", 0, "Load OK in line 3"},  // comments are not tokens
+        // So is a line too long for the line area, even one of blanks.
+        {"NOOP\n" + std::string(65536, ' ') + "\nEXIT", -3, "Error (2) line longer than 65535 characters in line 2"},
+        {std::string(65535, ' ') + "EXIT", -3, "Error (1) line longer than 65535 characters in line 1"},
+        {std::string(65531, ' ') + "EXIT", 0, "Load OK in line 2"},
         // Sizes the machine's memory cannot take.
         {".STACK 268435457", -6, "Error (1) program larger than 268435456 bytes in line 1"},
         {"NOOP\n.BLOCK 268435456 0", -6, "Error (2) program larger than 268435456 bytes in line 2"},

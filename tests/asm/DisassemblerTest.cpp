@@ -115,6 +115,21 @@ TEST(Disassembler, AnyMemoryComesBackAsItsBytes) {
     }
 }
 
+TEST(Disassembler, RefusesToListMoreThanItsLimit) {
+    std::vector<uint8_t> memory(CDisassembler::kMaxListedBytes + 1, 0xF0);
+    const uint32_t registers[8] = {};
+    CDisassembler disassembler(memory.data(), memory.size());
+    EXPECT_EQ(disassembler.Listing(registers), "");
+    // A large stack does not count: only code and data are listed.
+    std::vector<uint8_t> laidOut(CDisassembler::kMaxListedBytes + 20, 0);
+    laidOut[0] = 0xF0;
+    const uint32_t layout[8] = {0, 0, uint32_t(laidOut.size() - 8), 3, 0, 0, 0, 0};
+    CDisassembler small(laidOut.data(), laidOut.size());
+    std::string listing = small.Listing(layout);
+    EXPECT_NE(listing.find("EXIT"), std::string::npos) << listing;
+    EXPECT_NE(listing.find(".STACK 16777225"), std::string::npos) << listing;
+}
+
 TEST(Disassembler, NamesTheLinesThatJumpsAndOperandsReach) {
     CAssembler assembler;
     Assembled a = AssembleText(assembler, "start:\nCALL sub\nLD dword r0,[v]\nJMP 3\nEXIT\nsub:\nRET\nDATA v dword 7\n");
