@@ -134,7 +134,9 @@ TEST(Assembler, NamesResolveForwardAndBackward) {
         "CALL Var\n"             // 1F
         "DATA var dword 9\n");   // 24
     ASSERT_EQ(a.result, 0) << a.message;
-    auto slice = [&](size_t from, size_t to) { return Hex(std::vector<uint8_t>(a.code.begin() + from, a.code.begin() + to)); };
+    auto slice = [&](size_t from, size_t to) {
+        return Hex(std::vector<uint8_t>(a.code.begin() + from, a.code.begin() + to));
+    };
     ASSERT_EQ(a.code.size(), 0x28u);
     EXPECT_EQ(slice(0x00, 0x05), "62 05 00 00 00");
     EXPECT_EQ(slice(0x05, 0x0B), "71 02 00 00 00 00");
@@ -374,7 +376,8 @@ TEST_F(AssemblerLoad, ShortImageReadsMissingBytesAs255) {
     VirtualMachine machine;
     CAssembler assembler;
     ASSERT_EQ(assembler.Load(machine, path.c_str(), 1), 1);
-    EXPECT_EQ(std::vector<uint8_t>(machine.Memory(), machine.Memory() + 6), (std::vector<uint8_t>{1, 2, 3, 4, 255, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(machine.Memory(), machine.Memory() + 6),
+              (std::vector<uint8_t>{1, 2, 3, 4, 255, 255}));
 }
 
 TEST_F(AssemblerLoad, RefusesWhatCannotBeLoaded) {

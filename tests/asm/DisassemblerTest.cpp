@@ -90,7 +90,8 @@ TEST(Disassembler, ListingsReassembleToTheSameImage) {
     ExpectRoundTrip("");
     ExpectRoundTrip("EXIT");
     ExpectRoundTrip(".STACK 2048\nloop: JMP loop\nJMP loop\nDATA v dword 1,2,3\n.BLOCK 100 0\nDATA s char \"x\",0");
-    ExpectRoundTrip("JMP [tail]\nDATA mid char \"text\",0\nCALL mid\nLD dword r0,[mid]\nJPC Z end\nEXIT\ntail:\nend:\n");
+    ExpectRoundTrip("JMP [tail]\nDATA mid char \"text\",0\nCALL mid\nLD dword r0,[mid]\n"
+                    "JPC Z end\nEXIT\ntail:\nend:\n");
 }
 
 // Whatever the memory holds, the listing gives back its bytes; registers that do not follow the
@@ -102,7 +103,10 @@ TEST(Disassembler, AnyMemoryComesBackAsItsBytes) {
         for (uint8_t& b : memory) {
             uint32_t pick = random() % 8;
             // Mostly opcode-like bytes and small fields, so that many instructions decode.
-            b = pick < 3 ? uint8_t((random() % 16) << 4 | (random() % 5)) : pick < 6 ? uint8_t(random() % 8) : uint8_t(random());
+            if (pick < 3)
+                b = uint8_t((random() % 16) << 4 | (random() % 5));
+            else
+                b = pick < 6 ? uint8_t(random() % 8) : uint8_t(random());
         }
         const uint32_t registers[8] = {0, 0, 7, 9, 0, 0, 0, 0};
         CDisassembler disassembler(memory.data(), memory.size());
@@ -132,7 +136,8 @@ TEST(Disassembler, RefusesToListMoreThanItsLimit) {
 
 TEST(Disassembler, NamesTheLinesThatJumpsAndOperandsReach) {
     CAssembler assembler;
-    Assembled a = AssembleText(assembler, "start:\nCALL sub\nLD dword r0,[v]\nJMP 3\nEXIT\nsub:\nRET\nDATA v dword 7\n");
+    Assembled a =
+        AssembleText(assembler, "start:\nCALL sub\nLD dword r0,[v]\nJMP 3\nEXIT\nsub:\nRET\nDATA v dword 7\n");
     ASSERT_EQ(a.result, 0);
     CDisassembler disassembler(assembler.Image().data(), assembler.Image().size());
     std::string listing = disassembler.Listing(a.registers, "named.bin");
@@ -141,7 +146,8 @@ TEST(Disassembler, NamesTheLinesThatJumpsAndOperandsReach) {
     EXPECT_NE(listing.find("\nL_0015:\n    RET"), std::string::npos) << listing;
     EXPECT_NE(listing.find("LD dword r0,[D_0016]"), std::string::npos) << listing;
     EXPECT_NE(listing.find("DATA D_0016 byte 7,0,0,0"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("JMP 3 "), std::string::npos) << "a target inside an instruction stays a number\n" << listing;
+    // A target inside an instruction stays a number.
+    EXPECT_NE(listing.find("JMP 3 "), std::string::npos) << listing;
     EXPECT_NE(listing.find("; 0000: 82 15 00 00 00"), std::string::npos) << listing;
 }
 

@@ -122,7 +122,8 @@ TEST(LineTokenizer, UpperCasingHappensBeforeTheExactLookup) {
     const char* const table[] = {"R0", "LD", "r1", nullptr};
     CLineTokenizer tokenizer;
     ASSERT_EQ(tokenizer.Tokenize("ld r0 r1 x_y", table, 1), 4);
-    ExpectTokens(tokenizer, {{K::Keyword, "LD", 1}, {K::Keyword, "R0", 0}, {K::Identifier, "R1"}, {K::Identifier, "X_Y"}});
+    ExpectTokens(tokenizer,
+                 {{K::Keyword, "LD", 1}, {K::Keyword, "R0", 0}, {K::Identifier, "R1"}, {K::Identifier, "X_Y"}});
     // Without upper-casing and without a table every word is an identifier as written.
     ASSERT_EQ(tokenizer.Tokenize("ld r0", nullptr, 0), 2);
     ExpectTokens(tokenizer, {{K::Identifier, "ld"}, {K::Identifier, "r0"}});
