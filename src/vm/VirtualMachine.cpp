@@ -58,7 +58,10 @@ void VirtualMachine::Reset() {
 }
 
 int32_t VirtualMachine::Load(uint32_t size, const uint8_t* image, const uint32_t* registers) {
-    if (size <= 1) return -1;
+    if (size <= 1) {
+        Release();  // a failed load leaves no memory
+        return -1;
+    }
     std::unique_ptr<uint8_t[]> memory(new (std::nothrow) uint8_t[size]);
     std::unique_ptr<StringTable> strings(new (std::nothrow) StringTable);
     if (!memory || !strings) {

@@ -330,6 +330,9 @@ TEST(Interpreter, LoadRefusesEmptyImagesAndKeepsOldContentWhenResizing) {
     EXPECT_EQ(0u, vm.Reg(R0)) << "initial registers start from zero on every load";
     ASSERT_EQ(0, vm.Load(2, nullptr, nullptr));
     EXPECT_EQ((std::vector<uint8_t>{1, 2}), std::vector<uint8_t>(vm.Memory(), vm.Memory() + 2));
+    EXPECT_EQ(-1, vm.Load(1, nullptr, nullptr));
+    EXPECT_EQ(nullptr, vm.Memory()) << "a failed load leaves no memory";
+    EXPECT_EQ(0u, vm.Size());
 }
 
 TEST(Interpreter, ResetRestoresRegistersButNotMemory) {
