@@ -1,0 +1,36 @@
+// A hostile program image: the bytes of a ".bin" file go through the assembler's load entry into the runner's
+// machine, run for a bounded number of steps, and are listed by the disassembler as `vasm -d` lists them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "asm/Assembler.h"
+#include "asm/Disassembler.h"
+
+namespace {
+
+// Listing costs about 50 bytes of text per byte of memory: larger images are only run.
+constexpr uint32_t kMaxListedSize = 1 << 16;
+
+void ListImage(const TerminalMachine& machine) {
+    if (machine.Size() > kMaxListedSize) return;
+    CDisassembler disassembler(machine.Memory(), machine.Size());
+    std::string listing = disassembler.Listing(machine.InitialRegisters(), "fuzz");
+    (void)listing;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    fuzz::QuietGlobalStreams();
+    static const std::string path = fuzz::WriteScratchFile("image.bin", nullptr, 0);
+    fuzz::WriteScratchFile("image.bin", data, size);
+
+    fuzz::RunnerRig rig;
+    CAssembler assembler;
+    if (assembler.Load(rig.machine, path.c_str(), 1) != 1) return 0;
+    ListImage(rig.machine);
+    rig.RunBounded();
+    return 0;
+}
