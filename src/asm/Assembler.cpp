@@ -1,5 +1,7 @@
 #include "asm/Assembler.h"
 
+#include "vm/ProgramImage.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -426,41 +428,16 @@ int CAssembler::FinishAndLoad(VirtualMachine& machine) {
 
 // ---- the load entry ------------------------------------------------------------------------------
 
-namespace {
-
-// Reads at most `limit` bytes of a file opened for binary reading.
-bool ReadFileBytes(const char* path, std::size_t limit, std::vector<std::uint8_t>& bytes) {
-    CFileStream file;
-    if (file.Open(path, OpenRead | OpenBinary) != 0) return false;
-    std::uint8_t chunk[1 << 16];
-    while (bytes.size() < limit) {
-        std::size_t want = std::min(sizeof chunk, limit - bytes.size());
-        int got = file.Read(chunk, static_cast<int>(want));
-        if (got <= 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    file.Close();
-    return true;
-}
-
-}  // namespace
-
 // A program image file: 32 register bytes, the size N, N memory bytes. Bytes missing from a short
 // file read as 255. A size of 0 or 1 leaves nothing to run, and a size beyond kMaxMemorySize is not
 // believed: both refuse the file.
 static int LoadImageFile(VirtualMachine& machine, const char* path) {
-    std::vector<std::uint8_t> bytes;
-    std::size_t limit = isa::kImageHeaderBytes + CAssembler::kMaxMemorySize;
-    if (!ReadFileBytes(path, limit, bytes)) return -1;
-    if (bytes.size() < isa::kImageHeaderBytes) return -1;
-    std::uint32_t size = isa::readU32(bytes.data() + isa::kImageRegisterBytes);
-    if (size <= 1 || size > CAssembler::kMaxMemorySize) return -1;
-    std::uint32_t registers[isa::kRegisterCount];
-    for (int i = 0; i < isa::kRegisterCount; ++i) registers[i] = isa::readU32(bytes.data() + 4 * i);
-    std::vector<std::uint8_t> memory(size, 0xFF);
-    std::size_t present = std::min<std::size_t>(size, bytes.size() - isa::kImageHeaderBytes);
-    std::memcpy(memory.data(), bytes.data() + isa::kImageHeaderBytes, present);
-    if (machine.Load(size, memory.data(), registers) < 0) return -1;
+    ProgramImage image;
+    ImageStatus status = ReadImageFile(path, image);
+    if (status != ImageStatus::Ok && status != ImageStatus::Truncated) return -1;
+    if (image.size > CAssembler::kMaxMemorySize) return -1;
+    image.memory.resize(image.size, 0xFF);
+    if (machine.Load(image.size, image.memory.data(), image.registers) < 0) return -1;
     return 1;
 }
 

@@ -24,6 +24,7 @@ ImageStatus ParseImage(const uint8_t* bytes, size_t length, ProgramImage& image)
     if (length < isa::kImageHeaderBytes) return ImageStatus::ShortHeader;
     uint32_t size = isa::readU32(bytes + isa::kImageRegisterBytes);
     if (size <= 1) return ImageStatus::NoMemory;
+    image.size = size;
     ReadRegisterBlock(bytes, image.registers);
     size_t present = length - isa::kImageHeaderBytes;
     const uint8_t* memory = bytes + isa::kImageHeaderBytes;

@@ -16,6 +16,7 @@
 struct ProgramImage {
     uint32_t registers[isa::kRegisterCount] = {};  // initial rp, rf, rs, rb, r0..r3
     std::vector<uint8_t> memory;                   // N bytes, address 0 first
+    uint32_t size = 0;                             // N as the size word says, even when the file ends early
 };
 
 enum class ImageStatus {
