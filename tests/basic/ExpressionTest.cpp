@@ -93,6 +93,34 @@ TEST(BasicExpression, ArrayElementsUseRowMajorPositionAndClamp) {
     for (const FragmentCase& c : cases) expectFragments(c);
 }
 
+// Each way an element's index list can go wrong has its own message and code; an index that is not an
+// integer is caught only when the code is generated, after the whole expression was read.
+TEST(BasicExpression, BadIndexListsReportTheirOwnCodes) {
+    struct {
+        const char* source;
+        const char* diagnostics;
+        std::int32_t errorCode;
+    } cases[] = {
+        {"DIM A(2,3)\nPRINT A(1;2)\n",
+         "expression error\nError Find in Expression: 35\nERROR FIND IN LINE 2 CODE=35\n", 35},
+        {"DIM A(2,3)\nPRINT A(1\n",
+         "expression error\nError Find in Expression: 36\nERROR FIND IN LINE 3 CODE=36\n", 36},
+        {"DIM A(2)\nPRINT A(1, 2)\n",
+         "not find )\nError Find in Expression: 37\nERROR FIND IN LINE 2 CODE=37\n", 37},
+        {"DIM A(2)\nPRINT A(\"X\")\n", "Array index error type=18 ERROR FIND IN LINE 3 CODE=0\n", 0},
+        {"DIM A(2)\nPRINT A(1.5)\n", "Array index error type=2 ERROR FIND IN LINE 3 CODE=0\n", 0},
+    };
+    for (const auto& c : cases) {
+        Compiled result = compileBasic(c.source);
+        EXPECT_EQ(result.result, 0) << c.source;
+        EXPECT_EQ(result.diagnostics, c.diagnostics) << c.source;
+        EXPECT_EQ(result.errorCode, c.errorCode) << c.source;
+    }
+    // The expression that failed in code generation is still closed in the output.
+    std::string vasm = compileBasic("DIM A(2)\nPRINT A(1.5)\n").vasm;
+    EXPECT_NE(vasm.find("PUSH 1069547520 \t; float value: 1.500000\n;</Epression>\n"), std::string::npos);
+}
+
 TEST(BasicExpression, LiteralsInArgumentsAreNumberedFirst) {
     Compiled c = compileBasic("DECLARE FUNCTION F$(S$)\nPRINT \"A\" + F$(\"B\")\nFUNCTION F$(S$)\nF$ = S$\nEND FUNCTION\n");
     ASSERT_EQ(c.result, 1) << c.diagnostics;
