@@ -1,7 +1,6 @@
 #include "basic/CompilerState.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "basic/TextWriter.h"
 #include "basic/TypeCodes.h"
@@ -33,22 +32,10 @@ std::int32_t CompilerState::takeLabels(int count) {
 void CompilerState::emit(std::string_view text) { writeText(output, text); }
 
 void CompilerState::emitf(const char* format, ...) {
-    char small[512];
     va_list args;
     va_start(args, format);
-    int length = std::vsnprintf(small, sizeof small, format, args);
+    writeVFormatted(output, format, args);
     va_end(args);
-    if (length < 0) return;
-    if (length < static_cast<int>(sizeof small)) {
-        writeText(output, std::string_view(small, static_cast<std::size_t>(length)));
-        return;
-    }
-    std::string large(static_cast<std::size_t>(length) + 1, '\0');
-    va_start(args, format);
-    std::vsnprintf(large.data(), large.size(), format, args);
-    va_end(args);
-    large.pop_back();
-    writeText(output, large);
 }
 
 std::int32_t CompilerState::readSuffix() {

@@ -7,8 +7,7 @@
 #include "util/GlobalStreams.h"
 #include "util/Stream.h"
 
-namespace {
-
+// Formats into a small buffer, or into one sized to the text when it does not fit.
 void writeVFormatted(CStream* stream, const char* format, va_list args) {
     char small[512];
     va_list copy;
@@ -26,8 +25,6 @@ void writeVFormatted(CStream* stream, const char* format, va_list args) {
     writeText(stream, large);
 }
 
-}  // namespace
-
 void writeText(CStream* stream, std::string_view text) {
     if (stream == nullptr) return;
     // Write takes an int length: hand very long texts over in pieces.
@@ -37,13 +34,6 @@ void writeText(CStream* stream, std::string_view text) {
         stream->Write(text.data(), static_cast<int>(n));
         text.remove_prefix(n);
     }
-}
-
-void writeFormatted(CStream* stream, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    writeVFormatted(stream, format, args);
-    va_end(args);
 }
 
 void diagnose(const char* format, ...) {
