@@ -2,8 +2,23 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
 enum Direction { kNone = 0, kReading = 1, kWriting = 2 };
+
+// fopen, but a directory is no file: POSIX lets a directory open for reading, and every read of it then
+// fails, so a text read from it would look like an empty file that assembles or compiles "successfully".
+std::FILE* OpenFile(const char* path, const char* how) {
+    std::FILE* file = std::fopen(path, how);
+    if (file == nullptr) return nullptr;
+    struct stat info;
+    if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
 }  // namespace
 
 CFileStream::CFileStream() = default;
@@ -14,7 +29,7 @@ CFileStream::~CFileStream() { Close(); }
 
 int CFileStream::Exists(const char* path) {
     if (path == nullptr) return 0;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = OpenFile(path, "rb");
     if (file == nullptr) return 0;
     std::fclose(file);
     return 1;
@@ -44,7 +59,7 @@ int CFileStream::Open(const char* path, int mode) {
             return 0;
         default: return -1;
     }
-    m_file = std::fopen(path, how);
+    m_file = OpenFile(path, how);
     if (m_file == nullptr) return -1;
     m_mode = base;
     m_binary = binary;

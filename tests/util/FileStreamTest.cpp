@@ -204,7 +204,9 @@ TEST_F(FileStreamTest, FailedOpenLeavesTheStreamUnopenedWithItsModeField) {
         std::string path;
         int mode;
     } cases[] = {{PathOf("absent.txt"), OpenRead}, {PathOf("no/such/dir.txt"), OpenWrite},
-                 {existing, 5}, {existing, 0}, {existing, 16}};
+                 {existing, 5}, {existing, 0}, {existing, 16},
+                 // A directory is no file, though POSIX would let it open for reading.
+                 {m_dir.string(), OpenRead}, {m_dir.string(), OpenReadWrite | OpenBinary}};
     for (const Case& c : cases) {
         EXPECT_EQ(stream.Open(c.path.c_str(), c.mode), -1) << c.path << " " << c.mode;
         EXPECT_FALSE(stream.IsOpen());
@@ -233,6 +235,7 @@ TEST_F(FileStreamTest, ExistsOnlyForFilesThatCanBeRead) {
     Store(path, "");
     EXPECT_EQ(probe.Exists(path.c_str()), 1);
     EXPECT_EQ(probe.Exists(nullptr), 0);
+    EXPECT_EQ(probe.Exists(m_dir.string().c_str()), 0);
     EXPECT_FALSE(probe.IsOpen());
 }
 
