@@ -433,7 +433,7 @@ int CAssembler::FinishAndLoad(VirtualMachine& machine) {
 // believed: both refuse the file.
 static int LoadImageFile(VirtualMachine& machine, const char* path) {
     ProgramImage image;
-    ImageStatus status = ReadImageFile(path, image);
+    ImageStatus status = ReadImageFile(path, image, CAssembler::kMaxMemorySize);
     if (status != ImageStatus::Ok && status != ImageStatus::Truncated) return -1;
     if (image.size > CAssembler::kMaxMemorySize) return -1;
     image.memory.resize(image.size, 0xFF);

@@ -36,28 +36,37 @@ ImageStatus ParseImage(const uint8_t* bytes, size_t length, ProgramImage& image)
     return ImageStatus::Ok;
 }
 
-// Reads the whole file; the size is learnt from the file itself, never from its contents.
-static bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+// Reads the header, then no more than the memory bytes its size word announces: bytes after the image are
+// never read, so a file that goes on far beyond its image (or a pipe that never ends) costs nothing. The
+// buffer grows only with bytes that really arrive, never by what the size word claims.
+static bool ReadImageBytes(const std::string& path, uint32_t maxMemory, std::vector<uint8_t>& bytes) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     bool ok = true;
     uint8_t chunk[1 << 16];
-    for (;;) {
-        size_t got = std::fread(chunk, 1, sizeof chunk, file);
+    uint64_t wanted = isa::kImageHeaderBytes;
+    bool sized = false;
+    while (bytes.size() < wanted) {
+        size_t want = size_t(std::min<uint64_t>(sizeof chunk, wanted - bytes.size()));
+        size_t got = std::fread(chunk, 1, want, file);
         bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got < sizeof chunk) {
+        if (got < want) {
             ok = !std::ferror(file);
             break;
+        }
+        if (!sized && bytes.size() == isa::kImageHeaderBytes) {
+            sized = true;
+            wanted += std::min(isa::readU32(bytes.data() + isa::kImageRegisterBytes), maxMemory);
         }
     }
     std::fclose(file);
     return ok;
 }
 
-ImageStatus ReadImageFile(const std::string& path, ProgramImage& image) {
+ImageStatus ReadImageFile(const std::string& path, ProgramImage& image, uint32_t maxMemory) {
     image = ProgramImage{};
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return ImageStatus::CannotOpen;
+    if (!ReadImageBytes(path, maxMemory, bytes)) return ImageStatus::CannotOpen;
     return ParseImage(bytes.data(), bytes.size(), image);
 }
 

@@ -36,8 +36,10 @@ const char* ImageStatusText(ImageStatus status);
 // Bytes after the N memory bytes are ignored.
 ImageStatus ParseImage(const uint8_t* bytes, size_t length, ProgramImage& image);
 
-// Reads an image file. Never allocates more than the file holds, whatever its size word says.
-ImageStatus ReadImageFile(const std::string& path, ProgramImage& image);
+// Reads an image file. Never allocates more than the file holds, whatever its size word says, and never
+// reads past the image's end. A caller that refuses images larger than maxMemory passes it: no more than
+// maxMemory memory bytes are read then (the status is Truncated when the size word is larger).
+ImageStatus ReadImageFile(const std::string& path, ProgramImage& image, uint32_t maxMemory = UINT32_MAX);
 
 // The 36 + N bytes of an image file for the given register block and memory.
 std::vector<uint8_t> SerializeImage(const uint32_t registers[isa::kRegisterCount], const uint8_t* memory, uint32_t size);

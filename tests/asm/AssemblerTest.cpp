@@ -1,11 +1,17 @@
 // The assembler: encodings, directives, data, names, its error messages and result codes, and the load entry.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "AsmTestSupport.h"
 #include "util/Stream.h"
@@ -380,6 +386,40 @@ TEST_F(AssemblerLoad, ShortImageReadsMissingBytesAs255) {
               (std::vector<uint8_t>{1, 2, 3, 4, 255, 255}));
 }
 
+// Only the image is read: what follows it in the file is left alone. A pipe that would go on for 64 MiB after
+// a 6-byte image shows it: the reader closes its end long before.
+TEST_F(AssemblerLoad, ReadsNoFurtherThanTheImage) {
+    std::string path = (folder_ / "pipe.bin").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const uint32_t registers[8] = {};
+    const uint8_t memory[6] = {1, 2, 3, 4, 5, 6};
+    std::vector<uint8_t> image = SerializeImage(registers, memory, sizeof memory);
+    constexpr size_t kFlood = size_t{64} << 20;
+    size_t written = 0;
+    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        int fd = ::open(path.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        std::vector<uint8_t> block(image);
+        block.resize(size_t{1} << 16, 0xEE);
+        while (written < kFlood) {
+            ssize_t n = ::write(fd, block.data(), block.size());
+            if (n <= 0) break;  // the reader has closed its end
+            written += size_t(n);
+            if (written == size_t(n)) block.assign(block.size(), 0xEE);
+        }
+        ::close(fd);
+    });
+    VirtualMachine machine;
+    CAssembler assembler;
+    EXPECT_EQ(assembler.Load(machine, path.c_str(), 1), 1);
+    writer.join();
+    std::signal(SIGPIPE, previous);
+    EXPECT_LT(written, kFlood);
+    ASSERT_EQ(machine.Size(), sizeof memory);
+    EXPECT_EQ(std::vector<uint8_t>(machine.Memory(), machine.Memory() + 6), std::vector<uint8_t>(memory, memory + 6));
+}
+
 TEST_F(AssemblerLoad, RefusesWhatCannotBeLoaded) {
     auto header = [](uint32_t size) {
         const uint32_t registers[8] = {};
@@ -406,12 +446,14 @@ TEST_F(AssemblerLoad, RefusesWhatCannotBeLoaded) {
 }
 
 TEST_F(AssemblerLoad, MissingFileLeavesTheMessageAlone) {
-    std::string missing = (folder_ / "missing.cod").string();
-    for (int isImage : {0, 1}) {
-        VirtualMachine machine;
-        CAssembler assembler;
-        EXPECT_EQ(assembler.Load(machine, missing.c_str(), isImage), -1);
-        EXPECT_STREQ(assembler.Message(), "");
+    // A folder is not a text to assemble: it must not pass for an empty program.
+    for (const std::string& path : {(folder_ / "missing.cod").string(), folder_.string()}) {
+        for (int isImage : {0, 1}) {
+            VirtualMachine machine;
+            CAssembler assembler;
+            EXPECT_EQ(assembler.Load(machine, path.c_str(), isImage), -1) << path << " " << isImage;
+            EXPECT_STREQ(assembler.Message(), "");
+        }
     }
     VirtualMachine machine;
     CAssembler assembler;
