@@ -98,10 +98,13 @@ TEST_F(EntryTest, RunsInTheProgramsFolderAndRestoresTheCurrentOne) {
 TEST_F(EntryTest, LoadFailuresPrintTwoLinesAndGiveMinusTwo) {
     fs::path bad = Write("bad.cod", "NOOP\nFROB r0\n");
     fs::path tiny = Write("tiny.bin", std::string(36, '\0'));  // size word 0
+    // Quotes are not interpreted: they are part of the path, so an existing program named in quotes is not found.
+    const std::string quoted = "\"" + Write("good.cod", "EXIT\n").string() + "\"";
     const struct { std::string path; std::string lines; } cases[] = {
         {bad.string(), "Error (2) unknow instruction FROB in line 2\nload " + bad.string() + " failed -4\n"},
         {tiny.string(), "\nload " + tiny.string() + " failed -1\n"},
         {(folder_ / "missing.cod").string(), "\nload " + (folder_ / "missing.cod").string() + " failed -1\n"},
+        {quoted, "\nload " + quoted + " failed -1\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
