@@ -3,7 +3,8 @@
 //   folder     the source path up to, not including, its last '/' ("." when it has none)
 //   base name  the part after the last '/'; when it holds a period anywhere, its last four characters are dropped,
 //              the extension being taken as a period and three letters: demo.bas -> demo, prog.basic -> prog.b,
-//              demo.b -> de, x.y -> "" (and a name shorter than four characters with a period gives "" as well)
+//              demo.b -> de, x.y -> "" (and a name shorter than four characters with a period gives "" as well);
+//              characters, not bytes: a UTF-8 name is never cut inside a character
 //   tmp.cod    folder + "/tmp.cod";  image  folder + "/" + base name + ".bin";  tmp.a  temp folder + "/tmp.a"
 #include <string>
 

@@ -23,6 +23,9 @@ TEST(BuildPaths, ImageAndVasmFilesSitBesideTheSource) {
         {"/w/v1.2/prog", "/w/v1.2/prog.bin", "/w/v1.2/tmp.cod"}, // a period in a folder does not count
         {"/prog.bas", "/prog.bin", "/tmp.cod"},
         {"prog.bas", "./prog.bin", "./tmp.cod"},        // no folder at all: the current one
+        {"/w/程序.bas", "/w/程序.bin", "/w/tmp.cod"},   // UTF-8 names: characters are dropped, not bytes
+        {"/w/prog.文件", "/w/pro.bin", "/w/tmp.cod"},
+        {"/w/é.bas", "/w/é.bin", "/w/tmp.cod"},
     };
     for (const NameCase& c : cases) {
         BuildPaths p = BuildPaths::For(c.source, "/opt/kit");
