@@ -71,7 +71,7 @@ bool CBuildPipeline::PathsFit(const BuildPaths& paths) {
 
 bool CBuildPipeline::CreateEmptyTmpA(const std::string& path) {
     CFile tmpA;
-    if (tmpA.Open(path, CFile::modeCreate) && tmpA.Flush()) return true;
+    if (tmpA.Open(path, CFile::modeCreate) && tmpA.Close()) return true;
     m_host.ShowMessageBox(IdeText::kCreateTempFailed);
     return false;
 }

@@ -15,9 +15,13 @@ bool CFile::Open(const std::string& path, OpenMode mode) {
     return m_file != nullptr;
 }
 
-void CFile::Close() {
-    if (m_file) std::fclose(m_file);
+bool CFile::Close() {
+    if (!m_file) return false;
+    // fclose writes out what is still buffered and fails when that write fails.
+    bool ok = !std::ferror(m_file);
+    ok = std::fclose(m_file) == 0 && ok;
     m_file = nullptr;
+    return ok;
 }
 
 bool CFile::Read(void* buffer, size_t count) {
@@ -44,14 +48,6 @@ bool CFile::TruncateHere() {
     if (!m_file || std::fflush(m_file) != 0) return false;
     long here = std::ftell(m_file);
     return here >= 0 && ftruncate(fileno(m_file), here) == 0;
-}
-
-bool CFile::Flush() {
-    if (!m_file) return false;
-    bool ok = std::fflush(m_file) == 0 && !std::ferror(m_file);
-    ok = std::fclose(m_file) == 0 && ok;
-    m_file = nullptr;
-    return ok;
 }
 
 bool CFile::ReadAll(const std::string& path, std::string& bytes) {

@@ -20,7 +20,8 @@ public:
 
     // True on success. An open file is closed first.
     bool Open(const std::string& path, OpenMode mode);
-    void Close();
+    // Closes the file; true when everything written reached it (false as well when no file was open).
+    bool Close();
     bool IsOpen() const { return m_file != nullptr; }
 
     // Whole reads and writes: each returns true only when all `count` bytes went through.
@@ -33,8 +34,6 @@ public:
     long long GetLength();
     // Cuts the file at the current position (used when rewriting a file from its start).
     bool TruncateHere();
-    // Closes the file and reports whether everything written reached it.
-    bool Flush();
 
     // The whole content of the file at `path` into `bytes`; false when it cannot be opened or read.
     static bool ReadAll(const std::string& path, std::string& bytes);

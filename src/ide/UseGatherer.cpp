@@ -52,7 +52,7 @@ bool CUseGatherer::Gather(const std::string& sourcePath, const std::string& tmpA
             return false;
         }
     }
-    if (tmpA.IsOpen() && !tmpA.Flush()) {
+    if (tmpA.IsOpen() && !tmpA.Close()) {
         m_host.ShowMessageBox(IdeText::kOpenTempFailed);
         return false;
     }
@@ -117,7 +117,7 @@ bool CUseGatherer::CopySourceExactly(const std::string& sourcePath) {
     }
     CFile tmpA;
     if (!tmpA.Open(m_tmpAPath, CFile::modeWriteExisting) || !tmpA.Write(bytes) || !tmpA.TruncateHere() ||
-        !tmpA.Flush()) {
+        !tmpA.Close()) {
         m_host.ShowMessageBox(IdeText::kOpenTempFailed);
         return false;
     }
