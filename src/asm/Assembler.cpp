@@ -1,14 +1,12 @@
 #include "asm/Assembler.h"
 
-#include "vm/ProgramImage.h"
-
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "util/FileStream.h"
 #include "util/Stream.h"
+#include "vm/ProgramImage.h"
 #include "vm/VirtualMachine.h"
 
 namespace {

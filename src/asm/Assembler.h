@@ -101,6 +101,8 @@ private:
     std::uint32_t m_stackSize = isa::kDefaultStackSize;
     std::uint32_t m_registers[isa::kRegisterCount] = {};
     std::int32_t m_lineCounter = 1;
+    // Type code of the current LD, CMP, CAL or DATA line, 0 on every other line; only DATA reads it, for the
+    // width of its numbers (-1 there when the type word is none of the five, as in the compiler's "char").
     int m_dataType = 0;
     Operand m_operand;
     std::string m_upper[2];       // upper-case copies of the texts of tokens 0 and 1
