@@ -57,8 +57,8 @@ bool CBuildPipeline::Compile(CBuildDocument& document) {
     return true;
 }
 
-// The working paths are handed on in a 200-byte buffer by the kit's streams' users; longer ones are refused with a
-// message naming the path instead of being cut.
+// The paths of tmp.a and tmp.cod have room for 199 characters (they were always named in a 200-byte buffer); a
+// longer one is refused with a message naming it rather than cut short.
 bool CBuildPipeline::PathsFit(const BuildPaths& paths) {
     for (const std::string* path : {&paths.tmpA, &paths.tmpCod}) {
         if (path->size() >= kMaxTempPath) {
