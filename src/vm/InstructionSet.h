@@ -117,6 +117,11 @@ enum Mode : uint8_t {
     ModeDirect = 3,     // [label]    memory at the address in the field
 };
 
+// The mode of a one-operand instruction: the low nibble of PUSH, POP, JMP and CALL, or the mode byte
+// of JPC. The assembler writes only 0-3; the machine reads any other value as the field itself, like
+// an immediate (so POP, which cannot store into an immediate, refuses it).
+constexpr unsigned oneOperandMode(unsigned value) { return value > ModeDirect ? unsigned(ModeImmediate) : value; }
+
 // ---- the assembler's keyword table: registers first, then types (type = index - 8) -------------
 
 inline constexpr int kKeywordCount = kRegisterCount + kTypeCount;
@@ -300,11 +305,11 @@ inline Decoded decode(const uint8_t* bytes, size_t available) {
     switch (kClasses[d.cls].shape) {
     case ShapeOne:
         d.operandCount = 1;
-        d.a = {uint8_t(d.low & 3), readU32(buf + 1)};
+        d.a = {uint8_t(oneOperandMode(d.low)), readU32(buf + 1)};
         break;
     case ShapeCondition:
         d.operandCount = 1;
-        d.a = {uint8_t(buf[1] & 3), readU32(buf + 2)};
+        d.a = {uint8_t(oneOperandMode(buf[1])), readU32(buf + 2)};
         break;
     case ShapeTwo: case ShapeTyped: case ShapeTypedOp:
         d.operandCount = 2;

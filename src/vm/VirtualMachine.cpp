@@ -211,9 +211,7 @@ unsigned VirtualMachine::ExecPush(const uint8_t* code) {
         ErrorHook(ErrStackSlot);
         return 5;
     }
-    unsigned mode = opLow(code[0]);
-    uint32_t value = mode <= ModeDirect && mode != ModeImmediate ? ReadOperand(mode, code + 1, 4) : readU32(code + 1);
-    WriteMemory(rs, value, 4);
+    WriteMemory(rs, ReadOperand(oneOperandMode(opLow(code[0])), code + 1, 4), 4);
     rs -= 4;
     return 5;
 }
@@ -225,8 +223,8 @@ unsigned VirtualMachine::ExecPop(const uint8_t* code) {
         ErrorHook(ErrStackSlot);
         return 5;
     }
-    unsigned mode = opLow(code[0]);
-    if (mode == ModeImmediate || mode > ModeDirect) {  // nowhere to store
+    unsigned mode = oneOperandMode(opLow(code[0]));
+    if (mode == ModeImmediate) {  // nowhere to store
         ErrorHook(ErrImmediateDest);
         return 5;
     }
@@ -280,11 +278,8 @@ unsigned VirtualMachine::ExecOut(const uint8_t* code) {
     return 10;
 }
 
-// The target of JMP, JPC and CALL: modes 0, 1, 3 as usual, any other value the field itself.
-static inline unsigned TargetMode(unsigned mode) { return mode > ModeDirect ? unsigned(ModeImmediate) : mode; }
-
 unsigned VirtualMachine::ExecJmp(const uint8_t* code) {
-    m_registers[RP] = ReadOperand(TargetMode(opLow(code[0])), code + 1, 4);
+    m_registers[RP] = ReadOperand(oneOperandMode(opLow(code[0])), code + 1, 4);
     if (!IsTarget(m_registers[RP])) {
         ErrorHook(ErrJumpTarget);
         return 5;
@@ -294,7 +289,7 @@ unsigned VirtualMachine::ExecJmp(const uint8_t* code) {
 
 unsigned VirtualMachine::ExecJpc(const uint8_t* code) {
     bool taken = (m_registers[RF] & opLow(code[0]) & kFlagMask) != 0;
-    if (taken) m_registers[RP] = ReadOperand(TargetMode(code[1]), code + 2, 4);
+    if (taken) m_registers[RP] = ReadOperand(oneOperandMode(code[1]), code + 2, 4);
     if (!IsTarget(m_registers[RP])) ErrorHook(ErrJumpTarget);
     return taken ? 0 : 6;
 }
@@ -312,7 +307,7 @@ unsigned VirtualMachine::ExecCall(const uint8_t* code, uint32_t p) {
         ErrorHook(ErrCall);
         return 5;
     }
-    m_registers[RP] = ReadOperand(TargetMode(opLow(code[0])), code + 1, 4);
+    m_registers[RP] = ReadOperand(oneOperandMode(opLow(code[0])), code + 1, 4);
     if (!IsTarget(m_registers[RP])) {
         ErrorHook(ErrCall);
         return 5;

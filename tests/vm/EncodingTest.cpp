@@ -81,6 +81,18 @@ TEST(Encoding, NamesSitAtTheIndexThatIsTheirMeaning) {
     EXPECT_EQ(nullptr, kClasses[ClassD].mnemonic);
 }
 
+TEST(Encoding, DecodingReadsOneOperandModesAsTheMachineDoes) {
+    const struct { std::vector<uint8_t> bytes; unsigned mode; } cases[] = {
+        {{0x21, 4, 0, 0, 0}, ModeIndirect}, {{0x25, 4, 0, 0, 0}, ModeImmediate}, {{0x8D, 4, 0, 0, 0}, ModeImmediate},
+        {{0x71, 3, 4, 0, 0, 0}, ModeDirect}, {{0x71, 0x81, 4, 0, 0, 0}, ModeImmediate},
+    };
+    for (const auto& c : cases) {
+        Decoded d = decode(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(c.mode, unsigned(d.a.mode)) << Hex(c.bytes.data(), unsigned(c.bytes.size()));
+        EXPECT_EQ(4u, d.a.field);
+    }
+}
+
 TEST(Encoding, DecodingAShortTailReadsMissingBytesAsZero) {
     const uint8_t bytes[] = {0x14, 0x02, 0x04, 0x00};
     Decoded d = decode(bytes, sizeof bytes);

@@ -225,6 +225,12 @@ TEST(Interpreter, RunTimeErrorsStopTheRunWithTheirReport) {
         {"JPC taken outside", [](Code& c) { c.Jpc(1, imm(0x9999)); }, [](VirtualMachine& vm) { vm.SetReg(RF, 1); }, "[Vm Error]: 1003 at RP=9999h\r\n"},
         {"CALL without a slot", [](Code& c) { c.One(ClassCall, imm(0)); }, [](VirtualMachine& vm) { vm.SetReg(RS, 0xFFFFFFF0); }, "[Vm Error]: 1005 at RP=0h\r\n"},
         {"CALL outside", [](Code& c) { c.One(ClassCall, imm(0xABCDE)); }, none, "[Vm Error]: 1005 at RP=abcdeh\r\n"},
+        {"CALL whose push lowers rs below 0 reports once", [](Code& c) { c.One(ClassCall, imm(0xABCDE)); },
+         [](VirtualMachine& vm) { vm.SetReg(RS, 0); }, "[Vm Error]: 1005 at RP=0h\r\n"},
+        {"PUSH ALL runs out of stack part-way", [](Code& c) { c.Bare(kOpPushAll); }, [](VirtualMachine& vm) { vm.SetReg(RS, 8); },
+         "[Vm Error]: 1002 at RP=0h\r\n"},
+        {"POP ALL runs past the end part-way", [](Code& c) { c.Bare(kOpPopAll); },
+         [](VirtualMachine& vm) { vm.SetReg(RS, vm.Size() - 12); }, "[Vm Error]: 1002 at RP=0h\r\n"},
         {"RET at N-4", [](Code& c) { c.Bare(kOpRet); }, [](VirtualMachine& vm) { vm.SetReg(RS, vm.Size() - 4); }, "[Vm Error]: 1006 at RP=0h\r\n"},
         {"RET to an address outside", [](Code& c) { c.One(ClassPush, imm(0xFFFF)); c.Bare(kOpRet); }, none, "[Vm Error]: 1007 at RP=ffffh\r\n"},
         {"int DIV by zero at its own address", [](Code& c) { c.Bare(0); c.Bare(0); c.Cal(Int, OpDiv, reg(R0), imm(0)); }, none, "[Vm Error]: 1 at RP=2h\r\n"},
@@ -247,6 +253,36 @@ TEST(Interpreter, RunTimeErrorsStopTheRunWithTheirReport) {
         while (vm.StopCode() == 0) vm.Step();
         EXPECT_EQ(int32_t(kStopError), vm.StopCode());
         EXPECT_EQ(c.report, captured.Diag());
+    }
+}
+
+// Mode values the assembler never writes (low nibbles 4-14, JPC mode bytes above 3) mean the field
+// itself: field 5 would name r1 as a register and [r1] as memory, field 40 would be [40] as an address.
+TEST(Interpreter, OneOperandModesBeyondThreeReadTheFieldItself) {
+    const struct { const char* name; std::vector<uint8_t> bytes; uint32_t rp; uint32_t pushed; int32_t stop; } cases[] = {
+        {"PUSH nibble 5", {0x25, 5, 0, 0, 0}, 5, 5, 0},
+        {"POP nibble 7 has nowhere to store", {0x37, 5, 0, 0, 0}, 5, 0, int32_t(kStopError)},
+        {"JMP nibble 7", {0x67, 40, 0, 0, 0}, 40, 0, 0},
+        {"JPC mode byte 9", {0x71, 9, 40, 0, 0, 0}, 40, 0, 0},
+        {"CALL nibble 13", {0x8D, 40, 0, 0, 0}, 40, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneStep m;
+        Code code;
+        code.bytes = c.bytes;
+        code.bytes.resize(50);
+        m.Load(code);
+        m.vm.SetReg(R1, 0x777);
+        m.vm.SetReg(RF, kFlagEqual);
+        writeU32(m.vm.Memory() + 40, 0x999);
+        const uint32_t top = m.vm.Reg(RS);
+        m.vm.Step();
+        EXPECT_EQ(c.rp, m.vm.Reg(RP));
+        EXPECT_EQ(c.stop, m.vm.StopCode());
+        if (c.pushed) {
+            EXPECT_EQ(c.pushed, m.vm.ReadMemory(top, 4));
+        }
     }
 }
 
