@@ -58,6 +58,14 @@ TEST_F(Pipeline, GoodBuildReportsEveryStageAndWritesTheImage) {
     EXPECT_EQ(ReadBytes(imagePath), std::string(expected.begin(), expected.end()));
 }
 
+// tmp.a is created afresh by every build: a shorter second build leaves nothing of the first behind.
+TEST_F(Pipeline, EachBuildStartsTmpAEmpty) {
+    ASSERT_TRUE(Build("USE \"HELLO.BAS\"\nX = 1\nY = 2\nPRINT X + Y\n"));
+    ASSERT_TRUE(Build("USE \"HELLO.BAS\"\nHELLO()\n"));
+    EXPECT_EQ(ReadBytes(folders.tempFolder + "/tmp.a"), ReadBytes(std::string(KESTREL_TEST_DATA) + "/function/HELLO.BAS") +
+                                                             "\r\nHELLO()\n");
+}
+
 TEST_F(Pipeline, UnsavedDocumentOnlyAsksForASave) {
     host.m_sourcePath.clear();
     EXPECT_FALSE(Run());
