@@ -1,15 +1,55 @@
 // Hostile BASIC text: compiled from memory into VAsm text, which is then assembled and run for a bounded number of
-// steps. A compilation reported as a success must give text the assembler takes: otherwise the build would go on
-// to assemble something broken.
+// steps. A compilation reported as a success must give text the assembler takes, otherwise the build would go on
+// to assemble something broken; only a program with inline VAsm (passed through unread) may fail there.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "FuzzSupport.h"
 #include "asm/Assembler.h"
 #include "basic/BasicCompiler.h"
 #include "util/MemoryStream.h"
+
+namespace {
+
+// Inline VAsm text reaches the output as written: the compiler cannot vouch for it.
+bool HasInlineVasm(const uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
+        if ((text[i] | 0x20) == 'v' && (text[i + 1] | 0x20) == 'a' && (text[i + 2] | 0x20) == 's' &&
+            (text[i + 3] | 0x20) == 'm')
+            return true;
+    }
+    return false;
+}
+
+// Line `number` (from 1) of a text.
+std::string_view LineOf(std::string_view text, long number) {
+    std::size_t from = 0;
+    for (long n = 1; n < number && from != std::string_view::npos; ++n) {
+        from = text.find('\n', from);
+        if (from != std::string_view::npos) ++from;
+    }
+    if (from == std::string_view::npos || from >= text.size()) return {};
+    return text.substr(from, text.find('\n', from) - from);
+}
+
+// The compiler leaves the user's own labels to the assembler: a GOTO, GOSUB or CALL of a label that is never
+// defined, and a label defined twice, are refused there with a message that names them.
+bool IsUserLabelRefusal(const CAssembler& assembler, std::string_view vasm) {
+    std::string_view message = assembler.Message();
+    if (message.find("symbol LABEL_") != std::string_view::npos) return true;
+    if (message.find("label had already been defined") == std::string_view::npos) return false;
+    const std::size_t at = message.rfind(" in line ");
+    if (at == std::string_view::npos) return false;
+    const long line = std::strtol(std::string(message.substr(at + 9)).c_str(), nullptr, 10);
+    return LineOf(vasm, line).substr(0, 6) == "LABEL_";
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size > (1 << 18)) return 0;
@@ -21,14 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     BasicCompiler compiler;
     if (compiler.compile(&source, &vasm) != 1) return 0;
 
-    vasm.Seek(0, 0);
+    // The build assembles the compiler's output from a file, where every byte value is text (a memory stream
+    // would end its text at a byte 255 that a string literal carried through).
+    static const std::string path = fuzz::WriteScratchFile("program.cod", nullptr, 0);
+    fuzz::WriteScratchFile("program.cod", reinterpret_cast<const uint8_t*>(vasm.Data()), vasm.Size());
     fuzz::RunnerRig rig;
     CAssembler assembler;
-    const int assembled = assembler.Assemble(rig.machine, vasm);
-    if (assembled != 0) {
+    const int assembled = assembler.Load(rig.machine, path.c_str(), 0);
+    const std::string_view text(vasm.Data() ? vasm.Data() : "", vasm.Size());
+    if (assembled != 0 && !HasInlineVasm(data, size) && !IsUserLabelRefusal(assembler, text)) {
         std::fprintf(stderr, "compiled program does not assemble: %s\n", assembler.Message());
         std::abort();
     }
+    if (assembled != 0) return 0;
     rig.RunBounded();
     return 0;
 }

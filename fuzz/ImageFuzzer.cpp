@@ -12,6 +12,9 @@ namespace {
 
 // Listing costs about 50 bytes of text per byte of memory: larger images are only run.
 constexpr uint32_t kMaxListedSize = 1 << 16;
+// A size word may ask for up to 256 MiB (a short file is padded with 255): loading it is one allocation and a fill,
+// the same code at every size, and at full size it would slow the search to a crawl. Sizes above this are skipped.
+constexpr uint32_t kMaxFuzzedSize = 1 << 20;
 
 void ListImage(const TerminalMachine& machine) {
     if (machine.Size() > kMaxListedSize) return;
@@ -23,6 +26,7 @@ void ListImage(const TerminalMachine& machine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size >= isa::kImageHeaderBytes && isa::readU32(data + isa::kImageRegisterBytes) > kMaxFuzzedSize) return 0;
     fuzz::QuietGlobalStreams();
     static const std::string path = fuzz::WriteScratchFile("image.bin", nullptr, 0);
     fuzz::WriteScratchFile("image.bin", data, size);
