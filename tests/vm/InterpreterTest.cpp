@@ -205,7 +205,8 @@ TEST(Interpreter, PushAllAndPopAllSaveAndRestoreAroundABlock) {
     EXPECT_EQ(top - 8, m.vm.ReadMemory(top - 8, 4)) << "rs pushed as it was at that moment";
 }
 
-// Each program fails once; the report names the code and the RP the definition gives.
+// Each program fails once; the report names the code and the RP: the failing instruction, or the
+// rejected target for a jump, call or return that wrote rp before testing it.
 TEST(Interpreter, RunTimeErrorsStopTheRunWithTheirReport) {
     struct Case {
         const char* name;
