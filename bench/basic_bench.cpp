@@ -1,12 +1,14 @@
-// Compiles generated BASIC programs with many variables, labels, procedures and string literals, and
-// prints lines per second. The compiler's tables are looked up by name on every use, so the time for
+// Compiles generated BASIC programs with many variables, labels, procedures and string literals, assembles
+// the VAsm text the compiler wrote, and prints lines per second. The compiler's tables are looked up by name on every use, so the time for
 // 200,000 lines should stay close to twice the time for 100,000.
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "asm/Assembler.h"
 #include "basic/BasicCompiler.h"
 #include "util/MemoryStream.h"
+#include "vm/VirtualMachine.h"
 
 namespace {
 
@@ -32,16 +34,36 @@ std::string generateProgram(int lines) {
     return text;
 }
 
-double compileSeconds(const std::string& source, std::size_t& outputBytes, int& result) {
-    CMemoryStream in, out;
+struct Timing {
+    double compile = 0, assemble = 0;
+    std::size_t vasmBytes = 0;
+    int compileResult = 0, assembleResult = 0;
+    double total() const { return compile + assemble; }
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The build's two steps as the IDE runs them: BASIC to VAsm text, then VAsm text into a machine.
+Timing compileAndAssemble(const std::string& source) {
+    Timing t;
+    CMemoryStream in, vasm;
     in.Write(source.data(), static_cast<int>(source.size()));
     in.Seek(0, 0);
     BasicCompiler compiler;
     auto start = std::chrono::steady_clock::now();
-    result = compiler.compile(&in, &out);
-    auto stop = std::chrono::steady_clock::now();
-    outputBytes = out.Size();
-    return std::chrono::duration<double>(stop - start).count();
+    t.compileResult = compiler.compile(&in, &vasm);
+    t.compile = secondsSince(start);
+    t.vasmBytes = vasm.Size();
+
+    vasm.Seek(0, 0);
+    VirtualMachine machine;
+    CAssembler assembler;
+    start = std::chrono::steady_clock::now();
+    t.assembleResult = assembler.Assemble(machine, vasm);
+    t.assemble = secondsSince(start);
+    return t;
 }
 
 }  // namespace
@@ -49,15 +71,13 @@ double compileSeconds(const std::string& source, std::size_t& outputBytes, int& 
 int main() {
     double previous = 0;
     for (int lines : {100000, 200000}) {
-        std::string source = generateProgram(lines);
-        std::size_t bytes = 0;
-        int result = 0;
-        double seconds = compileSeconds(source, bytes, result);
-        std::printf("%7d lines: %.3f s, %.0f lines/s, %zu bytes of VAsm, result %d", lines, seconds, lines / seconds,
-                    bytes, result);
-        if (previous > 0) std::printf(", %.2f x the time for half as many", seconds / previous);
+        Timing t = compileAndAssemble(generateProgram(lines));
+        std::printf("%7d lines: compile %.3f s (result %d, %zu bytes of VAsm), assemble %.3f s (result %d), "
+                    "%.0f lines/s",
+                    lines, t.compile, t.compileResult, t.vasmBytes, t.assemble, t.assembleResult, lines / t.total());
+        if (previous > 0) std::printf(", %.2f x the time for half as many", t.total() / previous);
         std::printf("\n");
-        previous = seconds;
+        previous = t.total();
     }
     return 0;
 }
