@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 2 && !std::strcmp(argv[1], "--version")) {
-        std::puts("kestrel 1.0");
+        std::puts("kestrel (Kestrel) 1.0");
         return 0;
     }
     if (argc >= 2 && !std::strcmp(argv[1], "--build")) {
