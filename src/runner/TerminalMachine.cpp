@@ -36,6 +36,7 @@ TerminalMachine::~TerminalMachine() = default;
 void TerminalMachine::Reset() {
     pictures_.Clear();
     pictures_.ClearLookupFailures();
+    pictureBytes_ = 0;
     VirtualMachine::Reset();
 }
 
@@ -82,6 +83,23 @@ int32_t TerminalMachine::BlockWord(uint32_t offset) const {
     return int32_t(ReadMemory(m_registers[R3] + offset, 4));
 }
 
+namespace {
+std::size_t PixelBytes(const Picture& picture) {
+    return static_cast<std::size_t>(picture.Stride()) * static_cast<std::size_t>(picture.Height());
+}
+}  // namespace
+
+bool TerminalMachine::CreateCounted(Picture& picture, int32_t width, int32_t height) {
+    if (picture.Create(width, height, 16) != Picture::kOk) return false;
+    const std::size_t bytes = PixelBytes(picture);
+    if (bytes > kMaxPictureBytes - pictureBytes_) {
+        picture.DestroyContent();
+        return false;
+    }
+    pictureBytes_ += bytes;
+    return true;
+}
+
 // OUT 50: a blank 16-bit picture of width r2 and height r3; its number in r3, or -2. A picture that cannot be
 // made keeps its slot, empty, as a failed creation always has.
 void TerminalMachine::NewPicture() {
@@ -90,12 +108,19 @@ void TerminalMachine::NewPicture() {
         m_registers[R3] = uint32_t(kCreateFailed);
         return;
     }
-    const int result = pictures_.At(number).Create(int32_t(m_registers[R2]), int32_t(m_registers[R3]), 16);
-    m_registers[R3] = uint32_t(result == Picture::kOk ? number : kCreateFailed);
+    const bool made = CreateCounted(pictures_.At(number), int32_t(m_registers[R2]), int32_t(m_registers[R3]));
+    m_registers[R3] = uint32_t(made ? number : kCreateFailed);
 }
 
 void TerminalMachine::FreePicture() {
-    if (!pictures_.Free(int32_t(m_registers[R3]))) ErrorHook(kBadPictureNumber);
+    const int32_t number = int32_t(m_registers[R3]);
+    const Picture* picture = pictures_.Find(number);
+    if (!picture) {
+        ErrorHook(kBadPictureNumber);
+        return;
+    }
+    pictureBytes_ -= PixelBytes(*picture);
+    pictures_.Free(number);
 }
 
 // OUT 52: the TGA file named by the text of r3, converted pixel by pixel into a new 16-bit picture. The file is
@@ -116,7 +141,7 @@ void TerminalMachine::LoadPicture() {
     Picture file;
     if (file.Load(path.c_str()) != Picture::kOk) return;
     Picture& picture = pictures_.At(number);
-    if (picture.Create(file.Width(), file.Height(), 16) != Picture::kOk) return;
+    if (!CreateCounted(picture, file.Width(), file.Height())) return;
     for (int32_t y = 0; y < file.Height(); ++y)
         for (int32_t x = 0; x < file.Width(); ++x) picture.SetPixel(x, y, file.GetPixel(x, y));
     SendToViewer(viewer, "the pic size is %dx%d\r\n", file.Width(), file.Height());

@@ -8,6 +8,7 @@
 // last time, and turns the stop code of a normal end (1) into 0 once the run is over.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runner/Chart.h"
@@ -20,6 +21,9 @@ class CStream;
 class TerminalMachine : public VirtualMachine {
 public:
     static constexpr uint64_t kTicksPerEvent = 200000;
+    // The pixels of all live pictures together: a picture that would take them past this is not made (as when
+    // memory runs out), so a short loop of OUT 50 cannot take the whole process's memory.
+    static constexpr std::size_t kMaxPictureBytes = std::size_t(256) << 20;
 
     // `console` is where OUT 10-12 read their lines (the window's ConsoleStream, or the console host's stream).
     // Both must outlive the machine.
@@ -45,6 +49,8 @@ protected:
 private:
     // The word at `offset` of the parameter block whose address is in r3 (0 where it lies outside memory).
     int32_t BlockWord(uint32_t offset) const;
+    // Makes `picture` a blank 16-bit picture within the pixel budget; false (picture empty) when it cannot be.
+    bool CreateCounted(Picture& picture, int32_t width, int32_t height);
     void NewPicture();
     void FreePicture();
     void LoadPicture();
@@ -63,4 +69,5 @@ private:
     Chart chart_;
     TickSource ticks_;
     uint64_t lastEventTicks_ = 0;
+    std::size_t pictureBytes_ = 0;  // pixel bytes of the live pictures
 };
