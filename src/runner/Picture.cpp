@@ -18,14 +18,20 @@ bool KnownDepth(int32_t bits) { return bits == 8 || bits == 15 || bits == 16 || 
 
 }  // namespace
 
-int Picture::Create(int32_t width, int32_t height, int32_t bits) {
-    DestroyContent();
-    if (!KnownDepth(bits)) return kBadDepth;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return kBadSize;
+std::size_t Picture::PixelBytes(int32_t width, int32_t height, int32_t bits) {
+    if (!KnownDepth(bits) || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return 0;
     const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel(bits);
     const std::size_t stride = (rowBytes + 3) & ~std::size_t(3);
     const std::size_t total = stride * static_cast<std::size_t>(height);
-    if (total > kMaxBytes) return kBadSize;
+    return total > kMaxBytes ? 0 : total;
+}
+
+int Picture::Create(int32_t width, int32_t height, int32_t bits) {
+    DestroyContent();
+    if (!KnownDepth(bits)) return kBadDepth;
+    const std::size_t total = PixelBytes(width, height, bits);
+    if (total == 0) return kBadSize;
+    const std::size_t stride = total / static_cast<std::size_t>(height);
 
     std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[total]());
     std::unique_ptr<uint8_t*[]> rows(new (std::nothrow) uint8_t*[static_cast<std::size_t>(height)]);

@@ -28,6 +28,8 @@ public:
 
     // Releases any previous content and makes an all-black picture; kOk or a negative code (the picture is then empty).
     int Create(int32_t width, int32_t height, int32_t bits);
+    // The bytes of pixels Create makes for a size (rows padded to 4 bytes); 0 for a size or depth it refuses.
+    static std::size_t PixelBytes(int32_t width, int32_t height, int32_t bits);
     void DestroyContent();
 
     bool Empty() const { return pixels_ == nullptr; }

@@ -89,14 +89,14 @@ std::size_t PixelBytes(const Picture& picture) {
 }
 }  // namespace
 
+// The budget is checked before anything is allocated: a program retrying in a loop costs no allocation per turn.
 bool TerminalMachine::CreateCounted(Picture& picture, int32_t width, int32_t height) {
-    if (picture.Create(width, height, 16) != Picture::kOk) return false;
-    const std::size_t bytes = PixelBytes(picture);
-    if (bytes > kMaxPictureBytes - pictureBytes_) {
+    if (Picture::PixelBytes(width, height, 16) > kMaxPictureBytes - pictureBytes_) {
         picture.DestroyContent();
         return false;
     }
-    pictureBytes_ += bytes;
+    if (picture.Create(width, height, 16) != Picture::kOk) return false;
+    pictureBytes_ += PixelBytes(picture);
     return true;
 }
 
