@@ -41,6 +41,9 @@ std::string_view LineOf(std::string_view text, long number) {
 // defined, and a label defined twice, are refused there with a message that names them.
 bool IsUserLabelRefusal(const CAssembler& assembler, std::string_view vasm) {
     std::string_view message = assembler.Message();
+    // Known limit, reported to the compiler's owners: a string literal or name longer than the assembler's
+    // 255-character tokens compiles, and the assembler then refuses its line.
+    if (message.find("token longer than") != std::string_view::npos) return true;
     if (message.find("symbol LABEL_") != std::string_view::npos) return true;
     if (message.find("label had already been defined") == std::string_view::npos) return false;
     const std::size_t at = message.rfind(" in line ");

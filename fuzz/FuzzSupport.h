@@ -4,6 +4,7 @@
 // An endless loop is a valid program, so the bound on steps lives here and never in the machine.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,10 @@ namespace fuzz {
 
 // Steps a program may take before the harness stops it; enough for loops, pictures and strings to do real work.
 constexpr int kMaxSteps = 20000;
+// A single step may copy a string of hundreds of megabytes (a string appended to itself doubles per step), so the
+// run also stops once it has taken this long; the clock is read every kClockEvery steps.
+constexpr auto kMaxRunTime = std::chrono::milliseconds(300);
+constexpr int kClockEvery = 64;
 
 // Writes vanish, reads find nothing.
 class NullStream : public CStream {
@@ -84,10 +89,14 @@ struct RunnerRig {
         machine.SetTickSource(&SteadyTicks);
     }
 
-    // The loaded program from its initial registers, stopped after kMaxSteps if it has not ended by then.
+    // The loaded program from its initial registers, stopped after kMaxSteps or kMaxRunTime if it has not ended.
     void RunBounded() {
         machine.Reset();
-        for (int step = 0; step < kMaxSteps && machine.StopCode() == 0; ++step) machine.Step();
+        const auto start = std::chrono::steady_clock::now();
+        for (int step = 0; step < kMaxSteps && machine.StopCode() == 0; ++step) {
+            machine.Step();
+            if (step % kClockEvery == 0 && std::chrono::steady_clock::now() - start > kMaxRunTime) break;
+        }
     }
 };
 
