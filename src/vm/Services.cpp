@@ -3,7 +3,6 @@
 // A and B are r2 and r3 at the moment of the call. A string reference is an address of a NUL-ended
 // text when positive, a dynamic-string handle when negative, and no string when 0.
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -27,15 +26,6 @@ const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady
 float AsFloat(int32_t bits) { return bitsFloat(uint32_t(bits)); }
 int32_t FromFloat(float f) { return int32_t(floatBits(f)); }
 int32_t FromDouble(double d) { return FromFloat(float(d)); }
-
-// Assigns a text to a dynamic string; a text too long for a string leaves it unchanged.
-void AssignText(CTextBuffer& target, std::string_view text) {
-    if (text.size() <= size_t(INT_MAX)) target.Assign(text.data(), int(text.size()));
-}
-
-void AppendText(CTextBuffer& target, std::string_view text) {
-    if (text.size() <= size_t(INT_MAX)) target.Append(text.data(), int(text.size()));
-}
 
 int32_t ClockMilliseconds() {
     auto elapsed = std::chrono::steady_clock::now() - g_processStart;
@@ -61,7 +51,7 @@ bool VirtualMachine::ResolveString(int32_t reference, std::string_view& text) {
         text = std::string_view(start, nul ? size_t(static_cast<const char*>(nul) - start) : m_size - address);
         return true;
     }
-    CTextBuffer& string = m_strings->Lookup(reference);
+    const CTextBuffer& string = m_strings->Lookup(reference);
     if (m_strings->LookupFailures() != 0) return false;
     text = std::string_view(string.Text(), size_t(string.Length()));
     return true;
@@ -113,12 +103,7 @@ void VirtualMachine::OutputHook(int32_t port, int32_t value) {
 // ---- strings ----------------------------------------------------------------------------------
 
 // IN 2: a fresh dynamic string holding "".
-int32_t VirtualMachine::NewString() {
-    if (!m_strings) return 0;
-    int32_t handle = m_strings->Allocate();
-    if (handle != 0) m_strings->Lookup(handle).Assign("", 0);
-    return handle;
-}
+int32_t VirtualMachine::NewString() { return m_strings ? m_strings->Allocate() : 0; }
 
 int32_t VirtualMachine::TextToInt(int32_t b) {
     std::string_view text;
@@ -138,21 +123,21 @@ int32_t VirtualMachine::IntToText(int32_t a, int32_t b) {
     }
     char text[16];
     int n = std::snprintf(text, sizeof text, "%ld", long(b));
-    m_strings->Lookup(a).Assign(text, n);
+    m_strings->Assign(a, std::string_view(text, size_t(n)));
     return b;
 }
 
 // IN 5 and IN 6: string B := (its text and) the text of reference A. A bad but negative B writes
-// into the spare string.
+// into the spare string. A result beyond the int length limit or the table's byte budget leaves B
+// unchanged, without an error: the program sees the length it had.
 int32_t VirtualMachine::CopyString(int32_t a, int32_t b, bool append) {
     std::string_view source;
     if (b >= 0 || !ResolveString(a, source)) {
         ErrorHook(append ? ErrAppend : ErrCopy);
         return b;
     }
-    CTextBuffer& target = m_strings->Lookup(b);
-    if (append) AppendText(target, source);
-    else AssignText(target, source);
+    if (append) m_strings->Append(b, source);
+    else m_strings->Assign(b, source);
     return b;
 }
 
@@ -186,7 +171,7 @@ int32_t VirtualMachine::FloatToText(int32_t a, int32_t b) {
     }
     char text[64];  // the widest float, FLT_MAX with six decimals and a sign, takes 47 characters
     int n = std::snprintf(text, sizeof text, "%f", double(AsFloat(b)));
-    m_strings->Lookup(a).Assign(text, n);
+    m_strings->Assign(a, std::string_view(text, size_t(n)));
     return b;
 }
 
@@ -220,9 +205,7 @@ int32_t VirtualMachine::SetCharAt(int32_t a, int32_t b) {
         m_memory[uint32_t(b) + uint32_t(a)] = uint8_t(c);
         return b;
     }
-    CTextBuffer& string = m_strings->Lookup(b);
-    if (c == 0) string.Assign(string.Text(), a);
-    else string[a] = c;
+    m_strings->SetChar(b, a, c);
     return b;
 }
 
@@ -237,7 +220,7 @@ void VirtualMachine::PrintText(int32_t value, bool lineEnd) {
     }
     std::string_view text;
     if (value < 0 && m_strings) {
-        CTextBuffer& string = m_strings->Lookup(value);
+        const CTextBuffer& string = m_strings->Lookup(value);
         text = std::string_view(string.Text(), size_t(string.Length()));
     } else {
         ResolveString(value, text);
@@ -260,7 +243,7 @@ void VirtualMachine::ReadLineService(int32_t port) {
         int32_t value;
         if (ParseInteger(text, value)) m_registers[R3] = uint32_t(value);
     } else if (port == 11) {
-        if (m_strings) AssignText(m_strings->Lookup(int32_t(m_registers[R3])), text);
+        if (m_strings) m_strings->Assign(int32_t(m_registers[R3]), text);
     } else {
         float value;
         if (ParseFloat(text, value)) m_registers[R3] = floatBits(value);

@@ -1,8 +1,13 @@
 #include "vm/StringTable.h"
 
+#include <climits>
 #include <new>
 
-StringTable::StringTable() = default;
+// The spare starts as the empty text too (a fresh buffer's one character is not text).
+StringTable::StringTable(size_t maxTextBytes) : m_maxTextBytes(maxTextBytes) {
+    m_spare.Assign("", 0);
+    m_textBytes = size_t(m_spare.Length());
+}
 StringTable::~StringTable() = default;
 
 int32_t StringTable::Allocate() {
@@ -17,8 +22,11 @@ int32_t StringTable::Allocate() {
     Block& block = *m_blocks[b];
     int position = 0;
     while (block.slots[position]) ++position;
-    block.slots[position].reset(new (std::nothrow) CTextBuffer);
-    if (!block.slots[position]) return 0;
+    std::unique_ptr<CTextBuffer> text(new (std::nothrow) CTextBuffer);
+    // A fresh buffer holds one undefined character; the empty text is set at once, so nothing ever
+    // reads it and the slot starts at zero bytes.
+    if (!text || text->Assign("", 0) != 0) return 0;
+    block.slots[position] = std::move(text);
     ++block.used;
     ++m_live;
     return -int32_t(b * kBlockSize + size_t(position));
@@ -35,15 +43,19 @@ CTextBuffer* StringTable::Find(int32_t handle) const {
 
 bool StringTable::IsLive(int32_t handle) const { return Find(handle) != nullptr; }
 
-CTextBuffer& StringTable::Lookup(int32_t handle) {
+CTextBuffer& StringTable::Target(int32_t handle) {
     CTextBuffer* text = Find(handle);
     if (text) return *text;
     ++m_failures;
     return m_spare;
 }
 
+const CTextBuffer& StringTable::Lookup(int32_t handle) { return Target(handle); }
+
 bool StringTable::Free(int32_t handle) {
-    if (!Find(handle)) return false;
+    CTextBuffer* text = Find(handle);
+    if (!text) return false;
+    m_textBytes -= size_t(text->Length());
     uint32_t slot = uint32_t(0) - uint32_t(handle);
     Block& block = *m_blocks[slot / kBlockSize];
     block.slots[slot % kBlockSize].reset();
@@ -59,5 +71,35 @@ void StringTable::Reset() {
     }
     m_live = 0;
     m_failures = 0;
+    m_textBytes = size_t(m_spare.Length());
     Allocate();
+}
+
+template <typename ChangeText>
+bool StringTable::Change(CTextBuffer& target, size_t length, ChangeText change) {
+    const size_t old = size_t(target.Length());
+    const size_t others = m_textBytes - old;
+    if (length > size_t(INT_MAX) || length > m_maxTextBytes || others > m_maxTextBytes - length) return false;
+    if (change(target) != 0) return false;
+    m_textBytes = others + size_t(target.Length());
+    return true;
+}
+
+bool StringTable::Assign(int32_t handle, std::string_view text) {
+    CTextBuffer& target = Target(handle);
+    return Change(target, text.size(), [&](CTextBuffer& t) { return t.Assign(text.data(), int(text.size())); });
+}
+
+bool StringTable::Append(int32_t handle, std::string_view text) {
+    CTextBuffer& target = Target(handle);
+    const size_t length = size_t(target.Length()) + text.size();
+    return Change(target, length, [&](CTextBuffer& t) { return t.Append(text.data(), int(text.size())); });
+}
+
+bool StringTable::SetChar(int32_t handle, int32_t index, char c) {
+    CTextBuffer& target = Target(handle);
+    if (index < 0 || index >= target.Length()) return false;
+    if (c == 0) return Change(target, size_t(index), [&](CTextBuffer& t) { return t.Assign(t.Text(), index); });
+    target[index] = c;
+    return true;
 }

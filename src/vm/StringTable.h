@@ -4,10 +4,17 @@
 // the first block with room and in it the lowest empty position. Reset keeps slot 0 occupied so that
 // handle 0 (no string) is never handed out. A handle that names no live slot yields the spare string
 // and counts a lookup failure instead of faulting.
+//
+// Every change to a text goes through the table, which keeps the bytes of all texts (the live strings
+// and the spare) within a budget: appending a string to itself doubles it, so without a bound a short
+// loop could take all of the process's memory. A change that would pass the budget leaves the string
+// as it was, as one whose storage cannot be had does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "util/TextBuffer.h"
@@ -17,30 +24,51 @@ public:
     static constexpr int kBlockSize = 64;
     // A program that allocates strings without end gets 0 from IN 2 once this many slots are live.
     static constexpr uint32_t kMaxSlots = uint32_t(1) << 20;
+    // The bytes of text all strings of one machine may hold together: the largest memory a machine
+    // may have, as for the pictures of a run.
+    static constexpr size_t kMaxTextBytes = size_t(256) << 20;
 
-    StringTable();
+    explicit StringTable(size_t maxTextBytes = kMaxTextBytes);
     ~StringTable();
     StringTable(const StringTable&) = delete;
     StringTable& operator=(const StringTable&) = delete;
 
-    // Takes the lowest free slot; its text is not yet defined. Returns its handle (-slot), or 0
-    // when no slot could be had.
+    // Takes the lowest free slot and gives it the empty text. Returns its handle (-slot), or 0 when no
+    // slot could be had.
     int32_t Allocate();
-    // Destroys the string a handle names and empties its slot; false for a bad handle (nothing changes).
+    // Destroys the string a handle names, empties its slot and gives its bytes back to the budget;
+    // false for a bad handle (nothing changes).
     bool Free(int32_t handle);
     // The string a handle names, or the spare string (counting a failure) when it names no live slot.
-    CTextBuffer& Lookup(int32_t handle);
+    const CTextBuffer& Lookup(int32_t handle);
     // True when the handle names a live slot; counts nothing.
     bool IsLive(int32_t handle) const;
-    // Destroys every string, clears the failure counter and allocates slot 0 again.
+    // Destroys every string, clears the failure counter and allocates slot 0 again. The spare string
+    // keeps its text (and its bytes stay counted).
     void Reset();
+
+    // The changes. Each names its string as Lookup does (a handle that names no live slot changes the
+    // spare string and counts a failure). Each answers false and leaves the string unchanged when the
+    // result would pass the budget or the int length limit, or its storage cannot be had. The text
+    // may lie in the string being changed (appending a string to itself).
+    bool Assign(int32_t handle, std::string_view text);
+    bool Append(int32_t handle, std::string_view text);
+    // Byte `index` (0 <= index < length) becomes c; a NUL ends the text there, since texts hold no NUL.
+    // False, nothing changed, for an index outside the text.
+    bool SetChar(int32_t handle, int32_t index, char c);
 
     uint32_t LookupFailures() const { return m_failures; }
     void ClearLookupFailures() { m_failures = 0; }
-    CTextBuffer& Spare() { return m_spare; }
+    const CTextBuffer& Spare() const { return m_spare; }
     // Number of live strings, slot 0 included.
     uint32_t LiveCount() const { return m_live; }
     size_t BlockCount() const { return m_blocks.size(); }
+    // Bytes of text held by the live strings and the spare, against the budget.
+    size_t TextBytes() const { return m_textBytes; }
+    size_t MaxTextBytes() const { return m_maxTextBytes; }
+    // Test hook: a small budget shows the limit without allocating hundreds of megabytes. Texts already
+    // held stay; only later growth is refused.
+    void SetMaxTextBytes(size_t bytes) { m_maxTextBytes = bytes; }
 
 private:
     struct Block {
@@ -49,9 +77,16 @@ private:
     };
 
     CTextBuffer* Find(int32_t handle) const;
+    CTextBuffer& Target(int32_t handle);
+    // Replaces the text of `target` with the result of `change`, which must give that text `length`
+    // bytes, when the budget allows it; keeps the count.
+    template <typename Change>
+    bool Change(CTextBuffer& target, size_t length, Change change);
 
     std::vector<std::unique_ptr<Block>> m_blocks;
     CTextBuffer m_spare;
     uint32_t m_failures = 0;
     uint32_t m_live = 0;
+    size_t m_textBytes = 0;
+    size_t m_maxTextBytes;
 };

@@ -35,7 +35,7 @@ public:
     }
     int32_t NewText(const char* text) {
         int32_t h = In(2, 0, 0);
-        Strings()->Lookup(h).Assign(text);
+        Strings()->Assign(h, text);
         return h;
     }
     std::string Text(int32_t reference) {
@@ -244,6 +244,59 @@ TEST(Services, LineInputParsesIntoR3OrFillsStringB) {
     m.SetReg(R3, uint32_t(s));
     m.Out(11, 0);
     EXPECT_EQ("a line", m.Text(s));
+}
+
+// A fuzzed program appended a string to itself (doubling it each turn) and copied the result into
+// other strings until the process ran out of memory. The texts of one machine now share a byte
+// budget, lowered here so that the test allocates almost nothing.
+TEST(StringTable, TextsShareAByteBudgetThatFreeingAndResetGiveBack) {
+    ServiceMachine m;
+    CapturedOutput captured;
+    m.Strings()->SetMaxTextBytes(1000);
+    int32_t s = m.NewText("ab");
+    for (int turn = 0; turn < 40; ++turn) ASSERT_EQ(s, m.In(6, s, s));
+    EXPECT_EQ(512, m.In(7, 0, s)) << "doubling stops at the last length within the budget";
+    int32_t t = m.NewText("xy");
+    EXPECT_EQ(t, m.In(5, s, t));
+    EXPECT_EQ("xy", m.Text(t)) << "a copy beyond the budget leaves the target unchanged";
+    int32_t u = m.NewText(std::string(486, 'u').c_str());
+    EXPECT_EQ(1000u, m.Strings()->TextBytes()) << "a text that fills the budget exactly is taken";
+
+    // With the budget full, every service that would grow a text leaves it as it was, with its usual
+    // result and no error; the spare string, which a bad handle writes, counts too.
+    m.lines = {"a line"};
+    const struct { int32_t service, a, b, result; } growers[] = {
+        {4, t, 12345, 12345}, {10, t, int32_t(F(1.5f)), int32_t(F(1.5f))},
+        {5, m.Put(100, "xyz"), t, t}, {6, m.Put(120, "!"), t, t}, {4, -40, 123, 123},
+    };
+    for (const auto& c : growers) {
+        SCOPED_TRACE(testing::Message() << "IN " << c.service << " A " << c.a << " B " << c.b);
+        EXPECT_EQ(c.result, m.In(c.service, c.a, c.b));
+        EXPECT_EQ("xy", m.Text(t));
+    }
+    m.SetReg(R3, uint32_t(t));
+    m.Out(11, 0);
+    EXPECT_EQ("xy", m.Text(t)) << "line input";
+    EXPECT_EQ("", std::string(m.Strings()->Spare().Text()));
+    EXPECT_EQ(0, m.StopCode());
+    EXPECT_EQ("", captured.Diag());
+
+    m.In(5, s, s);
+    EXPECT_EQ(512, m.In(7, 0, s)) << "a copy that replaces as many bytes as it brings still fits";
+    m.SetReg(R1, 0);
+    m.In(13, 6, u);
+    EXPECT_EQ(520u, m.Strings()->TextBytes()) << "a NUL that shortens a text gives its bytes back";
+    m.In(6, m.Put(100, "123456"), t);
+    EXPECT_EQ("xy123456", m.Text(t));
+
+    m.In(8, 0, s);
+    EXPECT_EQ(14u, m.Strings()->TextBytes());
+    for (int turn = 0; turn < 10; ++turn) m.In(6, u, u);
+    EXPECT_EQ(768, m.In(7, 0, u)) << "freeing a string gives its bytes back";
+
+    m.Reset();
+    EXPECT_EQ(0u, m.Strings()->TextBytes()) << "reset gives every byte back";
+    EXPECT_EQ(1000u, m.Strings()->MaxTextBytes()) << "and keeps the budget";
 }
 
 TEST(Services, ClockCountsMillisecondsForward) {
