@@ -1,5 +1,8 @@
 #include "basic/BasicCompiler.h"
 
+#include <string>
+#include <string_view>
+
 #include "basic/CompilerState.h"
 #include "basic/ExpressionCompiler.h"
 #include "basic/ProcedureCompiler.h"
@@ -73,6 +76,29 @@ void BasicCompiler::writeInitCode() {
     }
 }
 
+namespace {
+
+// A quoted string is one assembler token of at most 255 characters, quotes included.
+constexpr std::size_t kMaxPieceLength = 253;
+
+// The literal as quoted pieces of at most kMaxPieceLength characters separated by commas; the assembler
+// emits the bytes of the strings in one DATA list in order. A short literal is a single piece.
+std::string quotedPieces(std::string_view text) {
+    std::string result;
+    std::size_t start = 0;
+    do {
+        if (start > 0) result += ',';
+        std::string_view piece = text.substr(start, kMaxPieceLength);
+        result += '"';
+        result += piece;
+        result += '"';
+        start += piece.size();
+    } while (start < text.size());
+    return result;
+}
+
+}  // namespace
+
 // An array occupies 4 x (element count + 1) bytes, its element 0 at its name.
 void BasicCompiler::writeDeclarations() {
     CompilerState& s = *m_state;
@@ -81,7 +107,7 @@ void BasicCompiler::writeDeclarations() {
         const char* name = v.name.Text();
         s.emitf("DATA %s dword 0\n", name);
         if (v.type == tcStringConstant)
-            s.emitf("DATA CS_%s char \"%s\",0\n", name, s.stringConstantText(i));
+            s.emitf("DATA CS_%s char %s,0\n", name, quotedPieces(s.stringConstantText(i)).c_str());
         else if (v.dimensionCount > 0)
             s.emitf(".BLOCK %d 0\n", 4 * v.elementCount);
     }

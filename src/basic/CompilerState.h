@@ -28,6 +28,9 @@ struct CompilerState {
     // turn a hostile depth into a message instead of a stack overflow.
     static constexpr int kMaxBlockDepth = 200;
     static constexpr int kMaxExpressionDepth = 100;
+    // A literal is written as one DATA line of quoted pieces; at this length the line stays well inside
+    // the assembler's 65535-character lines.
+    static constexpr int kMaxStringLiteralLength = 60000;
 
     CompilerState();
     CompilerState(const CompilerState&) = delete;

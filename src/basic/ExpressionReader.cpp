@@ -63,6 +63,11 @@ bool ExpressionReader::readInfix(Reading& r) {
             break;
         }
         case tkString: {
+            if (in.textLength() > CompilerState::kMaxStringLiteralLength) {
+                diagnose("String literal is too long\n");
+                m_state.errorCode = kConversionFailed;
+                return false;
+            }
             OperandDesc operand;
             operand.kind = okString;
             operand.text.assign(in.text(), static_cast<std::size_t>(in.textLength()));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "basic/GeneratedNames.h"
 #include "basic/TextWriter.h"
 
 int FunctionTable::find(std::string_view name) const {
@@ -13,6 +14,10 @@ int FunctionTable::registerSignature(std::string_view name, std::int32_t resultT
                                      const std::uint8_t* parameterTypes, int parameterCount) {
     int existing = find(name);
     if (existing < 0) {
+        // The name is written with the exit label's suffix too.
+        std::string exitLabel(name);
+        exitLabel += kProcedureExitSuffix;
+        if (!generatedNameFits(exitLabel)) return 0;
         FunctionEntry& e = m_entries.emplace_back();
         e.name.Assign(name.data(), static_cast<int>(name.size()));
         e.resultType = resultType;

@@ -1,5 +1,6 @@
 #include "basic/GeneratedNames.h"
 
+#include "basic/TextWriter.h"
 #include "basic/TypeCodes.h"
 
 namespace {
@@ -36,4 +37,10 @@ std::string labelName(std::string_view procedure, std::string_view name) {
     }
     result += name;
     return result;
+}
+
+bool generatedNameFits(std::string_view generated) {
+    if (generated.size() <= kMaxGeneratedNameLength) return true;
+    diagnose("Name is too long\n");
+    return false;
 }

@@ -7,9 +7,20 @@
 //   label L           LABEL_L at the main level, LABEL_FINT_F_L inside procedure F
 //   compiler label    LABEL12              procedure exit  FINT_F_EXIT
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// The assembler's token area holds 255 characters: a longer name written into the VAsm text could not be
+// assembled, so the compiler refuses it with its own line number instead.
+constexpr std::size_t kMaxGeneratedNameLength = 255;
+// A procedure's generated name is also written with this suffix (its exit label).
+constexpr std::string_view kProcedureExitSuffix = "_EXIT";
+
+// True when a generated name fits the assembler's tokens; otherwise false with "Name is too long" on
+// the diagnostics stream.
+bool generatedNameFits(std::string_view generated);
 
 std::string variableName(std::int32_t type, std::string_view name);
 std::string procedureName(std::int32_t type, std::string_view name);

@@ -174,7 +174,7 @@ int ProcedureCompiler::writeProcedure(int index) {
     writeStringSetUp(index);
     writeText(m_state.output, std::string_view(procedure.body.Data() != nullptr ? procedure.body.Data() : "",
                                                procedure.body.Size()));
-    m_state.emitf("%s_EXIT:\n", name);
+    m_state.emitf("%s%s:\n", name, kProcedureExitSuffix.data());
     writeStringCleanUp(index);
     m_state.emit("LD int r3,[rb]\nLD int rs,rb\nPOP rb\nRET\n");
     m_state.emitf("; END FUN %s\n\n", name);

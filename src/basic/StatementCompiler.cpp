@@ -126,6 +126,7 @@ int StatementCompiler::jumpStatement() {
         return fail(kJumpWithoutLabel);
     }
     std::string target = labelName(m_state.contextName(), in.text());
+    if (!generatedNameFits(target)) return srFailed;
     m_state.emitf("%s%s\n", isGoto ? "JMP " : "CALL ", target.c_str());
     in.next();
     return srDone;
@@ -321,8 +322,8 @@ int StatementCompiler::dimStatement() {
             index = table.add(variable, type, nullptr, 0);
         }
         // A conflicting declaration has written its message and is passed over; an array too large to
-        // address fails the statement.
-        if (index == -3) return srFailed;
+        // address or a name too long to assemble fails the statement.
+        if (index <= -3) return srFailed;
         if (!in.isChar(',')) return srDone;
         in.next();
     }
@@ -431,8 +432,10 @@ int StatementCompiler::labelDefinition(const std::string& name) {
         diagnose("Label had already been defined");
         return srFailed;
     }
+    std::string label = labelName(m_state.contextName(), name);
+    if (!generatedNameFits(label)) return srFailed;
     m_state.defineLabel(name, m_state.reader.lineNumber());
-    m_state.emitf("%s:\n", labelName(m_state.contextName(), name).c_str());
+    m_state.emitf("%s:\n", label.c_str());
     return srDone;
 }
 

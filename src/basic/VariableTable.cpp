@@ -1,5 +1,6 @@
 #include "basic/VariableTable.h"
 
+#include "basic/GeneratedNames.h"
 #include "basic/TextWriter.h"
 
 int VariableTable::find(std::string_view name) const {
@@ -21,6 +22,9 @@ int VariableTable::add(std::string_view name, std::int32_t type, const std::int3
         }
         return existing;  // a second declaration keeps the first sizes
     }
+
+    // Only a global's name is written into the VAsm text; locals are reached through the frame.
+    if (!m_frameRelative && !generatedNameFits(name)) return -4;
 
     // A size of 0 ends the list, so a list that starts with 0 declares a scalar.
     std::int64_t elements = 1;

@@ -1,6 +1,8 @@
 // Failed compilations: the exact messages on the diagnostics stream and the error code left behind.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CompileHelper.h"
 
 namespace {
@@ -94,6 +96,45 @@ TEST(BasicDiagnostics, FailedCompilationsReportExactly) {
         EXPECT_EQ(result.diagnostics, c.diagnostics) << c.what;
         EXPECT_EQ(result.errorCode, c.errorCode) << c.what;
     }
+}
+
+// The assembler holds names and strings of at most 255 characters. A generated name past that (VINT_ + 251,
+// FINT_ + 246 + _EXIT, LABEL_ + 250) is refused at its BASIC line; one character less still compiles.
+// Locals are never written by name, so their length does not matter.
+TEST(BasicDiagnostics, NamesTooLongForTheAssembler) {
+    const std::string n245(245, 'N'), n246(246, 'N'), n249(249, 'N'), n250(250, 'N'), n251(251, 'N');
+    struct LongNameCase {
+        const char* what;
+        std::string source;
+        const char* diagnostics;  // null: the compilation succeeds
+    };
+    const LongNameCase cases[] = {
+        {"global assigned", n251 + " = 1\n", "Name is too long\nregvar error2\nERROR FIND IN LINE 1 CODE=0\n"},
+        {"global read", "PRINT " + n251 + "\n", "Name is too long\nError Find in Expression: 0\nERROR FIND IN LINE 2 CODE=0\n"},
+        {"global array", "DIM " + n251 + "(3)\n", "Name is too long\nERROR FIND IN LINE 2 CODE=0\n"},
+        {"procedure defined", "SUB " + n246 + "()\nEND SUB\n", "Name is too long\nERROR FIND IN LINE 2 CODE=0\n"},
+        {"procedure declared", "DECLARE FUNCTION " + n246 + "$()\n", "Name is too long\nERROR FIND IN LINE 2 CODE=0\n"},
+        {"label defined", n250 + ": PRINT 1\n", "Name is too long\nERROR FIND IN LINE 1 CODE=0\n"},
+        {"label jumped to", "GOTO " + n250 + "\n", "Name is too long\nERROR FIND IN LINE 1 CODE=0\n"},
+        {"global at the limit", n250 + " = 1\nPRINT " + n250 + "\n", nullptr},
+        {"procedure at the limit", "SUB " + n245 + "()\nPRINT 1\nEND SUB\n" + n245 + "()\n", nullptr},
+        {"label at the limit", n249 + ": PRINT 1\nGOTO " + n249 + "\n", nullptr},
+        {"long local", "SUB P()\n" + n251 + n251 + " = 1\nEND SUB\n", nullptr},
+    };
+    for (const LongNameCase& c : cases) {
+        Compiled result = compileBasic(c.source);
+        EXPECT_EQ(result.result, c.diagnostics == nullptr ? 1 : 0) << c.what;
+        EXPECT_EQ(result.diagnostics, c.diagnostics == nullptr ? "" : c.diagnostics) << c.what;
+    }
+}
+
+// A literal becomes one DATA line of quoted pieces; one that would pass the assembler's line length is refused.
+TEST(BasicDiagnostics, StringLiteralTooLong) {
+    Compiled refused = compileBasic("PRINT \"" + std::string(60001, 'a') + "\"\n");
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_EQ(refused.diagnostics, "String literal is too long\nError Find in Expression: 15\nERROR FIND IN LINE 1 CODE=15\n");
+    EXPECT_EQ(refused.errorCode, 15);
+    EXPECT_EQ(compileBasic("PRINT \"" + std::string(60000, 'a') + "\"\n").result, 1);
 }
 
 }  // namespace
