@@ -181,6 +181,15 @@ int ProcedureCompiler::writeProcedure(int index) {
     return srDone;
 }
 
+// r0 := the address of element j of the local array at frameOffset (elements are 4 bytes apart).
+void ProcedureCompiler::writeLocalElementAddress(std::int32_t frameOffset, std::int32_t j) {
+    m_state.emit("LD int r0,rb\n");
+    m_state.emitf("LD int r1,%d\n", j);
+    m_state.emit("CAL int MUL r1,4\n");
+    m_state.emitf("CAL int ADD r0,%d\n", frameOffset);
+    m_state.emit("CAL int ADD r0,r1\n");
+}
+
 // Every string local and a string result get a new empty string on entry (the parameters already hold one).
 void ProcedureCompiler::writeStringSetUp(int index) {
     VariableTable& locals = m_state.functions.entry(index).locals;
@@ -194,11 +203,8 @@ void ProcedureCompiler::writeStringSetUp(int index) {
             continue;
         }
         for (std::int32_t j = 0; j < v.elementCount; ++j) {
-            m_state.emit("LD int r0,rb\n");
-            m_state.emitf("LD int r1,%d\n", j);
-            m_state.emit("CAL int MUL r1,4\n");
-            m_state.emitf("CAL int ADD r0,%d\n", v.frameOffset);
-            m_state.emit("CAL int ADD r0,r1\nIN [r0],2\n");
+            writeLocalElementAddress(v.frameOffset, j);
+            m_state.emit("IN [r0],2\n");
         }
     }
 }
@@ -216,11 +222,8 @@ void ProcedureCompiler::writeStringCleanUp(int index) {
             continue;
         }
         for (std::int32_t j = 0; j < v.elementCount; ++j) {
-            m_state.emit("LD int r0,rb\n");
-            m_state.emitf("LD int r1,%d\n", j);
-            m_state.emit("CAL int MUL r1,4\n");
-            m_state.emitf("CAL int ADD r0,%d\n", v.frameOffset);
-            m_state.emit("CAL int ADD r0,r1\nLD int r3,[r0]\nIN r3,8\n");
+            writeLocalElementAddress(v.frameOffset, j);
+            m_state.emit("LD int r3,[r0]\nIN r3,8\n");
         }
     }
 }

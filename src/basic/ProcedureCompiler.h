@@ -44,6 +44,7 @@ private:
     int compileBody(int procedure);
     void writeStringSetUp(int procedure);
     void writeStringCleanUp(int procedure);
+    void writeLocalElementAddress(std::int32_t frameOffset, std::int32_t element);
 
     CompilerState& m_state;
     ExpressionCompiler& m_expressions;
