@@ -31,6 +31,22 @@ std::int32_t CompilerState::takeLabels(int count) {
 
 void CompilerState::emit(std::string_view text) { writeText(output, text); }
 
+void CompilerState::emitElementPosition(VariableEntry& array, const char* reg) {
+    emitf("POP %s\n", reg);
+    std::int64_t stride = 1;
+    for (int i = array.dimensionCount - 2; i >= 0; --i) {
+        stride *= array.size(i + 1);
+        emit("POP r0\n");
+        emitf("CAL int MUL r0,%d\n", static_cast<std::int32_t>(stride));
+        emitf("CAL int ADD %s,r0\n", reg);
+    }
+    std::int32_t label = takeLabels(1);
+    emitf("CMP dword %s,%d\n", reg, array.elementCount);
+    emitf("JPC B LABEL%d\n", label);
+    emitf("LD int %s,%d\n", reg, array.elementCount - 1);
+    emitf("LABEL%d:\n", label);
+}
+
 void CompilerState::emitf(const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -45,6 +45,9 @@ struct CompilerState {
     // Output of VAsm text to the current target (the output file, or a procedure's body while it is compiled).
     void emit(std::string_view text);
     void emitf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Pops an array element's indexes (the last one first), forms its row-major position in `reg` and clamps it
+    // to the last element; r0 is used as scratch.
+    void emitElementPosition(VariableEntry& array, const char* reg);
 
     // The token after an identifier: "%", "!" or "$" is consumed and gives the type; no suffix is integer.
     std::int32_t readSuffix();

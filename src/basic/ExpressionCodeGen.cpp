@@ -135,19 +135,7 @@ bool ExpressionCodeGen::arrayLoad(const ExprItem& item) {
         }
     }
     VariableEntry& array = tableOf(item).entry(item.value);
-    m_state.emit("POP r3\n");
-    std::int64_t stride = 1;
-    for (int i = array.dimensionCount - 2; i >= 0; --i) {
-        stride *= array.size(i + 1);
-        m_state.emit("POP r0\n");
-        m_state.emitf("CAL int MUL r0,%d\n", static_cast<std::int32_t>(stride));
-        m_state.emit("CAL int ADD r3,r0\n");
-    }
-    std::int32_t label = m_state.takeLabels(1);
-    m_state.emitf("CMP dword r3,%d\n", array.elementCount);
-    m_state.emitf("JPC B LABEL%d\n", label);
-    m_state.emitf("LD int r3,%d\n", array.elementCount - 1);
-    m_state.emitf("LABEL%d:\n", label);
+    m_state.emitElementPosition(array, "r3");
     if (item.local) {
         m_state.emit("LD int r0,rb\n");
         m_state.emitf("CAL int ADD r0,%d\n", array.frameOffset);

@@ -54,19 +54,7 @@ void VariableAccess::writeAddress(const VariableRef& ref) {
         base();
         return;
     }
-    m_state.emit("POP r1\n");
-    std::int64_t stride = 1;
-    for (int i = variable.dimensionCount - 2; i >= 0; --i) {
-        stride *= variable.size(i + 1);
-        m_state.emit("POP r0\n");
-        m_state.emitf("CAL int MUL r0,%d\n", static_cast<std::int32_t>(stride));
-        m_state.emit("CAL int ADD r1,r0\n");
-    }
-    std::int32_t label = m_state.takeLabels(1);
-    m_state.emitf("CMP dword r1,%d\n", variable.elementCount);
-    m_state.emitf("JPC B LABEL%d\n", label);
-    m_state.emitf("LD int r1,%d\n", variable.elementCount - 1);
-    m_state.emitf("LABEL%d:\n", label);
+    m_state.emitElementPosition(variable, "r1");
     base();
     m_state.emit("CAL int MUL r1,4\n");
     m_state.emit("CAL int ADD r0,r1\n");
