@@ -31,6 +31,14 @@ std::int32_t CompilerState::takeLabels(int count) {
 
 void CompilerState::emit(std::string_view text) { writeText(output, text); }
 
+void CompilerState::emitIn(const char* destination, services::In service) {
+    emitf("IN %s,%d\n", destination, static_cast<int>(service));
+}
+
+void CompilerState::emitOut(services::Out service, const char* value) {
+    emitf("OUT %d,%s\n", static_cast<int>(service), value);
+}
+
 void CompilerState::emitElementPosition(VariableEntry& array, const char* reg) {
     emitf("POP %s\n", reg);
     std::int64_t stride = 1;

@@ -12,6 +12,7 @@
 #include "basic/KeywordTable.h"
 #include "basic/VariableTable.h"
 #include "util/SymbolTable.h"
+#include "vm/ServiceNumbers.h"
 
 class CStream;
 
@@ -45,6 +46,9 @@ struct CompilerState {
     // Output of VAsm text to the current target (the output file, or a procedure's body while it is compiled).
     void emit(std::string_view text);
     void emitf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // "IN destination,n" and "OUT n,value" for a numbered service of the machine.
+    void emitIn(const char* destination, services::In service);
+    void emitOut(services::Out service, const char* value);
     // Pops an array element's indexes (the last one first), forms its row-major position in `reg` and clamps it
     // to the last element; r0 is used as scratch.
     void emitElementPosition(VariableEntry& array, const char* reg);

@@ -44,6 +44,8 @@ private:
     int compileBody(int procedure);
     void writeStringSetUp(int procedure);
     void writeStringCleanUp(int procedure);
+    // Frees the string whose reference is at [r0].
+    void freeStringAtR0();
     void writeLocalElementAddress(std::int32_t frameOffset, std::int32_t element);
 
     CompilerState& m_state;
