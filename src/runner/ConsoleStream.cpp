@@ -14,27 +14,25 @@ void ConsoleStream::Show(std::size_t from) {
     if (host_) host_->ConsoleChanged(from);
 }
 
-bool ConsoleStream::NextChar(std::string& typed) {
+bool ConsoleStream::WaitForByte(uint8_t& byte) {
     for (;;) {
-        if (TakeTyped(typed)) return true;
+        if (ring_.Peek(byte)) return true;
         if (!host_ || !host_->PumpEvent()) return false;
     }
 }
 
-// The window puts each typed character into the ring whole, so a character's bytes are all there when its first
-// byte is. A byte 128-255 that is not part of a well-formed character counts as nothing typed.
-bool ConsoleStream::TakeTyped(std::string& typed) {
+// A character is taken byte by byte until its UTF-8 form is whole. Bytes 128-255 that do not make a well-formed
+// character (a lone byte, a character broken off by the next one) count as nothing typed.
+bool ConsoleStream::NextChar(std::string& typed) {
+    typed.clear();
     uint8_t byte = 0;
-    while (ring_.Take(byte)) {
-        typed.assign(1, static_cast<char>(byte));
-        if (byte < 128) return true;
-        uint8_t next = 0;
-        while (typed.size() < 4 && ring_.Peek(next) && IsUtf8Continuation(next)) {
-            ring_.Take(next);
-            typed += static_cast<char>(next);
-        }
+    while (WaitForByte(byte)) {
+        if (!typed.empty() && !IsUtf8Continuation(byte)) typed.clear();  // the next character broke this one off
+        ring_.Take(byte);
+        typed += static_cast<char>(byte);
         const Utf8Unit unit = DecodeUtf8(typed, 0);
-        if (unit.wellFormed && unit.length == typed.size()) return true;
+        if (unit.wellFormed) return true;
+        if (!unit.truncated) typed.clear();
     }
     return false;
 }

@@ -43,8 +43,8 @@ private:
     // Waits for the next character a reader may take (its bytes into `typed`); false when the host says none can
     // come.
     bool NextChar(std::string& typed);
-    // The next character in the ring, without waiting; ignored bytes are taken out and dropped.
-    bool TakeTyped(std::string& typed);
+    // Waits for the next typed byte, left in the ring; false when the host says none can come.
+    bool WaitForByte(uint8_t& byte);
     // Backspace while a line is typed: the line's last character leaves the line and the console.
     void EraseLastCharacter(std::string& line);
 

@@ -34,7 +34,7 @@ Utf8Unit DecodeUtf8(std::string_view bytes, std::size_t at) {
     char32_t character = lead.bits;
     unsigned char low = lead.low, high = lead.high;
     for (std::size_t i = 1; i <= lead.continuations; ++i) {
-        if (at + i >= bytes.size()) return {kReplacementCharacter, i, false};
+        if (at + i >= bytes.size()) return {kReplacementCharacter, i, false, true};
         const auto next = static_cast<unsigned char>(bytes[at + i]);
         if (next < low || next > high) return {kReplacementCharacter, i, false};
         character = (character << 6) | char32_t(next & 0x3F);

@@ -16,6 +16,7 @@ struct Utf8Unit {
     char32_t character = kReplacementCharacter;  // U+FFFD for an ill-formed unit
     std::size_t length = 1;                      // bytes of the unit, 1 to 4
     bool wellFormed = false;
+    bool truncated = false;  // ill-formed only because the bytes end: more bytes could complete the character
 };
 
 // The unit that starts at byte `at` (at < bytes.size()).

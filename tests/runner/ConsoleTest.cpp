@@ -31,6 +31,7 @@ TEST(ConsoleText, AppliesTheConsoleRules) {
         {"backspace at the start of a line stays", "ab\n\bc", "ab\r\nc"},
         {"backspace on an empty console does nothing", "\b\bx", "x"},
         {"other control and high bytes are kept", "\x01\xC8", "\x01\xC8"},
+        {"a tab counts characters, not bytes", "Gr\xC3\xBC\xC3\x9F" "e\tX", "Gr\xC3\xBC\xC3\x9F" "e     X"},
     };
     for (const TextCase& c : cases) {
         ConsoleText text;
@@ -101,11 +102,28 @@ TEST(LineEditor, KeepsWhatTheBufferCanHold) {
         {"control characters are part of the line", "a\tb\r", 250, "a\tb\n"},
         {"a one-byte buffer holds only the terminator", "abc\r", 1, ""},
         {"typing ends without Enter on a host with no more input", "par", 250, "par"},
+        {"UTF-8 characters arrive whole", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r", 250, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\n"},
+        {"backspace removes a whole character", "a\xE2\x82\xAC\bb\r", 250, "ab\n"},
+        {"a broken character counts as nothing typed", "a\xE2\x82" "b\xBC\xFF\r", 250, "ab\n"},
+        {"the cut never splits a character", std::string(248, 'x') + "\xC3\xBC\r", 250, std::string(248, 'x')},
+        {"a character that fits is kept", std::string(247, 'x') + "\xC3\xBC\r", 250, std::string(247, 'x') + "\xC3\xBC"},
     };
     for (const Case& c : cases) {
         ConsoleStream console;
         EXPECT_EQ(ReadLineAfterTyping(c.typed, c.size, console), c.line) << c.name;
     }
+}
+
+TEST(LineEditor, EchoesAndErasesWholeCharactersAndTellsTheHostItIsTyping) {
+    ConsoleStream console;
+    FakeHost host(&console);
+    console.SetHost(&host);
+    host.Type("\xC3\xBC\xE2\x82\xAC\bx\r");
+    char buffer[16] = {};
+    console.Read(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "\xC3\xBCx\n");
+    EXPECT_EQ(console.Text().Text(), "\xC3\xBCx\r\n");
+    EXPECT_EQ(host.typing, (std::vector<bool>{true, false}));
 }
 
 TEST(LineEditor, BackspaceNeverEatsEarlierOutput) {
