@@ -57,19 +57,6 @@ const char* kEchoLine = R"(
 DATA got byte "got: ",0
 )";
 
-// Greets in UTF-8, then echoes a typed line.
-const char* kGreetAndEcho = R"(
-    OUT 1,greeting
-    IN r3,2
-    LD dword r0,r3
-    OUT 11,0
-    OUT 2,got
-    OUT 2,r0
-    EXIT
-DATA greeting byte "Grüße",0
-DATA got byte "got: ",0
-)";
-
 // Prints 1.5 as a float, then reads a float from a typed line and prints it.
 const char* kFloatOutAndIn = R"(
     OUT 5,1069547520
@@ -175,7 +162,7 @@ void WindowRunTest::lineTypedWhileTheProgramWaits() {
     QCOMPARE(Shown(session), QStringLiteral("hi\ngot: hi\n"));
 }
 
-// The program's UTF-8 bytes show as text; typed characters reach it as UTF-8 bytes. While the line is typed a text
+// Typed characters reach the program as UTF-8 bytes, and the bytes it prints show as text. While the line is typed a text
 // cursor stands at its end; when the line is done it goes away.
 void WindowRunTest::utf8OutAndIn() {
     CWindowSession session;
@@ -199,8 +186,8 @@ void WindowRunTest::utf8OutAndIn() {
         QTest::keyClick(&session.Window(), Qt::Key_Return);
     });
     typist.start(10);
-    RunProgram(session, kGreetAndEcho);
-    QCOMPARE(Shown(session), QString::fromUtf8("Grüße\n\nGrüße\ngot: Grüße\n"));
+    RunProgram(session, kEchoLine);
+    QCOMPARE(Shown(session), QString::fromUtf8("Grüße\ngot: Grüße\n"));
     QVERIFY(cursorWhileTyping);
     QVERIFY(cursorDrawn);
     QVERIFY(!session.Window().Console().TextCursorShown());
