@@ -26,6 +26,7 @@ void CompilerState::reset(CStream* input, CStream* out) {
     fault = CompileFault{};
     notes.clear();
     statementLine = 1;
+    statementColumn = 0;
     lineOrigins.clear();
     fixedOrigin = -1;
     bodyOrigins.clear();
@@ -60,6 +61,12 @@ void CompilerState::recordFault(CompileError error, std::string_view subject, st
     fault.column = reader.tokenLine() == fault.line ? reader.tokenColumn() : 0;
     fault.subject = std::string(subject);
     fault.detail = std::string(detail);
+}
+
+void CompilerState::recordUnplacedFault(CompileError error, std::string_view subject) {
+    if (fault.error != CompileError::None) return;
+    recordFault(error, subject);
+    fault.column = 0;
 }
 
 void CompilerState::setError(CompileError error, std::string_view subject) {

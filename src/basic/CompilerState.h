@@ -56,6 +56,9 @@ struct CompilerState {
     // line where the current statement starts.
     void recordFault(CompileError error, std::string_view subject = {}, std::int32_t line = 0,
                      std::string_view detail = {});
+    // The same for a failure found once the whole expression has been read (its code is being generated): the
+    // current token no longer shows where the mistake is, so no column is given.
+    void recordUnplacedFault(CompileError error, std::string_view subject = {});
     // ErrorCode and the fault together, for the failures that have always set ErrorCode.
     void setError(CompileError error, std::string_view subject = {});
     void warn(CompileWarning warning, std::int32_t line, std::string_view subject, std::string_view detail = {});
@@ -100,6 +103,7 @@ struct CompilerState {
     CompileFault fault;
     std::vector<CompileNote> notes;
     std::int32_t statementLine = 1;   // input line where the innermost statement being compiled starts
+    std::int32_t statementColumn = 0; // and its column
     // For each line written to the output file: the input line it was compiled from (0: from no line, such
     // as the initialisation code and the declarations).
     std::vector<std::int32_t> lineOrigins;

@@ -79,6 +79,7 @@ int StatementCompiler::compileStatements() {
 int StatementCompiler::compileStatement() {
     BasicReader& in = m_state.reader;
     m_state.statementLine = in.tokenLine();
+    m_state.statementColumn = in.tokenColumn();
     switch (in.kind()) {
     case tkKeyword: return keywordStatement();
     case tkIdentifier: return identifierStatement();
@@ -452,7 +453,10 @@ int StatementCompiler::assignment(const std::string& name, std::int32_t type) {
     if (m_access.compileIndexes(ref, name) < 0) return srFailed;
     if (!in.isChar('=')) {
         diagnose("Unknow operate %s", in.text());
-        return fail(CompileError::UnknownStatement, name);
+        // The name is the unknown word (PRIMT "X"): point at it, not at what follows.
+        fail(CompileError::UnknownStatement, name);
+        if (m_state.fault.error == CompileError::UnknownStatement) m_state.fault.column = m_state.statementColumn;
+        return srFailed;
     }
     in.next();
     noteResultAssignment(name, type);
