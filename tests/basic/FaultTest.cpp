@@ -8,30 +8,6 @@
 
 namespace {
 
-struct Recorded {
-    int result = 0;
-    CompileFault fault;
-    std::vector<CompileNote> notes;
-    std::vector<std::int32_t> origins;
-    std::vector<std::string> vasmLines;
-};
-
-Recorded compileRecorded(std::string_view source) {
-    CMemoryStream in, out, diag;
-    fillStream(in, source);
-    CStream* previous = g_diagOut.GetRedirect();
-    g_diagOut.SetRedirect(&diag);
-    BasicCompiler compiler;
-    Recorded r;
-    r.result = compiler.compile(&in, &out);
-    g_diagOut.SetRedirect(previous);
-    r.fault = compiler.fault();
-    r.notes = compiler.notes();
-    r.origins = compiler.lineOrigins();
-    r.vasmLines = linesOf(contentOf(out));
-    return r;
-}
-
 struct FaultCase {
     const char* what;
     const char* source;
@@ -75,7 +51,7 @@ TEST(CompileFaults, FirstFailureWithTheLineItsStatementStartsOn) {
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Recorded r = compileRecorded(c.source);
+        Compiled r = compileBasic(c.source);
         EXPECT_EQ(0, r.result);
         EXPECT_EQ(code(c.error), code(r.fault.error));
         EXPECT_EQ(c.line, r.fault.line);
@@ -117,7 +93,7 @@ TEST(CompileWarnings, TrapsThatCompileButMislead) {
     };
     for (const WarningCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Recorded r = compileRecorded(c.source);
+        Compiled r = compileBasic(c.source);
         EXPECT_EQ(1, r.result);
         ASSERT_EQ(c.expected.size(), r.notes.size());
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
@@ -137,17 +113,18 @@ TEST(CompileWarnings, LeaveTheOutputAsItWas) {
 }
 
 // The origin of the first VAsm line that equals `text`, or -1.
-std::int32_t originOf(const Recorded& r, const std::string& text) {
-    for (std::size_t i = 0; i < r.vasmLines.size(); ++i)
-        if (r.vasmLines[i] == text) return i < r.origins.size() ? r.origins[i] : -1;
+std::int32_t originOf(const Compiled& r, const std::string& text) {
+    std::vector<std::string> lines = linesOf(r.vasm);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == text) return i < r.origins.size() ? r.origins[i] : -1;
     return -1;
 }
 
 TEST(LineOrigins, EveryVasmLineKnowsItsInputLine) {
-    Recorded r = compileRecorded("PRINT 1\n\nX = 2\nDECLARE FUNCTION F(A)\nPRINT F(4)\n"
+    Compiled r = compileBasic("PRINT 1\n\nX = 2\nDECLARE FUNCTION F(A)\nPRINT F(4)\n"
                                  "FUNCTION F(A)\nF = A / 0\nEND FUNCTION\n");
     ASSERT_EQ(1, r.result);
-    EXPECT_EQ(r.vasmLines.size(), r.origins.size());
+    EXPECT_EQ(linesOf(r.vasm).size(), r.origins.size());
     EXPECT_EQ(0, originOf(r, "CALL LABEL0 ; For initialization"));
     EXPECT_EQ(1, originOf(r, "OUT 3,r3"));
     EXPECT_EQ(3, originOf(r, "LD int r0,VINT_X"));
