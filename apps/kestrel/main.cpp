@@ -61,13 +61,23 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc >= 2 && !std::strcmp(argv[1], "--build")) {
-        bool quiet = argc == 4 && !std::strcmp(argv[2], "--quiet");
-        int sourceIndex = quiet ? 3 : 2;
-        if (argc != sourceIndex + 1 || !*argv[sourceIndex]) {
+        // --quiet may stand before or after SRC.
+        bool quiet = false;
+        const char* source = nullptr;
+        bool usable = true;
+        for (int i = 2; i < argc; ++i) {
+            if (!std::strcmp(argv[i], "--quiet") && !quiet)
+                quiet = true;
+            else if (source == nullptr && *argv[i])
+                source = argv[i];
+            else
+                usable = false;
+        }
+        if (!usable || source == nullptr) {
             std::fputs(kUsage, stderr);
             return 2;
         }
-        return Build(argv[sourceIndex], quiet);
+        return Build(source, quiet);
     }
     std::fputs("kestrel: the IDE window is not available yet; use kestrel --build SRC\n", stderr);
     return 1;

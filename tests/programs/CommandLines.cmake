@@ -24,10 +24,14 @@ expect("stderr for a missing source" "${err}"
 
 # --quiet: the findings without the compiler's own lines.
 file(WRITE "${WORK}/bad.bas" "PRINT 1\nX = (1 + 2\n")
-execute_process(COMMAND "${KESTREL}" --build --quiet bad.bas WORKING_DIRECTORY "${WORK}"
-                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-expect("exit status of a failed build" "${rc}" "1")
-expect("stderr of --build --quiet" "${err}" "bad.bas:2:11: error: missing ')' in expression [code 100]\n")
+foreach(arguments "--quiet;bad.bas" "bad.bas;--quiet")
+  execute_process(COMMAND "${KESTREL}" --build ${arguments} WORKING_DIRECTORY "${WORK}"
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  expect("exit status of a failed build" "${rc}" "1")
+  expect("stderr of --build ${arguments}" "${err}" "bad.bas:2:11: error: missing ')' in expression [code 100]\n")
+endforeach()
+execute_process(COMMAND "${KESTREL}" --build a.bas b.bas RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+expect("exit status with two sources" "${rc}" "2")
 execute_process(COMMAND "${KESTREL}" --build bad.bas WORKING_DIRECTORY "${WORK}" OUTPUT_QUIET ERROR_VARIABLE err)
 expect_match("stderr of --build" "${err}"
              "^'\\)' not find.*\nERROR FIND IN LINE 3 CODE=15\nbad.bas:2:11: error: missing '\\)' in expression \\[code 100\\]\n$")
