@@ -30,6 +30,21 @@ struct SourceToken {
 // The index of an upper- or lower-case word in the dialect's KeywordTable, or -1.
 int KeywordIndexOf(const char* word, std::size_t length);
 
+// Where the word USE of a USE line starts, or npos. The build takes any line whose first three characters after
+// leading blanks are U, S, E (any case) for a USE line, so "USER = 1" is one too, and shows as one.
+template <class Char>
+std::size_t UseLineStart(std::basic_string_view<Char> line) {
+    auto upper = [](Char c) { return c >= 'a' && c <= 'z' ? static_cast<Char>(c - 'a' + 'A') : c; };
+    std::size_t first = 0;
+    while (first < line.size() && (line[first] == ' ' || line[first] == '\t' || line[first] == '\v' ||
+                                   line[first] == '\f'))
+        ++first;
+    if (line.size() - first < 3 || upper(line[first]) != 'U' || upper(line[first + 1]) != 'S' ||
+        upper(line[first + 2]) != 'E')
+        return std::basic_string_view<Char>::npos;
+    return first;
+}
+
 template <class Char>
 class BasicLineScanner {
 public:

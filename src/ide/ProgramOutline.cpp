@@ -51,10 +51,6 @@ private:
     bool m_hasPeeked = false;
 };
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A name cut to kMaxNameLength bytes, never inside a UTF-8 character.
 std::string ShortName(std::string_view name) {
     if (name.size() <= ProgramOutline::kMaxNameLength) return std::string(name);
@@ -82,11 +78,8 @@ char TakeSuffix(TokenStream& tokens) {
 
 // The file a USE line names: the text between its first two double quotes, when the line is a USE line.
 std::optional<std::string> UseFileOf(std::string_view line) {
-    std::size_t first = 0;
-    while (first < line.size() && IsWhite(line[first])) ++first;
-    if (line.size() - first < 3 || Upper(line[first]) != 'U' || Upper(line[first + 1]) != 'S' ||
-        Upper(line[first + 2]) != 'E')
-        return std::nullopt;
+    std::size_t first = UseLineStart(line);
+    if (first == std::string_view::npos) return std::nullopt;
     std::size_t open = line.find('"', first);
     std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
     if (close == std::string_view::npos) return std::nullopt;

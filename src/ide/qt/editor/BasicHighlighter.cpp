@@ -26,10 +26,12 @@ void BasicHighlighter::setColours(const EditorColours& colours) {
     rehighlight();
 }
 
-// The string of VASM("...") is a line of VAsm, not a BASIC string: it gets its own colour. The keyword, an
+// The word USE of a USE line is coloured as a keyword, since the build treats it as one. The string of VASM("...") is a line of VAsm, not a BASIC string: it gets its own colour. The keyword, an
 // opening parenthesis and the string must follow each other.
 void BasicHighlighter::highlightBlock(const QString& text) {
     std::u16string_view line(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
+    std::size_t use = UseLineStart(line);
+    if (use != std::u16string_view::npos) setFormat(static_cast<int>(use), 3, m_keyword);
     BasicLineScanner<char16_t> scanner(line);
     SourceToken token;
     int vasmStep = 0; // 1 after VASM, 2 after VASM (

@@ -142,6 +142,10 @@ void CodeEditorTest::highlighterColours_data() {
     QTest::newRow("apostrophe in a string") << "PRINT \"it's\" + A$" << 15 << Colour::Plain;
     QTest::newRow("whole-line comment") << "' FUNCTION" << 3 << Colour::Comment;
     QTest::newRow("REM is no comment") << "REM note" << 5 << Colour::Plain;
+    QTest::newRow("USE word") << "  use \"STRING.LIB\"" << 3 << Colour::Keyword;
+    QTest::newRow("USE file") << "USE \"STRING.LIB\"" << 6 << Colour::String;
+    QTest::newRow("a name the build takes for USE") << "USER = 1" << 2 << Colour::Keyword;
+    QTest::newRow("rest of that name") << "USER = 1" << 3 << Colour::Plain;
     QTest::newRow("inline VAsm text") << "VASM(\"LD int r3,[rb]\")" << 8 << Colour::InlineAsm;
     QTest::newRow("VASM keyword") << "vasm(\"RET\")" << 1 << Colour::Keyword;
     QTest::newRow("string not after VASM") << "PRINT VASM2(\"x\")" << 13 << Colour::String;
