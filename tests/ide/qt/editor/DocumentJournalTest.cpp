@@ -93,6 +93,14 @@ void DocumentJournalTest::writesOnlyWhileModifiedAndRemovesOnCleanSave() {
     QVERIFY(!QFile::exists(journal.journalFile()));
     QVERIFY(journal.writeNow());
     QVERIFY(!QFile::exists(journal.journalFile()));
+
+    // Undoing back to the saved text is clean as well.
+    Type(document, "PRINT 3\n");
+    QVERIFY(journal.writeNow());
+    QVERIFY(QFile::exists(journal.journalFile()));
+    document.undo();
+    QVERIFY(!document.isModified());
+    QVERIFY(!QFile::exists(journal.journalFile()));
 }
 
 void DocumentJournalTest::keysJournalsByDocument() {
