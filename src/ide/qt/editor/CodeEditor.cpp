@@ -23,7 +23,7 @@ CodeEditor::CodeEditor(QWidget* parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
+    updateTabStops();
 
     connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::updateGutterWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::updateGutter);
@@ -73,6 +73,9 @@ int CodeEditor::gutterWidth() const {
     return kGutterPadding * 2 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(3, digits);
 }
 
+// A tab stop every four columns of the fixed-width font.
+void CodeEditor::updateTabStops() { setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4); }
+
 void CodeEditor::updateGutterWidth() { setViewportMargins(gutterWidth(), 0, 0, 0); }
 
 void CodeEditor::updateGutter(const QRect& rect, int dy) {
@@ -90,7 +93,10 @@ void CodeEditor::resizeEvent(QResizeEvent* event) {
 void CodeEditor::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) applyPalette();
-    if (event->type() == QEvent::FontChange) updateGutterWidth();
+    if (event->type() == QEvent::FontChange) {
+        updateTabStops();
+        updateGutterWidth();
+    }
 }
 
 // The colours follow the palette, so a dark look gets colours that read on dark.

@@ -52,6 +52,7 @@ protected:
 
 private:
     void updateGutterWidth();
+    void updateTabStops();
     void updateGutter(const QRect& rect, int dy);
     void updateLineTints();
     void showCaret();
