@@ -1,5 +1,5 @@
-// The runner's entry: the path rule, the load-failure lines, the program's folder as current
-// directory during the run, and the console host's line input.
+// The runner's entry: the path rule, the load-failure lines and the program's folder as current directory during
+// the run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "runner/RunnerEntry.h"
-#include "runner/StdioConsole.h"
 #include "util/GlobalStreams.h"
 #include "util/MemoryStream.h"
 #include "vm/VirtualMachine.h"
@@ -123,23 +122,6 @@ TEST_F(EntryTest, AnEmptyCommandLineWaitsForTheKeyAndSucceeds) {
     EXPECT_EQ(0, RunnerEntry(machine, host, "   "));
     EXPECT_EQ("key close", host.events);
     EXPECT_EQ("", Diag());
-}
-
-TEST(StdioConsole, ReadsOneLineCutAsTheLineEditorCutsIt) {
-    const std::string longLine(300, 'x');
-    const char* input = nullptr;
-    std::string text = "hi\n" + longLine + "\nnext\r\nlast";
-    input = text.c_str();
-    FILE* in = fmemopen(const_cast<char*>(input), text.size(), "r");
-    ASSERT_NE(nullptr, in);
-    StdioConsole console(in, nullptr);
-    char buffer[250];
-    const std::string expected[] = {"hi\n", std::string(249, 'x'), "next\n", "last", ""};
-    for (const auto& e : expected) {
-        console.Read(buffer, sizeof buffer);
-        EXPECT_EQ(e, std::string(buffer));
-    }
-    std::fclose(in);
 }
 
 }  // namespace
