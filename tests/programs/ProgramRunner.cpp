@@ -16,8 +16,9 @@
 //                           it needs a window, or runs until it is stopped
 //
 // A .cod runs with `gantry --console FILE`. A .bas is copied into a scratch folder with the pictures (.tga) beside
-// it, built there with `kestrel --build` (whose stderr must then be empty), and its image run with
-// `gantry --console`, so the program finds its pictures in its own folder as it would at home.
+// it, built there with `kestrel --build NAME.bas` (whose stderr must then be empty), and its image run with
+// `gantry --console`, so the program finds its pictures in its own folder as it would at home, and a run-time error
+// names NAME.bas and its line, from the line map the build wrote.
 //
 // usage: program_runner BINDIR PATH...   (a PATH that is a folder stands for every .cod and .bas below it)
 // In expected lines, `{program}` stands for the path of the file the run was given (a load failure names it).
@@ -140,7 +141,8 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
-// Runs argv with `input` on stdin; kills it after a generous time so a hang fails instead of blocking CI.
+// Runs argv in the scratch folder with `input` on stdin; kills it after a generous time so a hang fails instead of
+// blocking CI.
 Outcome run(const std::vector<std::string>& argv, const std::string& input, const fs::path& scratch) {
     fs::path inPath = scratch / "stdin.txt", outPath = scratch / "stdout.txt", errPath = scratch / "stderr.txt";
     std::ofstream(inPath, std::ios::binary) << input;
@@ -153,6 +155,7 @@ Outcome run(const std::vector<std::string>& argv, const std::string& input, cons
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (chdir(scratch.c_str()) != 0) _exit(127);
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -242,7 +245,8 @@ fs::path buildProgram(const fs::path& source, const fs::path& bin, const fs::pat
     for (const auto& entry : fs::directory_iterator(source.parent_path()))
         if (entry.is_regular_file() && entry.path().extension() == ".tga")
             fs::copy_file(entry.path(), scratch / entry.path().filename(), fs::copy_options::overwrite_existing);
-    build = run({(bin / "kestrel").string(), "--build", program.string()}, "", scratch);
+    // Built by its name in its folder, so that the build's findings name it as the expectations do.
+    build = run({(bin / "kestrel").string(), "--build", program.filename().string()}, "", scratch);
     return build.status == 0 ? program.replace_extension(".bin") : fs::path();
 }
 
