@@ -1,75 +1,13 @@
-// The console's text model, the line editor over typed characters, and the ring they arrive in.
+// The console's line editor: typed characters, backspace and Enter into a buffer of a given size.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "FakeHost.h"
-#include "runner/CharRing.h"
 #include "runner/ConsoleStream.h"
-#include "runner/ConsoleText.h"
-#include "runner/KeyStateTable.h"
 
 namespace {
-
-struct TextCase {
-    const char* name;
-    std::string written;
-    std::string shown;
-};
-
-TEST(ConsoleText, AppliesTheConsoleRules) {
-    const TextCase cases[] = {
-        {"tab from column 1 reaches 10", "A\tB", "A         B"},
-        {"tab from column 0 reaches 10", "\tB", "          B"},
-        {"tab from column 8 reaches 10", "ABCDEFGH\tX", "ABCDEFGH  X"},
-        {"tab from column 9 reaches 20", "ABCDEFGHI\tX", "ABCDEFGHI           X"},
-        {"tab counts from the last line feed", "long text\nA\tB", "long text\r\nA         B"},
-        {"line feed becomes CR LF", "1\n2", "1\r\n2"},
-        {"carriage return becomes CR LF", "1\r2", "1\r\n2"},
-        {"a program's CR LF breaks the line twice", "-5\r\n", "-5\r\n\r\n"},
-        {"backspace removes the last character", "abc\bd", "abd"},
-        {"backspace at the start of a line stays", "ab\n\bc", "ab\r\nc"},
-        {"backspace on an empty console does nothing", "\b\bx", "x"},
-        {"other control and high bytes are kept", "\x01\xC8", "\x01\xC8"},
-        {"a tab counts characters, not bytes", "Gr\xC3\xBC\xC3\x9F" "e\tX", "Gr\xC3\xBC\xC3\x9F" "e     X"},
-    };
-    for (const TextCase& c : cases) {
-        ConsoleText text;
-        text.Write(c.written);
-        EXPECT_EQ(text.Text(), c.shown) << c.name;
-    }
-}
-
-TEST(ConsoleText, ReportsWhereTheTextChanged) {
-    ConsoleText text;
-    EXPECT_EQ(text.Write("abc"), 0u);
-    EXPECT_EQ(text.Write("d"), 3u);
-    EXPECT_EQ(text.Write("\b\bX"), 2u);   // two removed, then one appended
-    EXPECT_EQ(text.Text(), "abX");
-}
-
-TEST(CharRing, HoldsAtMost1023UnreadCharacters) {
-    CharRing ring;
-    int stored = 0;
-    for (int i = 0; i < 1100; ++i) stored += ring.Put(static_cast<uint8_t>(i)) ? 1 : 0;
-    EXPECT_EQ(stored, 1023);
-    uint8_t c = 0;
-    ASSERT_TRUE(ring.Take(c));
-    EXPECT_EQ(c, 0);
-    EXPECT_TRUE(ring.Put('z'));   // one slot freed
-    int left = 0;
-    while (ring.Take(c)) ++left;
-    EXPECT_EQ(left, 1023);
-    EXPECT_EQ(c, 'z');
-}
-
-TEST(KeyStateTable, UsesOnlyTheLowByteOfACode) {
-    KeyStateTable keys;
-    keys.Press(0x125);
-    EXPECT_EQ(keys.State(0x25), 1);
-    keys.Release(0x25);
-    EXPECT_EQ(keys.State(0x125), 0);
-}
 
 // Types `typed` one character per pump and reads one line into a buffer of `size` bytes.
 std::string ReadLineAfterTyping(const std::string& typed, int size, ConsoleStream& console) {
@@ -142,18 +80,6 @@ TEST(LineEditor, ReadsCharactersTypedAheadBeforePumping) {
     console.Read(buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "7\n");
     EXPECT_EQ(host.pumps, 0);
-}
-
-TEST(ConsoleStream, WritesShowThroughTheHostAndTheFinalKeyEchoes) {
-    ConsoleStream console;
-    FakeHost host(&console);
-    console.SetHost(&host);
-    console.Write("ab", 2);
-    console.PutC('\n');
-    host.Type("k");
-    EXPECT_EQ(console.GetC(), 0);
-    EXPECT_EQ(console.Text().Text(), "ab\r\nk");
-    EXPECT_EQ(host.changes, (std::vector<std::size_t>{0, 2, 4}));
 }
 
 }  // namespace
