@@ -188,7 +188,10 @@ int StatementCompiler::ifStatement() {
 
     bool blockForm = in.kind() == tkNewline;
     if (blockForm) {
-        if (compileLines() < 1) return srFailed;
+        int result = compileLines();
+        if (result < 0) return srFailed;
+        // The text ended inside a line of the block: the IF was never closed.
+        if (result == srEndInLine) return refuse(CompileError::EndIfMissing, {}, openingLine);
     } else if (compileStatements() < 0) {
         return fail(CompileError::OneLineIfFailed);
     }

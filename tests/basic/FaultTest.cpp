@@ -25,6 +25,7 @@ TEST(CompileFaults, FirstFailureWithTheLineItsStatementStartsOn) {
         {"statement starting with a number", "  5 = 1\n", CompileError::UnknownStatement, 1, 3, "5"},
         {"IF never closed: the IF's line", "X = 1\nIF X THEN\nPRINT 1\nPRINT 2\n", CompileError::EndIfMissing, 2, -1,
          ""},
+        {"IF never closed, no line end at the end", "IF 1 THEN\nPRINT 1", CompileError::EndIfMissing, 1, -1, ""},
         {"WHILE never closed", "X = 1\nWHILE X < 3\nX = X + 1\n", CompileError::WendMissing, 2, -1, ""},
         {"FUNCTION never closed", "PRINT 1\nFUNCTION F(A)\nF = A\n", CompileError::EndProcedureMissing, 2, -1,
          "FUNCTION F"},
