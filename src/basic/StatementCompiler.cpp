@@ -334,6 +334,7 @@ int StatementCompiler::dimStatement() {
         if (index == VariableTable::kTooLarge || index == VariableTable::kNameTooLong)
             return refuse(index == VariableTable::kNameTooLong ? CompileError::NameTooLong : CompileError::ArrayTooLarge,
                           name);
+        if (index >= 0 && table.entry(index).line == 0) table.entry(index).line = m_state.statementLine;
         if (!in.isChar(',')) return srDone;
         in.next();
     }
