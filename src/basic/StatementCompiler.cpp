@@ -454,12 +454,12 @@ int StatementCompiler::assignment(const std::string& name, std::int32_t type) {
     BasicReader& in = m_state.reader;
     VariableRef ref;
     if (!m_access.resolveForStatement(variableName(type, name), type, ref)) return srFailed;
-    if (m_access.compileIndexes(ref, name) < 0) return srFailed;
+    if (m_access.compileIndexes(ref, name, m_state.statementColumn) < 0) return srFailed;
     if (!in.isChar('=')) {
         diagnose("Unknow operate %s", in.text());
         // The name is the unknown word (PRIMT "X"): point at it, not at what follows.
-        fail(CompileError::UnknownStatement, name);
-        if (m_state.fault.error == CompileError::UnknownStatement) m_state.fault.column = m_state.statementColumn;
+        m_state.errorCode = code(CompileError::UnknownStatement);
+        m_state.recordFaultAtColumn(CompileError::UnknownStatement, name, m_state.statementColumn);
         return srFailed;
     }
     in.next();

@@ -53,7 +53,7 @@ TEST_F(Findings, EachMistakeNamesTheUsersFileAndLine) {
         {"WHILE without WEND", "WHILE 1\nPRINT 1\n", "prog.bas:1: error: WHILE without WEND [code 109]"},
         {"FUNCTION without END FUNCTION", "FUNCTION F(A)\nF = A\n",
          "prog.bas:1: error: FUNCTION F without END FUNCTION [code 111]"},
-        {"undeclared procedure", "PRINT 1\nTOTL(5)\n", "prog.bas:2:5: error: procedure or array TOTL is not declared [code 115]"},
+        {"undeclared procedure", "PRINT 1\nTOTL(5)\n", "prog.bas:2:1: error: procedure or array TOTL is not declared [code 115]"},
         {"string where a number is expected", "A$ = \"x\"\nPRINT NOT A$\n",
          "prog.bas:2: error: string used where a number is expected [code 22]"},
         {"after USE and comment lines", "' heading\nUSE \"MATH.LIB\"\n' note\nPRINT SQR2(2)\nPRIMT 5\n",
