@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "embedded/ConsoleEmbeddedOutput.h"
 #include "ide/BuildPipeline.h"
 #include "ide/ConsoleBuildHost.h"
 #include "ide/KitFolders.h"
@@ -14,12 +15,15 @@ namespace {
 
 const char kUsage[] =
     "usage: kestrel --build SRC   compile the BASIC source SRC into SRC's base name + .bin\n"
+    "       kestrel --embedded-run IMG  run the program image IMG on the embedded machine\n"
     "       kestrel [FILE]        open the IDE (not available yet)\n"
     "       kestrel --help | --version\n"
     "\n"
     "--build prints the build's messages on stdout and the compiler's diagnostics on stderr;\n"
     "it exits with 0 when the program image file was written, else 1. Library files named by\n"
-    "USE lines come from the stdlib/ and function/ folders beside this program.\n";
+    "USE lines come from the stdlib/ and function/ folders beside this program.\n"
+    "--embedded-run prints the output list's lines, then the run time, on stdout; OUT 10-12 read\n"
+    "stdin; it exits with 0 after EXIT, 1 after a run error or when the image cannot be read.\n";
 
 // The document's source path is absolute, so the build's files land beside the source whatever the current folder.
 std::string AbsolutePath(const char* path) {
@@ -57,6 +61,7 @@ int main(int argc, char** argv) {
         }
         return Build(argv[2]);
     }
+    if (argc == 3 && !std::strcmp(argv[1], "--embedded-run")) return EmbeddedRunOnConsole(argv[2]);
     std::fputs("kestrel: the IDE window is not available yet; use kestrel --build SRC\n", stderr);
     return 1;
 }

@@ -10,6 +10,9 @@
 //   stdin: TEXT             one line of standard input (a line feed is added)
 //   stdin raw: TEXT         standard input as it stands, with C escapes
 //   expect build: fail      a .bas that must not compile; stdout/stderr lines then refer to `kestrel --build`
+//   run: embedded           run the image with `kestrel --embedded-run` instead of gantry (a .cod is assembled
+//                           with `vasm` first); the run-time line's milliseconds read as N ("本次运行耗时N ms")
+//   image: truncate         drop the last byte of the image before it runs
 //
 // A .cod runs with `gantry --console FILE`. A .bas is copied into a scratch folder, built with `kestrel --build`,
 // and its image run with `gantry --console`.
@@ -40,6 +43,8 @@ struct Expectations {
     std::string input;
     int exitStatus = 0;
     bool buildFails = false;
+    bool embedded = false;
+    bool truncateImage = false;
 };
 
 struct Outcome {
@@ -96,6 +101,10 @@ Expectations readExpectations(const fs::path& file) {
             e.exitStatus = std::atoi(rest.c_str());
         else if (after(line, "expect build: fail", rest))
             e.buildFails = true;
+        else if (after(line, "run: embedded", rest))
+            e.embedded = true;
+        else if (after(line, "image: truncate", rest))
+            e.truncateImage = true;
         else if (after(line, "expect: ", rest) || after(line, "expect:", rest))
             e.out.push_back(rest);
         else if (after(line, "stdin raw: ", rest))
@@ -173,6 +182,19 @@ bool check(const char* what, const std::string& expected, const std::string& act
     return false;
 }
 
+// The embedded run's last line carries the run time, which differs from run to run.
+std::string withoutRunTime(const std::string& text) {
+    static const std::string kTime = "本次运行耗时";
+    std::string r;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(kTime, 0) == 0 && line.size() > kTime.size() + 3 && line.compare(line.size() - 3, 3, " ms") == 0)
+            line = kTime + "N ms";
+        r += line + "\n";
+    }
+    return r;
+}
+
 bool checkOutcome(const Expectations& e, const Outcome& o, bool checkStdout) {
     bool ok = true;
     if (o.timedOut) {
@@ -228,7 +250,25 @@ int main(int argc, char** argv) {
         }
         program.replace_extension(".bin");
     }
-    Outcome o = run({(bin / "gantry").string(), "--console", program.string()}, e.input, scratch);
+    Outcome o;
+    if (e.embedded) {
+        if (file.extension() == ".cod") {
+            program = scratch / file.filename();
+            program.replace_extension(".bin");
+            Outcome assembled = run({(bin / "vasm").string(), file.string(), "-o", program.string()}, "", scratch);
+            if (assembled.status != 0) {
+                std::cerr << "FAIL: vasm exited " << assembled.status << "\n" << assembled.out << assembled.err;
+                fs::remove_all(scratch);
+                std::cout << "0 passed, 1 failed\n";
+                return 1;
+            }
+        }
+        if (e.truncateImage) fs::resize_file(program, fs::file_size(program) - 1);
+        o = run({(bin / "kestrel").string(), "--embedded-run", program.string()}, e.input, scratch);
+        o.out = withoutRunTime(o.out);
+    } else {
+        o = run({(bin / "gantry").string(), "--console", program.string()}, e.input, scratch);
+    }
     ok &= checkOutcome(e, o, true);
     if (o.status != e.exitStatus) {
         std::cerr << "FAIL exit status: expected " << e.exitStatus << ", got " << o.status << "\n";
