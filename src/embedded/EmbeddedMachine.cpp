@@ -14,7 +14,7 @@ EmbeddedState g_embeddedState;
 
 namespace {
 
-EmbeddedState& s = g_embeddedState;
+constexpr EmbeddedState& s = g_embeddedState;
 
 constexpr uint32_t WidthMask(unsigned width) { return width >= 4 ? 0xFFFFFFFFu : (uint32_t(1) << (8 * width)) - 1; }
 
@@ -355,6 +355,14 @@ uint32_t EmbeddedMachine::FormatRunTime(char* out, int32_t milliseconds) {
     uint32_t n = CopyText(out, "本次运行耗时");
     n += FormatInt(out + n, milliseconds);
     return n + CopyText(out + n, " ms");
+}
+
+uint32_t EmbeddedMachine::RunSteps(bool (*stopRequested)(const void* context), const void* context) {
+    const EmbeddedHost* host = s.outputList;
+    const uint32_t start = host ? host->milliseconds(host->context) : 0;
+    ClearStop();
+    while (!Stopped() && !(stopRequested && stopRequested(context))) Step();
+    return host ? host->milliseconds(host->context) - start : 0;
 }
 
 uint32_t EmbeddedMachine::Register(unsigned index) { return s.registers[index & 7]; }

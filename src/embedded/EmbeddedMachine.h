@@ -11,9 +11,8 @@
 //   EmbeddedMachine::SetOutputList(&host);
 //   EmbeddedMachine::ResetStrings();
 //   if (EmbeddedMachine::Load(file, length, memory, capacity) != 0) -> "读入BIN文件失败!...ERROR!"
-//   t0 = clock; EmbeddedMachine::ClearStop();
-//   while (!EmbeddedMachine::Stopped()) EmbeddedMachine::Step();   // other work may go between steps
-//   EmbeddedMachine::ReleaseMemory(); FormatRunTime(text, clock - t0);
+//   elapsed = EmbeddedMachine::RunSteps(nullptr, nullptr);   // or a loop of Step() with other work
+//   EmbeddedMachine::ReleaseMemory(); FormatRunTime(text, elapsed);
 //
 // The functions are not thread-safe: at most one run may use the machine at a time.
 #pragma once
@@ -48,6 +47,9 @@ public:
 
     // Executes the instruction at rp.
     static void Step();
+    // Clears the stop flag and steps until EXIT or a run error, or until `stopRequested` (when given)
+    // answers true before a step. Returns the milliseconds the steps took, by the host's clock.
+    static uint32_t RunSteps(bool (*stopRequested)(const void* context), const void* context);
     static void ClearStop();
     // Set after EXIT or a run error.
     static bool Stopped();

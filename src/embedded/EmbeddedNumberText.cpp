@@ -219,7 +219,7 @@ bool ParseFloat(const char* text, uint32_t length, float& value) {
     Reader r{text, length};
     r.SkipSpace();
     bool negative = r.Sign();
-    double magnitude;
+    double magnitude = 0.0;
     if (r.Word("infinity") || r.Word("inf")) magnitude = HUGE_VAL;
     else if (r.Word("nan")) magnitude = NAN;
     else if (r.Peek() == '0' && Lower(r.Peek(1)) == 'x' && (HexDigit(r.Peek(2)) >= 0 || (r.Peek(2) == '.' && HexDigit(r.Peek(3)) >= 0))) {

@@ -32,6 +32,10 @@ void ReadLine(void* context, char* buffer, uint32_t capacity) {
     buffer[n] = 0;
 }
 
+bool StopRequested(const void* context) {
+    return context && static_cast<const std::atomic<bool>*>(context)->load(std::memory_order_relaxed);
+}
+
 // Marks the machine busy for the life of one run.
 class RunGuard {
 public:
@@ -94,17 +98,8 @@ EmbeddedRunOutcome RunEmbeddedImage(const std::string& path, EmbeddedOutputList&
         return EmbeddedRunOutcome::LoadFailed;
     }
 
-    const uint32_t start = ProcessMilliseconds(nullptr);
-    EmbeddedMachine::ClearStop();
-    bool stopped = false;
-    while (!EmbeddedMachine::Stopped()) {
-        if (stopRequest && stopRequest->load(std::memory_order_relaxed)) {
-            stopped = true;
-            break;
-        }
-        EmbeddedMachine::Step();
-    }
-    const uint32_t elapsed = ProcessMilliseconds(nullptr) - start;
+    const uint32_t elapsed = EmbeddedMachine::RunSteps(StopRequested, stopRequest);
+    const bool stopped = !EmbeddedMachine::Stopped();
     EmbeddedMachine::ReleaseMemory();
     EmbeddedMachine::SetOutputList(nullptr);
 

@@ -15,7 +15,7 @@ using namespace isa;
 
 namespace {
 
-EmbeddedState& s = g_embeddedState;
+constexpr EmbeddedState& s = g_embeddedState;
 
 enum ServiceError : int32_t { ErrTextNone = 103, ErrNotHandle = 104, ErrCopy = 105, ErrAppend = 106, ErrLengthNone = 107 };
 
