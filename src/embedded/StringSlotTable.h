@@ -37,8 +37,10 @@ public:
 private:
     void CopyAt(uint32_t slot, uint32_t at, const char* text, uint32_t length);
 
+    // No initialisers: the machine's table is static and zero-filled before anything runs, so it
+    // needs no start-up code. Any other table must be Reset before use.
     char m_texts[kSlotCount][embedded_config::kSlotBytes];
-    uint64_t m_used = 0;  // bit i: slot i is in use
-    uint32_t m_count = 0;
+    uint64_t m_used;  // bit i: slot i is in use
+    uint32_t m_count;
 };
 static_assert(StringSlotTable::kSlotCount <= 64, "the in-use mask has 64 bits");
