@@ -2,19 +2,15 @@
 // refusal of a second run while one is active, and the stop request.
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include "ImageBuilder.h"
 #include "embedded/EmbeddedMachine.h"
 #include "embedded/EmbeddedRun.h"
-#include "vm/InstructionSet.h"
 
 using namespace isa;
 
@@ -35,41 +31,11 @@ public:
     std::vector<std::string> input;
 };
 
-// A program image laid out as the assembler lays it: code, then a 64-byte stack area.
-struct Program {
-    std::vector<uint8_t> code;
-    void Two(OpClass cls, unsigned low, Operand a, Operand b, unsigned op = 0) {
-        uint8_t bytes[kMaxInstructionLength];
-        code.insert(code.end(), bytes, bytes + encodeTwo(bytes, cls, low, a, b, op));
-    }
-    void One(OpClass cls, Operand x) {
-        uint8_t bytes[kMaxInstructionLength];
-        code.insert(code.end(), bytes, bytes + encodeOne(bytes, cls, x));
-    }
-    void Exit() { code.push_back(kOpExit); }
-    void Text(const char* text) { code.insert(code.end(), text, text + std::strlen(text) + 1); }
-
-    std::vector<uint8_t> Image(uint32_t stack = 64) const {
-        uint32_t d = uint32_t(code.size());
-        uint32_t size = d + stack + 10;
-        uint32_t registers[8] = {0, 0, d + stack + 2, d + 2, 0, 0, 0, 0};
-        std::vector<uint8_t> file(36 + size, 0);
-        for (int i = 0; i < 8; ++i) writeU32(&file[4 * i], registers[i]);
-        writeU32(&file[32], size);
-        std::copy(code.begin(), code.end(), file.begin() + 36);
-        return file;
-    }
-};
-
 class EmbeddedRunTest : public ::testing::Test {
 protected:
-    std::string Write(const std::vector<uint8_t>& bytes) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
-    }
-    void TearDown() override { std::filesystem::remove(path); }
+    std::string Write(const std::vector<uint8_t>& bytes) { return image.Write(bytes); }
 
-    std::string path = (std::filesystem::temp_directory_path() / ("embedded-run-" + std::to_string(getpid()) + ".bin")).string();
+    TemporaryImage image{"embedded-run"};
     RecordingList list;
 };
 
@@ -78,7 +44,7 @@ bool IsTimeBox(const std::string& event) {
 }
 
 TEST_F(EmbeddedRunTest, OutputGoesToTheListAndOutZeroToTheConsole) {
-    Program p;
+    ImageBuilder p;
     p.Two(ClassOut, 0, imm(0), imm(uint32_t(-5)));
     p.Two(ClassOut, 0, imm(1), imm(0));  // reference 0: the empty text of slot 0, no error
     p.Two(ClassOut, 0, imm(3), imm(42));
@@ -93,7 +59,7 @@ TEST_F(EmbeddedRunTest, OutputGoesToTheListAndOutZeroToTheConsole) {
 }
 
 TEST_F(EmbeddedRunTest, ARunErrorEndsTheRunAndTheTimeStillFollows) {
-    Program p;
+    ImageBuilder p;
     p.Two(ClassLd, Int, reg(R0), imm(7));
     p.Two(ClassCal, Int, reg(R0), imm(0), OpDiv);
     p.Two(ClassOut, 0, imm(3), imm(1));
@@ -108,7 +74,7 @@ TEST_F(EmbeddedRunTest, ARunErrorEndsTheRunAndTheTimeStillFollows) {
 
 // Any file that is not exactly N + 36 bytes, or holds fewer than two memory bytes, runs nothing.
 TEST_F(EmbeddedRunTest, ImagesThatCannotBeRunAreRefusedWithTheLoadBox) {
-    Program p;
+    ImageBuilder p;
     p.Exit();
     std::vector<uint8_t> good = p.Image();
     std::vector<uint8_t> shortByOne(good.begin(), good.end() - 1), longByOne = good, header(good.begin(), good.begin() + 20);
@@ -129,16 +95,16 @@ TEST_F(EmbeddedRunTest, ImagesThatCannotBeRunAreRefusedWithTheLoadBox) {
 // The machine exists once: a second run while one is active is refused, and the stop request ends a
 // program that never ends by itself at its next step, with the time box still shown.
 TEST_F(EmbeddedRunTest, ASecondRunIsRefusedAndStopEndsARunawayRun) {
-    Program p;
+    ImageBuilder p;
     p.One(ClassJmp, imm(0));  // jumps to itself for ever
-    std::string image = Write(p.Image());
+    std::string path = Write(p.Image());
     std::atomic<bool> stop{false};
     EmbeddedRunOutcome outcome = EmbeddedRunOutcome::Busy;
-    std::thread runner([&] { outcome = RunEmbeddedImage(image, list, &stop); });
+    std::thread runner([&] { outcome = RunEmbeddedImage(path, list, &stop); });
     while (!EmbeddedRunActive()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     RecordingList second;
-    EXPECT_EQ(RunEmbeddedImage(image, second), EmbeddedRunOutcome::Busy);
+    EXPECT_EQ(RunEmbeddedImage(path, second), EmbeddedRunOutcome::Busy);
     EXPECT_TRUE(second.events.empty());
 
     stop = true;
@@ -150,7 +116,7 @@ TEST_F(EmbeddedRunTest, ASecondRunIsRefusedAndStopEndsARunawayRun) {
 }
 
 TEST_F(EmbeddedRunTest, LineInputFillsASlotWithoutItsCarriageReturn) {
-    Program p;
+    ImageBuilder p;
     p.Two(ClassIn, 0, reg(R3), imm(2));  // r3 := a new string, -1
     p.Two(ClassOut, 0, imm(11), imm(0));
     p.Two(ClassOut, 0, imm(2), reg(R3));
