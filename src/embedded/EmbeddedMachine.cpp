@@ -199,25 +199,13 @@ unsigned ExecRet() {
 template <typename T>
 uint32_t Compare(T a, T b) { return a == b ? kFlagEqual : (a < b ? kFlagBelow : kFlagAbove); }
 
-float AsFloat(uint32_t bits) {
-    float f;
-    memcpy(&f, &bits, 4);
-    return f;
-}
-
-uint32_t FloatBits(float f) {
-    uint32_t u;
-    memcpy(&u, &f, 4);
-    return u;
-}
-
 // Bit 0 equal, bit 1 below, bit 2 above; a NaN on either side of a float compare gives 3.
 uint32_t CompareByType(unsigned type, uint32_t a, uint32_t b) {
     switch (type) {
     case Dword: case Word: case Byte: return Compare(a, b);  // operands are already cut to the width
     case Int: return Compare(int32_t(a), int32_t(b));
     case Float: {
-        float x = AsFloat(a), y = AsFloat(b);
+        float x = WordToFloat(a), y = WordToFloat(b);
         return isnan(x) || isnan(y) ? kFlagEqual | kFlagBelow : Compare(x, y);
     }
     default: return 0;
@@ -235,7 +223,7 @@ unsigned ExecCmp(const uint8_t* code) {
 
 // dst op src for floats; false (with the error reported) when the operation is refused.
 bool FloatArithmetic(unsigned op, uint32_t a, uint32_t b, uint32_t& result) {
-    float x = AsFloat(a), y = AsFloat(b);
+    float x = WordToFloat(a), y = WordToFloat(b);
     if ((op == OpDiv || op == OpMod) && (y == 0.0f || isnan(y))) {
         EmbeddedMachine::ReportError(ErrDivideByZero);
         return false;
@@ -244,7 +232,7 @@ bool FloatArithmetic(unsigned op, uint32_t a, uint32_t b, uint32_t& result) {
         EmbeddedMachine::ReportError(ErrFloatModulo);
         return false;
     }
-    result = FloatBits(op == OpAdd ? x + y : op == OpSub ? x - y : op == OpMul ? x * y : x / y);
+    result = FloatToWord(op == OpAdd ? x + y : op == OpSub ? x - y : op == OpMul ? x * y : x / y);
     return true;
 }
 

@@ -122,39 +122,37 @@ struct Reader {
     }
 };
 
-// Digits after "0x": up to 15 significant hexadecimal digits, then a binary exponent.
+// Digits in `base` with an optional point. The leading significant digits go into the mantissa exactly
+// while it has room (15 hexadecimal or 19 decimal digits); later ones only move the point. `power`
+// counts the digits the point stands from the mantissa's end.
+bool ReadDigits(Reader& r, unsigned base, uint64_t& mantissa, int32_t& power) {
+    const uint64_t full = base == 16 ? uint64_t(1) << 56 : 1000000000000000000ull;
+    bool any = false, point = false;
+    for (;; ++r.at) {
+        char c = r.Peek();
+        if (c == '.' && !point) { point = true; continue; }
+        int digit = base == 16 ? HexDigit(c) : IsDigit(c) ? c - '0' : -1;
+        if (digit < 0) return any;
+        any = true;
+        if (mantissa >= full) { if (!point) ++power; }
+        else { mantissa = mantissa * base + unsigned(digit); if (point) --power; }
+    }
+}
+
+// After "0x": hexadecimal digits, then a binary exponent.
 bool ParseHex(Reader& r, double& value) {
     uint64_t mantissa = 0;
     int32_t power = 0;
-    bool any = false, point = false;
-    for (;; ++r.at) {
-        char c = r.Peek();
-        if (c == '.' && !point) { point = true; continue; }
-        int digit = HexDigit(c);
-        if (digit < 0) break;
-        any = true;
-        if (mantissa >> 56) { if (!point) power += 4; }
-        else { mantissa = mantissa * 16 + uint32_t(digit); if (point) power -= 4; }
-    }
-    if (!any) return false;
-    value = ldexp(double(mantissa), power + r.Exponent('p'));
+    if (!ReadDigits(r, 16, mantissa, power)) return false;
+    value = ldexp(double(mantissa), 4 * power + r.Exponent('p'));
     return true;
 }
 
-// Decimal digits: up to 19 significant digits exactly, then a decimal exponent.
+// Decimal digits, then a decimal exponent.
 bool ParseDecimal(Reader& r, double& value) {
     uint64_t mantissa = 0;
     int32_t power = 0;
-    bool any = false, point = false;
-    for (;; ++r.at) {
-        char c = r.Peek();
-        if (c == '.' && !point) { point = true; continue; }
-        if (!IsDigit(c)) break;
-        any = true;
-        if (mantissa >= 1000000000000000000ull) { if (!point) ++power; }
-        else { mantissa = mantissa * 10 + uint32_t(c - '0'); if (point) --power; }
-    }
-    if (!any) return false;
+    if (!ReadDigits(r, 10, mantissa, power)) return false;
     power += r.Exponent('e');
     // Powers of ten up to 10^22 are exact doubles, so small exponents round once.
     double scale = 1.0;

@@ -48,17 +48,8 @@ bool Resolve(int32_t reference, Text& text) {
     return true;
 }
 
-float AsFloat(int32_t bits) {
-    float f;
-    memcpy(&f, &bits, 4);
-    return f;
-}
-
-int32_t FromFloat(float f) {
-    int32_t bits;
-    memcpy(&bits, &f, 4);
-    return bits;
-}
+float AsFloat(int32_t bits) { return WordToFloat(uint32_t(bits)); }
+int32_t FromFloat(float f) { return int32_t(FloatToWord(f)); }
 
 int32_t FromDouble(double d) { return FromFloat(float(d)); }
 
@@ -206,7 +197,7 @@ void ReadLineService(int32_t port) {
         if (slot >= 0) s.strings.Assign(uint32_t(slot), s.line, n);
     } else {
         float value;
-        if (ParseFloat(s.line, n, value)) memcpy(&s.registers[R3], &value, 4);
+        if (ParseFloat(s.line, n, value)) s.registers[R3] = FloatToWord(value);
     }
 }
 

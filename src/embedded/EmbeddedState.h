@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <string.h>
 
 #include "embedded/EmbeddedConfig.h"
 #include "embedded/EmbeddedHost.h"
@@ -23,6 +24,18 @@ struct EmbeddedState {
 };
 
 extern EmbeddedState g_embeddedState;
+
+// A 32-bit word read as the float with the same bits, and back.
+inline float WordToFloat(uint32_t bits) {
+    float f;
+    memcpy(&f, &bits, 4);
+    return f;
+}
+inline uint32_t FloatToWord(float f) {
+    uint32_t bits;
+    memcpy(&bits, &f, 4);
+    return bits;
+}
 
 // The services reached by IN and OUT (EmbeddedServices.cpp).
 int32_t EmbeddedInputService(int32_t service);
