@@ -2,3 +2,4 @@
 ' expect build: fail
 ' expect: 在4行,USE文件名超过19个字符!
 USE "AVERYLONGLIBRARYNAME.LIB"
+' expect stderr: use_name_too_long.bas:4: error: library file name AVERYLONGLIBRARYNAME.LIB is too long [code 304]
