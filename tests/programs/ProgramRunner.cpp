@@ -119,8 +119,8 @@ void readMarker(const std::string& comment, Expectations& e) {
     else if (after(comment, "expect exit:", rest))
         e.exitStatus = std::atoi(rest.c_str());
     else if (after(comment, "expect build:", rest)) {
-        e.buildFails = rest == "fail";
-        e.buildOnly = rest == "only";
+        e.buildFails = rest.rfind("fail", 0) == 0;  // a reason may follow the word
+        e.buildOnly = rest.rfind("only", 0) == 0;
     } else if (after(comment, "expect:", rest))
         e.out.push_back(rest);
     else if (after(comment, "run: embedded", rest))
