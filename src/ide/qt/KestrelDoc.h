@@ -1,0 +1,44 @@
+#pragma once
+// CKestrelDoc: the one document of the window. The editor view holds its text; the document keeps the three paths
+// the build and run commands link through (source, image, VAsm), the line ends the file came with, and does New,
+// Open and Save. Saving is atomic: the text goes to a temporary file beside the target, which replaces the target
+// only once it is complete on disk, so a failed or interrupted save leaves the old file whole.
+#include <QObject>
+#include <QString>
+
+#include "ide/BuildHost.h"
+#include "ide/LineEnds.h"
+
+class CIdeDialogs;
+class CKestrelView;
+class QWidget;
+
+class CKestrelDoc : public QObject, public CBuildDocument {
+    Q_OBJECT
+public:
+    CKestrelDoc(CKestrelView& view, CIdeDialogs& dialogs, QWidget* dialogParent);
+
+    // Empties the editor and forgets the source path.
+    void NewDocument();
+    // Makes the file's text the editor's; on failure shows "打开文件失败！" and leaves everything as it was.
+    bool OpenDocument(const QString& path);
+    // Writes the editor's text with the document's line ends; on failure shows "创建文件失败！" and changes nothing.
+    bool SaveDocument(const std::string& path) override;
+
+    bool IsModified() const;
+    void SetModified(bool modified);
+    // The file name shown in the title bar and in questions ("Untitled" before the first save).
+    QString DisplayName() const;
+    QString SourcePath() const { return QString::fromStdString(m_sourcePath); }
+    LineEnd FileLineEnd() const { return m_lineEnd; }
+
+Q_SIGNALS:
+    // The source path or the modified state changed.
+    void TitleChanged();
+
+private:
+    CKestrelView& m_view;
+    CIdeDialogs& m_dialogs;
+    QWidget* m_dialogParent;
+    LineEnd m_lineEnd = LineEnd::Lf;
+};
