@@ -1,0 +1,139 @@
+#include "ide/qt/editor/CodeEditor.h"
+
+#include <algorithm>
+
+#include <QFontDatabase>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "ide/qt/editor/BasicHighlighter.h"
+#include "ide/qt/editor/EditorColours.h"
+#include "ide/qt/editor/LineNumberGutter.h"
+
+namespace {
+constexpr int kGutterPadding = 6;
+}
+
+CodeEditor::CodeEditor(QWidget* parent)
+    : QPlainTextEdit(parent), m_gutter(new LineNumberGutter(this)), m_highlighter(new BasicHighlighter(document())) {
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Long lines wrap at the pane's edge, even inside a word too long for one row.
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
+
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::updateGutterWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::updateGutter);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::highlightCurrentLine);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::reportCaret);
+
+    updateGutterWidth();
+    applyPalette();
+}
+
+int CodeEditor::currentLine() const { return textCursor().blockNumber() + 1; }
+
+int CodeEditor::currentColumn() const {
+    QTextCursor cursor = textCursor();
+    // Characters, not UTF-16 units: a character outside the BMP is one column.
+    QString before = cursor.block().text().left(cursor.positionInBlock());
+    return static_cast<int>(before.toUcs4().size()) + 1;
+}
+
+QTextBlock CodeEditor::blockOfLine(int line) const {
+    int number = std::clamp(line, 1, blockCount()) - 1;
+    return document()->findBlockByNumber(number);
+}
+
+void CodeEditor::goToLine(int line) {
+    QTextCursor cursor(blockOfLine(line));
+    setTextCursor(cursor);
+    centerCursor();
+}
+
+void CodeEditor::selectLine(int line) {
+    QTextBlock block = blockOfLine(line);
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    centerCursor();
+}
+
+int CodeEditor::gutterWidth() const {
+    int digits = QString::number(std::max(1, blockCount())).size();
+    return kGutterPadding * 2 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(3, digits);
+}
+
+void CodeEditor::updateGutterWidth() { setViewportMargins(gutterWidth(), 0, 0, 0); }
+
+void CodeEditor::updateGutter(const QRect& rect, int dy) {
+    if (dy != 0) m_gutter->scroll(0, dy);
+    else m_gutter->update(0, rect.y(), m_gutter->width(), rect.height());
+    if (rect.contains(viewport()->rect())) updateGutterWidth();
+}
+
+void CodeEditor::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    QRect area = contentsRect();
+    m_gutter->setGeometry(QRect(area.left(), area.top(), gutterWidth(), area.height()));
+}
+
+void CodeEditor::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) applyPalette();
+    if (event->type() == QEvent::FontChange) updateGutterWidth();
+}
+
+// The colours follow the palette, so a dark look gets colours that read on dark.
+void CodeEditor::applyPalette() {
+    m_highlighter->setColours(EditorColours::FromPalette(palette()));
+    highlightCurrentLine();
+    m_gutter->update();
+}
+
+void CodeEditor::paintGutter(QPaintEvent* event) {
+    EditorColours colours = EditorColours::FromPalette(palette());
+    QPainter painter(m_gutter);
+    painter.fillRect(event->rect(), colours.gutterBackground);
+    painter.setFont(font());
+    QTextBlock block = firstVisibleBlock();
+    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+    int current = textCursor().blockNumber();
+    while (block.isValid() && top <= event->rect().bottom()) {
+        int bottom = top + qRound(blockBoundingRect(block).height());
+        if (block.isVisible() && bottom >= event->rect().top()) {
+            painter.setPen(block.blockNumber() == current ? colours.gutterCurrentText : colours.gutterText);
+            painter.drawText(0, top, m_gutter->width() - kGutterPadding, fontMetrics().height(), Qt::AlignRight,
+                             QString::number(block.blockNumber() + 1));
+        }
+        block = block.next();
+        top = bottom;
+    }
+}
+
+void CodeEditor::highlightCurrentLine() {
+    QTextEdit::ExtraSelection line;
+    line.format.setBackground(EditorColours::FromPalette(palette()).currentLine);
+    line.format.setProperty(QTextFormat::FullWidthSelection, true);
+    line.cursor = textCursor();
+    line.cursor.clearSelection();
+    setExtraSelections({line});
+    // The gutter marks the caret's line number too.
+    m_gutter->update();
+}
+
+void CodeEditor::reportCaret() { Q_EMIT caretMoved(currentLine(), currentColumn()); }
+
+bool CodeEditor::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+
+// Only the text of a paste or a drop arrives, never its formatting.
+void CodeEditor::insertFromMimeData(const QMimeData* source) {
+    if (!source->hasText()) return;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(source->text());
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
