@@ -25,5 +25,6 @@ int RunIdeWindow(int argc, char** argv) {
     // A file that cannot be opened ends the start: the box has told why, and no window is shown.
     if (!arguments.isEmpty() && !frame.OpenFile(arguments.front())) return 1;
     frame.show();
+    frame.OfferJournalRestore();
     return app.exec();
 }

@@ -31,10 +31,8 @@ CKestrelDoc::CKestrelDoc(CKestrelView& view, CIdeDialogs& dialogs, QWidget* dial
 
 void CKestrelDoc::NewDocument() {
     m_view.clear();
-    m_sourcePath.clear();
-    m_lineEnd = LineEnd::Lf;
     SetModified(false);
-    Q_EMIT TitleChanged();
+    SetFile(std::string(), LineEnd::Lf);
 }
 
 bool CKestrelDoc::OpenDocument(const QString& path) {
@@ -43,14 +41,12 @@ bool CKestrelDoc::OpenDocument(const QString& path) {
         m_dialogs.ShowMessageBox(m_dialogParent, QString::fromUtf8(IdeText::kOpenDocumentFailed));
         return false;
     }
-    m_sourcePath = QFileInfo(path).absoluteFilePath().toStdString();
-    m_lineEnd = DetectLineEnd(bytes);
     m_view.setFocus(Qt::OtherFocusReason);
     m_view.setPlainText(QString::fromStdString(ToEditorText(bytes)));
     m_view.moveCursor(QTextCursor::End);
     m_view.ensureCursorVisible();
     SetModified(false);
-    Q_EMIT TitleChanged();
+    SetFile(QFileInfo(path).absoluteFilePath().toStdString(), DetectLineEnd(bytes));
     return true;
 }
 
@@ -61,10 +57,26 @@ bool CKestrelDoc::SaveDocument(const std::string& path) {
         m_dialogs.ShowMessageBox(m_dialogParent, QString::fromUtf8(IdeText::kCreateDocumentFailed));
         return false;
     }
-    m_sourcePath = QFileInfo(target).absoluteFilePath().toStdString();
     SetModified(false);
-    Q_EMIT TitleChanged();
+    SetFile(QFileInfo(target).absoluteFilePath().toStdString(), m_lineEnd);
     return true;
+}
+
+void CKestrelDoc::RestoreUnsavedText(const QString& path, LineEnd lineEnd, const QString& text) {
+    QTextCursor cursor(m_view.document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    m_view.setTextCursor(cursor);
+    SetModified(true);
+    SetFile(path.toStdString(), lineEnd);
+}
+
+void CKestrelDoc::SetFile(const std::string& path, LineEnd lineEnd) {
+    const bool changed = path != m_sourcePath || lineEnd != m_lineEnd;
+    m_sourcePath = path;
+    m_lineEnd = lineEnd;
+    if (changed) Q_EMIT FileChanged(QString::fromStdString(path), lineEnd);
+    Q_EMIT TitleChanged();
 }
 
 bool CKestrelDoc::IsModified() const { return m_view.document()->isModified(); }

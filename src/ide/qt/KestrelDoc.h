@@ -24,6 +24,9 @@ public:
     bool OpenDocument(const QString& path);
     // Writes the editor's text with the document's line ends; on failure shows "创建文件失败！" and changes nothing.
     bool SaveDocument(const std::string& path) override;
+    // Puts text back that was never saved (from the journal): it becomes the editor's text under `path` (empty:
+    // untitled) with `lineEnd`, and the document counts as modified until it is saved. Undo takes it back out.
+    void RestoreUnsavedText(const QString& path, LineEnd lineEnd, const QString& text);
 
     bool IsModified() const;
     void SetModified(bool modified);
@@ -35,8 +38,12 @@ public:
 Q_SIGNALS:
     // The source path or the modified state changed.
     void TitleChanged();
+    // New, Open, Save As or a restore gave the document another path (empty: untitled) or other line ends.
+    void FileChanged(const QString& path, LineEnd lineEnd);
 
 private:
+    void SetFile(const std::string& path, LineEnd lineEnd);
+
     CKestrelView& m_view;
     CIdeDialogs& m_dialogs;
     QWidget* m_dialogParent;

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "ide/LockKeys.h"
+#include "ide/ProgramOutline.h"
 #include "ide/qt/ApplicationLook.h"
 #include "ide/qt/EditorPrinting.h"
 #include "ide/qt/IdeDialogs.h"
@@ -18,6 +19,8 @@
 #include "ide/qt/KestrelDoc.h"
 #include "ide/qt/KestrelView.h"
 #include "ide/qt/LeftTreeView.h"
+#include "ide/qt/editor/DocumentJournal.h"
+#include "ide/qt/editor/EditorCommands.h"
 
 CMainFrame::CMainFrame(const CIdeEnvironment& environment)
     : m_environment(environment),
@@ -29,6 +32,8 @@ CMainFrame::CMainFrame(const CIdeEnvironment& environment)
     CreateClient();
     m_doc = std::make_unique<CKestrelDoc>(*m_view, *m_dialogs, this);
     m_printing = std::make_unique<CEditorPrinting>(*m_view, this);
+    m_editorCommands = new EditorCommands(m_view, this);
+    ConnectEditor();
     m_recentFiles = m_settings.ReadRecentFiles();
     CreateActions();
     CreateMenus();
@@ -56,7 +61,7 @@ void CMainFrame::CreateClient() {
     for (QSplitter* splitter : {m_outer, m_inner}) splitter->setChildrenCollapsible(false);
     setCentralWidget(m_outer);
     m_outer->installEventFilter(this);
-    connect(m_view, &CKestrelView::CaretMoved, this, &CMainFrame::ShowCaret);
+    connect(m_view, &CodeEditor::caretMoved, this, &CMainFrame::ShowCaret);
     connect(m_tree, &CLeftTreeView::LineChosen, this, &CMainFrame::ShowTreeLine);
     m_splittersReady = true;
     m_info->setFocus(Qt::OtherFocusReason);
@@ -75,6 +80,38 @@ void CMainFrame::ImposeProportions() {
     const int tree = width / 5;
     m_outer->setSizes({upper, height - upper});
     m_inner->setSizes({tree, width - tree});
+}
+
+// The journal follows the document's text and file; the outline follows the text after a short pause in typing.
+void CMainFrame::ConnectEditor() {
+    m_journal = new DocumentJournal(this);
+    m_journal->attach(m_view->document());
+    connect(m_doc.get(), &CKestrelDoc::FileChanged, this, &CMainFrame::FollowDocumentFile);
+    m_outlineTimer = new QTimer(this);
+    m_outlineTimer->setSingleShot(true);
+    m_outlineTimer->setInterval(300);
+    connect(m_outlineTimer, &QTimer::timeout, this, &CMainFrame::RefreshOutline);
+    connect(m_view->document(), &QTextDocument::contentsChanged, m_outlineTimer, qOverload<>(&QTimer::start));
+}
+
+void CMainFrame::FollowDocumentFile(const QString& path, LineEnd lineEnd) {
+    m_journal->setDocumentPath(path, lineEnd == LineEnd::CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+    RefreshOutline();
+}
+
+void CMainFrame::RefreshOutline() {
+    m_outlineTimer->stop();
+    const ProgramOutline outline = ProgramOutline::FromSource(m_view->EditorText().toStdString());
+    CLeftTreeView::Group uses{QStringLiteral("USE files"), {}}, procedures{QStringLiteral("Procedures"), {}},
+        declarations{QStringLiteral("Declarations"), {}}, labels{QStringLiteral("Labels"), {}};
+    for (const OutlineItem& item : outline.items) {
+        CLeftTreeView::Group& group = item.kind == OutlineKind::UseFile       ? uses
+                                      : item.kind == OutlineKind::Procedure   ? procedures
+                                      : item.kind == OutlineKind::Declaration ? declarations
+                                                                              : labels;
+        group.entries.push_back({QString::fromStdString(OutlineItemText(item)), item.line});
+    }
+    m_tree->ShowOutline({uses, procedures, declarations, labels});
 }
 
 void CMainFrame::UpdateTitle() {
@@ -126,5 +163,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     m_settings.WriteGeometry(saveGeometry());
+    m_journal->discard();
     event->accept();
 }

@@ -11,9 +11,12 @@
 #include <QStringList>
 
 #include "ide/IdeCommands.h"
+#include "ide/LineEnds.h"
 #include "ide/qt/IdeSettings.h"
 
 class CEditorPrinting;
+class DocumentJournal;
+class EditorCommands;
 class CIdeDialogs;
 class CInfoView;
 class CKestrelDoc;
@@ -50,6 +53,8 @@ public:
     QSplitter& InnerSplitter() { return *m_inner; }
     QToolBar& Toolbar() { return *m_toolbar; }
     CEditorPrinting& Printing() { return *m_printing; }
+    DocumentJournal& Journal() { return *m_journal; }
+    EditorCommands& Find() { return *m_editorCommands; }
     int CurrentLook() const { return m_currentLook; }
     int DockMode() const { return m_dockMode; }
     QStringList RecentFiles() const { return m_recentFiles; }
@@ -57,6 +62,11 @@ public:
 
     // Imposes the panes' proportions on the splitters' current sizes.
     void ImposeProportions();
+    // Offers the text of a journal that an IDE left behind when it ended without saving (a crash, a kill); the
+    // first one the user accepts becomes the document. Declined journals are removed.
+    void OfferJournalRestore();
+    // Reads the editor's text into the tree's outline now (it also follows edits after a short pause).
+    void RefreshOutline();
 
 public Q_SLOTS:
     void OnFileNew();
@@ -85,6 +95,8 @@ private:
     void ShowLockKeys();
     void ShowTreeLine(const QString& file, int line);
     void SwitchPane(int step);
+    void ConnectEditor();
+    void FollowDocumentFile(const QString& path, LineEnd lineEnd);
     // MainFrameActions.cpp
     void CreateActions();
     QAction* MakeAction(IdeCommand::Id id);
@@ -114,6 +126,9 @@ private:
     CKestrelView* m_view = nullptr;
     std::unique_ptr<CKestrelDoc> m_doc;
     std::unique_ptr<CEditorPrinting> m_printing;
+    DocumentJournal* m_journal = nullptr;
+    EditorCommands* m_editorCommands = nullptr;
+    QTimer* m_outlineTimer = nullptr;
 
     QToolBar* m_toolbar = nullptr;
     QHash<int, QAction*> m_actions;

@@ -15,6 +15,7 @@
 #include "ide/qt/IdeWindowTexts.h"
 #include "ide/qt/KestrelView.h"
 #include "ide/qt/MainFrame.h"
+#include "ide/qt/editor/EditorCommands.h"
 
 namespace {
 
@@ -138,6 +139,8 @@ QMenu* CMainFrame::CreateEditMenu() {
         if (id == IdeCommand::EditCut) edit->addSeparator();
         edit->addAction(Action(id));
     }
+    edit->addSeparator();
+    edit->addActions(m_editorCommands->actions());
     return edit;
 }
 

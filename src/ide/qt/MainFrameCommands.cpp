@@ -14,6 +14,7 @@
 #include "ide/qt/MainFrame.h"
 #include "ide/qt/RunnerLauncher.h"
 #include "ide/qt/WindowBuildHost.h"
+#include "ide/qt/editor/DocumentJournal.h"
 
 // True when the document may be dropped: it is unmodified, the user saved it, or chose to discard the changes.
 bool CMainFrame::MaybeSave() {
@@ -75,6 +76,7 @@ void CMainFrame::RememberRecent(const QString& path) {
 
 // Compile saves the document, builds it through the shared pipeline and lists the build's findings in the tree.
 void CMainFrame::OnCompile() {
+    m_journal->writeNow();
     CWindowBuildHost host(*m_info, *m_dialogs, this);
     CBuildPipeline pipeline(KitFolders::ForExecutableIn(m_environment.kitFolder.toStdString()), host);
     pipeline.Compile(*m_doc);
@@ -85,6 +87,7 @@ void CMainFrame::OnRun() {
         m_dialogs->ShowMessageBox(this, QString::fromUtf8(IdeText::kCompileFirst));
         return;
     }
+    m_journal->writeNow();
     RunnerLauncher::Start(m_environment.kitFolder, QString::fromStdString(m_doc->m_vasmPath));
 }
 
@@ -102,4 +105,18 @@ void CMainFrame::OnDownload() {}
 void CMainFrame::OnAbout() {
     CAboutBox box(FindUserGuide(m_environment.kitFolder), this);
     box.exec();
+}
+
+void CMainFrame::OfferJournalRestore() {
+    for (const JournalRecord& record : m_journal->leftovers()) {
+        const QString name =
+            record.documentPath.isEmpty() ? IdeWindowText::kUntitled : QFileInfo(record.documentPath).fileName();
+        const bool restore = m_dialogs->AskRestoreJournal(this, name);
+        if (restore) {
+            const LineEnd end = record.lineEnd == QStringLiteral("\r\n") ? LineEnd::CrLf : LineEnd::Lf;
+            m_doc->RestoreUnsavedText(record.documentPath, end, record.text);
+        }
+        DocumentJournal::discardLeftover(record);
+        if (restore) return;
+    }
 }
