@@ -77,6 +77,7 @@ private Q_SLOTS:
     void closingAModifiedDocumentAsks();
     void recentFilesKeepFourNewestFirst();
     void diagnosticClickSelectsItsLine();
+    void outlineFollowsTheTextAndLeadsToItsLines();
     void panesSwitchWithF6();
     void printsToPdf();
     void statusBarShowsReadyLocksAndCaret();
@@ -453,6 +454,35 @@ void MainFrameTest::diagnosticClickSelectsItsLine() {
     // A line of another file leaves the editor where it was.
     Q_EMIT frame->Tree().itemClicked(build->child(1), 0);
     QCOMPARE(frame->View().textCursor().selectedText(), QStringLiteral("N = 100"));
+}
+
+// The outline groups' entries as "group/entry", in the tree's order.
+static QStringList OutlineEntries(CLeftTreeView& tree) {
+    QStringList entries;
+    for (int top = 0; top < tree.topLevelItemCount(); ++top) {
+        QTreeWidgetItem* root = tree.topLevelItem(top);
+        for (int g = 0; g < root->childCount(); ++g)
+            for (int e = 0; e < root->child(g)->childCount(); ++e)
+                entries << root->child(g)->text(0) + "/" + root->child(g)->child(e)->text(0);
+    }
+    return entries;
+}
+
+void MainFrameTest::outlineFollowsTheTextAndLeadsToItsLines() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    WriteFileBytes(kit.File("outline.bas"), "USE \"string.lib\"\nSUB Show(A%, T$)\n  PRINT T$\nEND SUB\nAgain:\n");
+    QVERIFY(frame->OpenFile(kit.File("outline.bas")));
+    QCOMPARE(OutlineEntries(frame->Tree()), QStringList({"USE files/USE \"string.lib\"", "Procedures/SUB Show(A%, T$)",
+                                                         "Labels/Again:"}));
+    // Typing updates the outline after a pause.
+    frame->View().moveCursor(QTextCursor::End);
+    frame->View().insertPlainText("FUNCTION Twice%(N%)\nEND FUNCTION\n");
+    QTRY_VERIFY(OutlineEntries(frame->Tree()).contains("Procedures/FUNCTION Twice%(N%) : integer"));
+    QTreeWidgetItem* procedures = frame->Tree().topLevelItem(0)->child(1);
+    Q_EMIT frame->Tree().itemClicked(procedures->child(0), 0);
+    QCOMPARE(frame->View().textCursor().selectedText(), QStringLiteral("SUB Show(A%, T$)"));
 }
 
 void MainFrameTest::panesSwitchWithF6() {
