@@ -1,5 +1,7 @@
 #include "ide/qt/LeftTreeView.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 
 namespace {
@@ -27,6 +29,10 @@ CLeftTreeView::CLeftTreeView(QWidget* parent) : QTreeWidget(parent) {
 // The build's findings stay above the outline, where they are seen first.
 void CLeftTreeView::ShowOutline(const std::vector<Group>& groups) {
     QTreeWidgetItem* top = ReplaceTopItem(m_outline, QStringLiteral("Outline"), m_diagnostics ? 1 : 0);
+    if (std::all_of(groups.begin(), groups.end(), [](const Group& g) { return g.entries.empty(); })) {
+        auto* none = new QTreeWidgetItem(top, QStringList(QStringLiteral("no procedures, labels or USE files")));
+        none->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
+    }
     for (const Group& group : groups) {
         if (group.entries.empty()) continue;
         auto* groupItem = new QTreeWidgetItem(top, QStringList(group.title));

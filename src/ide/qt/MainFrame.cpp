@@ -73,9 +73,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+// The inner splitter is the outer one's upper row, as wide as the outer one; its own width is not yet up to date
+// while the outer splitter's resize event is being delivered.
 void CMainFrame::ImposeProportions() {
     const int height = qMax(0, m_outer->height() - m_outer->handleWidth());
-    const int width = qMax(0, m_inner->width() - m_inner->handleWidth());
+    const int width = qMax(0, m_outer->width() - m_inner->handleWidth());
     const int upper = height * 7 / 10;
     const int tree = width / 5;
     m_outer->setSizes({upper, height - upper});

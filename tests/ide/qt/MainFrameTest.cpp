@@ -262,20 +262,27 @@ void MainFrameTest::newDocumentMustBeSavedBeforeCompile() {
     QCOMPARE(dialogs.calls, QStringList({"box: " + QString::fromUtf8(IdeText::kSaveFirst)}));
 }
 
+// The upper row has 7/10 of the height and the tree a fifth of the width (within a pixel of rounding).
+static void VerifyProportions(CMainFrame& frame) {
+    const QList<int> rows = frame.OuterSplitter().sizes();
+    const QList<int> columns = frame.InnerSplitter().sizes();
+    const int height = rows[0] + rows[1], width = columns[0] + columns[1];
+    QVERIFY2(qAbs(rows[0] - height * 7 / 10) <= 1, qPrintable(QString("rows %1 of %2").arg(rows[0]).arg(height)));
+    QVERIFY2(qAbs(columns[0] - width / 5) <= 1, qPrintable(QString("tree %1 of %2").arg(columns[0]).arg(width)));
+}
+
 void MainFrameTest::resizeImposesProportionsAfterADrag() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
-    auto frame = MakeFrame(kit, dialogs);
+    auto frame = MakeFrame(kit, dialogs); // sized before it was first shown, as at start
+    QTest::qWait(20);
+    VerifyProportions(*frame);
     for (QSize size : {QSize(1000, 700), QSize(640, 480)}) {
         frame->OuterSplitter().setSizes({50, 400}); // the user drags both bars
         frame->InnerSplitter().setSizes({400, 50});
         frame->resize(size);
         QTest::qWait(20);
-        const QList<int> rows = frame->OuterSplitter().sizes();
-        const QList<int> columns = frame->InnerSplitter().sizes();
-        const int height = rows[0] + rows[1], width = columns[0] + columns[1];
-        QVERIFY2(qAbs(rows[0] - height * 7 / 10) <= 1, qPrintable(QString::number(rows[0])));
-        QVERIFY2(qAbs(columns[0] - width / 5) <= 1, qPrintable(QString::number(columns[0])));
+        VerifyProportions(*frame);
     }
 }
 
