@@ -30,7 +30,7 @@ CLeftTreeView::CLeftTreeView(QWidget* parent) : QTreeWidget(parent) {
 void CLeftTreeView::ShowOutline(const std::vector<Group>& groups) {
     QTreeWidgetItem* top = ReplaceTopItem(m_outline, QStringLiteral("Outline"), m_diagnostics ? 1 : 0);
     if (std::all_of(groups.begin(), groups.end(), [](const Group& g) { return g.entries.empty(); })) {
-        auto* none = new QTreeWidgetItem(top, QStringList(QStringLiteral("no procedures, labels or USE files")));
+        auto* none = new QTreeWidgetItem(top, QStringList(QStringLiteral("(empty)")));
         none->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
     }
     for (const Group& group : groups) {

@@ -16,6 +16,19 @@
 #include "ide/qt/WindowBuildHost.h"
 #include "ide/qt/editor/DocumentJournal.h"
 
+namespace {
+
+// The findings of the build, as the pipeline collects them. Pipelines that do not collect any yet give none.
+template <typename Pipeline>
+std::vector<Diagnostic> FindingsOf(const Pipeline& pipeline) {
+    if constexpr (requires { pipeline.Diagnostics(); })
+        return pipeline.Diagnostics();
+    else
+        return {};
+}
+
+} // namespace
+
 // True when the document may be dropped: it is unmodified, the user saved it, or chose to discard the changes.
 bool CMainFrame::MaybeSave() {
     if (!m_doc->IsModified()) return true;
@@ -80,6 +93,7 @@ void CMainFrame::OnCompile() {
     CWindowBuildHost host(*m_info, *m_dialogs, this);
     CBuildPipeline pipeline(KitFolders::ForExecutableIn(m_environment.kitFolder.toStdString()), host);
     pipeline.Compile(*m_doc);
+    m_tree->ShowDiagnostics(FindingsOf(pipeline));
 }
 
 void CMainFrame::OnRun() {

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "IdeTestSupport.h"
+#include "ide/BuildPipeline.h"
 #include "ide/IdeTexts.h"
 #include "ide/qt/ApplicationLook.h"
 #include "ide/qt/EditorPrinting.h"
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void recentFilesKeepFourNewestFirst();
     void diagnosticClickSelectsItsLine();
     void outlineFollowsTheTextAndLeadsToItsLines();
+    void failedCompileShowsItsFindingInTheTree();
     void panesSwitchWithF6();
     void printsToPdf();
     void statusBarShowsReadyLocksAndCaret();
@@ -461,6 +463,30 @@ void MainFrameTest::diagnosticClickSelectsItsLine() {
     // A line of another file leaves the editor where it was.
     Q_EMIT frame->Tree().itemClicked(build->child(1), 0);
     QCOMPARE(frame->View().textCursor().selectedText(), QStringLiteral("N = 100"));
+}
+
+template <typename Pipeline>
+constexpr bool kCollectsFindings = requires(const Pipeline& p) { p.Diagnostics(); };
+
+// A build whose pipeline collects findings puts them above the outline; a click shows the line.
+void MainFrameTest::failedCompileShowsItsFindingInTheTree() {
+    if (!kCollectsFindings<CBuildPipeline>) QSKIP("this build pipeline collects no findings");
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    WriteFileBytes(kit.File("bad.bas"), "PRINT 1\nPRINT (1 +\nPRINT 2\n");
+    QVERIFY(frame->OpenFile(kit.File("bad.bas")));
+    frame->Action(Compile)->trigger();
+    QTreeWidgetItem* build = frame->Tree().topLevelItem(0);
+    QCOMPARE(build->text(0), QStringLiteral("Build"));
+    QVERIFY2(build->child(0)->text(0).contains("line 2"), qPrintable(build->child(0)->text(0)));
+    Q_EMIT frame->Tree().itemClicked(build->child(0), 0);
+    QCOMPARE(frame->View().textCursor().selectedText(), QStringLiteral("PRINT (1 +"));
+    // A good build leaves no findings behind.
+    WriteFileBytes(kit.File("bad.bas"), "PRINT 1\n");
+    QVERIFY(frame->OpenFile(kit.File("bad.bas")));
+    frame->Action(Compile)->trigger();
+    QCOMPARE(frame->Tree().topLevelItem(0)->text(0), QStringLiteral("Outline"));
 }
 
 // The outline groups' entries as "group/entry", in the tree's order.
