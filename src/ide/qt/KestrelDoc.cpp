@@ -37,7 +37,7 @@ void CKestrelDoc::NewDocument() {
 
 bool CKestrelDoc::OpenDocument(const QString& path) {
     std::string bytes;
-    if (!CFile::ReadAll(path.toStdString(), bytes)) {
+    if (QFileInfo(path).size() > kMaxDocumentBytes || !CFile::ReadAll(path.toStdString(), bytes)) {
         m_dialogs.ShowMessageBox(m_dialogParent, QString::fromUtf8(IdeText::kOpenDocumentFailed));
         return false;
     }

@@ -16,11 +16,15 @@ class QWidget;
 class CKestrelDoc : public QObject, public CBuildDocument {
     Q_OBJECT
 public:
+    // A larger file is no BASIC source: opening it fails instead of filling the memory with its text.
+    static constexpr qint64 kMaxDocumentBytes = 64LL * 1024 * 1024;
+
     CKestrelDoc(CKestrelView& view, CIdeDialogs& dialogs, QWidget* dialogParent);
 
     // Empties the editor and forgets the source path.
     void NewDocument();
-    // Makes the file's text the editor's; on failure shows "打开文件失败！" and leaves everything as it was.
+    // Makes the file's text the editor's; on failure (no such file, a folder, larger than kMaxDocumentBytes) shows
+    // "打开文件失败！" and leaves everything as it was.
     bool OpenDocument(const QString& path);
     // Writes the editor's text with the document's line ends; on failure shows "创建文件失败！" and changes nothing.
     bool SaveDocument(const std::string& path) override;

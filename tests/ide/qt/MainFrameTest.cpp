@@ -63,6 +63,7 @@ private Q_SLOTS:
     void runBeforeAGoodCompileIsRefused_data();
     void runBeforeAGoodCompileIsRefused();
     void compileListsTheBuildNewestFirst();
+    void runStartsTheRunnerOnTheVasmFile_data();
     void runStartsTheRunnerOnTheVasmFile();
     void embeddedRunWithoutImageAsksForACompile();
     void newDocumentMustBeSavedBeforeCompile();
@@ -231,12 +232,24 @@ void MainFrameTest::compileListsTheBuildNewestFirst() {
     QCOMPARE(dialogs.calls, QStringList({"open?"}));
 }
 
+// A build whose assembler stage failed still leaves its VAsm file to run.
+void MainFrameTest::runStartsTheRunnerOnTheVasmFile_data() {
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("lastLine");
+    QTest::newRow("good build") << QByteArray("PRINT \"hi\"\n") << QString();
+    QTest::newRow("assembler failed") << QByteArray("VASM(\"BOGUS r0\")\n") << QString::fromUtf8(IdeText::kImageFailed);
+}
+
 void MainFrameTest::runStartsTheRunnerOnTheVasmFile() {
+    QFETCH(QByteArray, source);
+    QFETCH(QString, lastLine);
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
-    QVERIFY(frame->OpenFile(kit.CopyExample("hello.bas")));
+    WriteFileBytes(kit.File("prog.bas"), source);
+    QVERIFY(frame->OpenFile(kit.File("prog.bas")));
     frame->Action(Compile)->trigger();
+    if (!lastLine.isEmpty()) QCOMPARE(frame->Info().Lines().first(), lastLine);
     frame->Action(Run)->trigger();
     // One argument, blanks and all: the folder of the kit is "kit folder".
     QCOMPARE(kit.RunnerArguments(), QStringList({kit.File("tmp.cod")}));
@@ -356,11 +369,18 @@ void MainFrameTest::openFailureLeavesTheDocument() {
     const QString path = kit.CopyExample("hello.bas");
     QVERIFY(frame->OpenFile(path));
     const QString text = frame->View().EditorText();
-    dialogs.paths.push_back(kit.File("missing.bas"));
-    frame->Action(FileOpen)->trigger();
-    QCOMPARE(dialogs.calls, QStringList({"open?", "box: " + QString::fromUtf8(IdeText::kOpenDocumentFailed)}));
-    QCOMPARE(frame->View().EditorText(), text);
-    QCOMPARE(frame->Doc().SourcePath(), path);
+    QDir().mkpath(kit.File("folder.bas"));
+    QFile huge(kit.File("huge.bas"));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(CKestrelDoc::kMaxDocumentBytes + 1));
+    huge.close();
+    for (const char* name : {"missing.bas", "folder.bas", "huge.bas"}) {
+        dialogs.calls.clear();
+        dialogs.paths.push_back(kit.File(name));
+        frame->Action(FileOpen)->trigger();
+        QCOMPARE(dialogs.calls, QStringList({"open?", "box: " + QString::fromUtf8(IdeText::kOpenDocumentFailed)}));
+        QCOMPARE(frame->View().EditorText(), text);
+        QCOMPARE(frame->Doc().SourcePath(), path);
+    }
 }
 
 void MainFrameTest::saveFailureLeavesDocumentAndFile() {
