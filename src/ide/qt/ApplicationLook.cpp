@@ -71,6 +71,25 @@ QString StyleOf(int look) {
     return look == IdeCommand::LookOffice2000 ? QStringLiteral("Windows") : QStringLiteral("Fusion");
 }
 
+// The bars carry most of a look's character: flat, gradient or dark.
+QString BarStyleOf(int look) {
+    switch (look) {
+    case IdeCommand::LookOffice2000: return QString();
+    case IdeCommand::LookOffice2003:
+        return QStringLiteral(
+            "QMenuBar, QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3efff, stop:1 #b4d2f7); }"
+            "QToolBar { border-bottom: 1px solid #6f8fb8; } QStatusBar { background: #c4daf5; }");
+    case IdeCommand::LookWindowsXp:
+        return QStringLiteral(
+            "QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fcfcf9, stop:1 #e0dcc8);"
+            " border-bottom: 1px solid #aca899; } QStatusBar { background: #ece9d8; border-top: 1px solid #aca899; }");
+    case IdeCommand::LookVs2005:
+        return QStringLiteral("QToolBar { border-bottom: 1px solid #3f3f46; } QStatusBar { background: #007acc; color: white; }");
+    default:
+        return QStringLiteral("QToolBar { background: #f7f6f3; border-bottom: 1px solid #c9c7ba; }");
+    }
+}
+
 } // namespace
 
 int DockModeOf(int look) {
@@ -81,6 +100,7 @@ void Apply(int look) {
     if (!IsLook(look)) look = kDefault;
     if (QStyle* style = QStyleFactory::create(StyleOf(look))) QApplication::setStyle(style);
     QApplication::setPalette(PaletteOf(look));
+    qApp->setStyleSheet(BarStyleOf(look));
 }
 
 } // namespace ApplicationLook

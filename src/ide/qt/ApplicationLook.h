@@ -1,6 +1,6 @@
 #pragma once
-// The five application looks of the View menu. Each is a Qt style with a palette of its own, applied to the whole
-// application at once; the look's command number is what the settings remember.
+// The five application looks of the View menu. Each is a Qt style with a palette and a style for its bars, applied
+// to the whole application at once; the look's command number is what the settings remember.
 #include <QString>
 
 #include "ide/IdeCommands.h"
