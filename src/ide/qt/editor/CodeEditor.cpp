@@ -23,11 +23,11 @@ CodeEditor::CodeEditor(QWidget* parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
+    updateTabStops();
 
     connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::updateGutterWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::updateGutter);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::highlightCurrentLine);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::updateLineTints);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::reportCaret);
 
     updateGutterWidth();
@@ -51,6 +51,12 @@ QTextBlock CodeEditor::blockOfLine(int line) const {
 void CodeEditor::goToLine(int line) {
     QTextCursor cursor(blockOfLine(line));
     setTextCursor(cursor);
+    showCaret();
+}
+
+// A line already in view stays where it is; one out of view comes to the middle.
+void CodeEditor::showCaret() {
+    if (viewport()->rect().contains(cursorRect())) return;
     centerCursor();
 }
 
@@ -59,13 +65,16 @@ void CodeEditor::selectLine(int line) {
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
-    centerCursor();
+    showCaret();
 }
 
 int CodeEditor::gutterWidth() const {
     int digits = QString::number(std::max(1, blockCount())).size();
     return kGutterPadding * 2 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(3, digits);
 }
+
+// A tab stop every four columns of the fixed-width font.
+void CodeEditor::updateTabStops() { setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4); }
 
 void CodeEditor::updateGutterWidth() { setViewportMargins(gutterWidth(), 0, 0, 0); }
 
@@ -84,13 +93,16 @@ void CodeEditor::resizeEvent(QResizeEvent* event) {
 void CodeEditor::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) applyPalette();
-    if (event->type() == QEvent::FontChange) updateGutterWidth();
+    if (event->type() == QEvent::FontChange) {
+        updateTabStops();
+        updateGutterWidth();
+    }
 }
 
 // The colours follow the palette, so a dark look gets colours that read on dark.
 void CodeEditor::applyPalette() {
     m_highlighter->setColours(EditorColours::FromPalette(palette()));
-    highlightCurrentLine();
+    updateLineTints();
     m_gutter->update();
 }
 
@@ -102,11 +114,21 @@ void CodeEditor::paintGutter(QPaintEvent* event) {
     QTextBlock block = firstVisibleBlock();
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
     int current = textCursor().blockNumber();
+    int rowHeight = fontMetrics().height();
+    painter.setRenderHint(QPainter::Antialiasing);
     while (block.isValid() && top <= event->rect().bottom()) {
         int bottom = top + qRound(blockBoundingRect(block).height());
         if (block.isVisible() && bottom >= event->rect().top()) {
+            QList<LineMark> marks = m_marks.onBlock(block.blockNumber());
+            if (!marks.isEmpty()) {
+                bool error = marks.first().severity == DiagnosticSeverity::Error;
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(error ? colours.errorMark : colours.warningMark);
+                int size = std::max(4, rowHeight / 2);
+                painter.drawEllipse(kGutterPadding / 2, top + (rowHeight - size) / 2, size, size);
+            }
             painter.setPen(block.blockNumber() == current ? colours.gutterCurrentText : colours.gutterText);
-            painter.drawText(0, top, m_gutter->width() - kGutterPadding, fontMetrics().height(), Qt::AlignRight,
+            painter.drawText(0, top, m_gutter->width() - kGutterPadding, rowHeight, Qt::AlignRight,
                              QString::number(block.blockNumber() + 1));
         }
         block = block.next();
@@ -114,15 +136,55 @@ void CodeEditor::paintGutter(QPaintEvent* event) {
     }
 }
 
-void CodeEditor::highlightCurrentLine() {
-    QTextEdit::ExtraSelection line;
-    line.format.setBackground(EditorColours::FromPalette(palette()).currentLine);
-    line.format.setProperty(QTextFormat::FullWidthSelection, true);
-    line.cursor = textCursor();
-    line.cursor.clearSelection();
-    setExtraSelections({line});
+int CodeEditor::lineAtGutterY(int y) const {
+    QTextBlock block = firstVisibleBlock();
+    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+    while (block.isValid()) {
+        int bottom = top + qRound(blockBoundingRect(block).height());
+        if (y >= top && y < bottom) return block.blockNumber() + 1;
+        if (top > y) break;
+        block = block.next();
+        top = bottom;
+    }
+    return 0;
+}
+
+QString CodeEditor::marksText(int line) const {
+    QStringList messages;
+    for (const LineMark& mark : m_marks.onBlock(line - 1)) messages.append(mark.message);
+    return messages.join(QLatin1Char('\n'));
+}
+
+namespace {
+
+QTextEdit::ExtraSelection LineTint(const QTextCursor& at, const QColor& colour) {
+    QTextEdit::ExtraSelection tint;
+    tint.format.setBackground(colour);
+    tint.format.setProperty(QTextFormat::FullWidthSelection, true);
+    tint.cursor = at;
+    tint.cursor.clearSelection();
+    return tint;
+}
+
+} // namespace
+
+// Marked lines first, the caret's line last, so the caret's line shows on top.
+void CodeEditor::updateLineTints() {
+    EditorColours colours = EditorColours::FromPalette(palette());
+    QList<QTextEdit::ExtraSelection> tints;
+    for (const LineMark& mark : m_marks.current()) {
+        QTextCursor at(document()->findBlockByNumber(mark.line - 1));
+        tints.append(LineTint(at, mark.severity == DiagnosticSeverity::Error ? colours.errorLine : colours.warningLine));
+    }
+    tints.append(LineTint(textCursor(), colours.currentLine));
+    setExtraSelections(tints);
     // The gutter marks the caret's line number too.
     m_gutter->update();
+}
+
+void CodeEditor::setLineMarks(const QList<LineMark>& marks) {
+    m_marks.set(document(), marks);
+    updateLineTints();
 }
 
 void CodeEditor::reportCaret() { Q_EMIT caretMoved(currentLine(), currentColumn()); }

@@ -4,6 +4,8 @@
 // rich text pastes its plain text.
 #include <QPlainTextEdit>
 
+#include "ide/qt/editor/LineMarks.h"
+
 class BasicHighlighter;
 class LineNumberGutter;
 
@@ -22,12 +24,21 @@ public:
     // Selects the whole of `line` (clamped), without its line end, and scrolls it into view.
     void selectLine(int line);
 
+    // The build's findings on their lines: a dot in the gutter, a tint on the line, the message as the gutter's
+    // tooltip. They move with their lines while the text is edited; an empty list removes them.
+    void setLineMarks(const QList<LineMark>& marks);
+    QList<LineMark> lineMarks() const { return m_marks.current(); }
+
     BasicHighlighter* highlighter() const { return m_highlighter; }
 
     // The gutter's width for the current number of lines.
     int gutterWidth() const;
-    // Paints the line numbers of the visible lines; called by the gutter.
+    // Paints the line numbers and marks of the visible lines; called by the gutter.
     void paintGutter(QPaintEvent* event);
+    // The line (1-based) shown at height `y` of the gutter, or 0 below the text.
+    int lineAtGutterY(int y) const;
+    // The messages of the marks on a line, one a row; empty without marks.
+    QString marksText(int line) const;
 
 Q_SIGNALS:
     // Where the caret is, whenever it moves.
@@ -41,12 +52,15 @@ protected:
 
 private:
     void updateGutterWidth();
+    void updateTabStops();
     void updateGutter(const QRect& rect, int dy);
-    void highlightCurrentLine();
+    void updateLineTints();
+    void showCaret();
     void reportCaret();
     void applyPalette();
     QTextBlock blockOfLine(int line) const;
 
     LineNumberGutter* m_gutter;
     BasicHighlighter* m_highlighter;
+    LineMarks m_marks;
 };

@@ -33,5 +33,9 @@ EditorColours EditorColours::FromPalette(const QPalette& palette) {
     c.gutterBackground = Blend(base, text, 0.05);
     c.gutterText = Blend(base, text, 0.45);
     c.gutterCurrentText = text;
+    c.errorMark = c.dark ? QColor(0xff, 0x6b, 0x6b) : QColor(0xd0, 0x1c, 0x1c);
+    c.warningMark = c.dark ? QColor(0xff, 0xc1, 0x4d) : QColor(0xc7, 0x7c, 0x00);
+    c.errorLine = Blend(base, c.errorMark, c.dark ? 0.20 : 0.12);
+    c.warningLine = Blend(base, c.warningMark, c.dark ? 0.18 : 0.12);
     return c;
 }

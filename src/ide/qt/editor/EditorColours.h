@@ -15,6 +15,10 @@ struct EditorColours {
     QColor gutterBackground;
     QColor gutterText;
     QColor gutterCurrentText;
+    QColor errorMark;
+    QColor warningMark;
+    QColor errorLine;
+    QColor warningLine;
     bool dark = false;
 
     static EditorColours FromPalette(const QPalette& palette);

@@ -1,6 +1,6 @@
 #pragma once
-// LineNumberGutter: the strip left of the editor's text where the line numbers stand. The editor paints it; this
-// widget only gives it a place and a size.
+// LineNumberGutter: the strip left of the editor's text where the line numbers and the build's marks stand. The
+// editor paints it; a click on a number selects that line, and resting the pointer on a mark shows its message.
 #include <QWidget>
 
 class CodeEditor;
@@ -13,6 +13,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     CodeEditor* m_editor;

@@ -11,6 +11,7 @@
 #include "ide/qt/editor/BasicHighlighter.h"
 #include "ide/qt/editor/CodeEditor.h"
 #include "ide/qt/editor/EditorColours.h"
+#include "ide/qt/editor/LineNumberGutter.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void longLinesWrapWithoutHorizontalScrolling();
     void pastingRichTextPastesItsText();
     void gutterGrowsWithTheLineCount();
+    void marksFollowTheirLines();
+    void clickingALineNumberSelectsTheLine();
     void highlighterColours_data();
     void highlighterColours();
     void coloursFollowTheLook();
@@ -124,6 +127,50 @@ void CodeEditorTest::gutterGrowsWithTheLineCount() {
     int small = editor.gutterWidth();
     editor.setPlainText(QString("x\n").repeated(12000));
     QVERIFY(editor.gutterWidth() > small);
+}
+
+void CodeEditorTest::marksFollowTheirLines() {
+    CodeEditor editor;
+    editor.setPlainText("A = 1\nB = (\nC = 3\n");
+    std::vector<Diagnostic> diagnostics = {
+        {DiagnosticSeverity::Error, "/src/prog.bas", 2, 5, 7, "missing ')'"},
+        {DiagnosticSeverity::Warning, "/src/prog.bas", 2, 0, 0, "unused"},
+        {DiagnosticSeverity::Error, "/lib/STRING.LIB", 1, 0, 0, "in a library"},
+        {DiagnosticSeverity::Error, "/src/prog.bas", 0, 0, 0, "no line"},
+        {DiagnosticSeverity::Error, "/src/prog.bas", 99, 0, 0, "past the end"},
+    };
+    editor.setLineMarks(LineMarksFromDiagnostics(diagnostics, "/src/prog.bas"));
+    QCOMPARE(editor.lineMarks().size(), 2);
+    QCOMPARE(editor.marksText(2), QString("missing ')'\nunused"));
+    QCOMPARE(editor.marksText(1), QString());
+
+    // Two lines typed above it: the mark moves down with its line.
+    editor.goToLine(1);
+    QTest::keyClicks(&editor, "' new");
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QCOMPARE(editor.lineMarks().first().line, 4);
+    QCOMPARE(editor.marksText(4), QString("missing ')'\nunused"));
+
+    editor.setLineMarks({});
+    QVERIFY(editor.lineMarks().isEmpty());
+}
+
+void CodeEditorTest::clickingALineNumberSelectsTheLine() {
+    CodeEditor editor;
+    editor.resize(400, 300);
+    editor.setPlainText("first\nsecond\nthird\n");
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto* gutter = editor.findChild<LineNumberGutter*>();
+    QVERIFY(gutter);
+    int rowHeight = editor.fontMetrics().height();
+    int y = 0;
+    while (y < gutter->height() && editor.lineAtGutterY(y) != 2) ++y;
+    QCOMPARE(editor.lineAtGutterY(y), 2);
+    QCOMPARE(editor.lineAtGutterY(gutter->height() - 1), 0);
+    QTest::mouseClick(gutter, Qt::LeftButton, Qt::NoModifier, QPoint(5, y + rowHeight / 2));
+    QCOMPARE(editor.textCursor().selectedText(), QString("second"));
 }
 
 void CodeEditorTest::highlighterColours_data() {

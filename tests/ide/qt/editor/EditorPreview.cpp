@@ -1,5 +1,5 @@
 // Draws the editor with a source file into a PNG, for looking at colours and layout by eye:
-//   editor_preview SOURCE OUT.png [--dark]
+//   editor_preview SOURCE OUT.png [--dark] [--mark LINE]...
 #include <QApplication>
 #include <QFile>
 #include <QStyleFactory>
@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: editor_preview SOURCE OUT.png [--dark]\n");
+        std::fprintf(stderr, "usage: editor_preview SOURCE OUT.png [--dark] [--mark LINE]...\n");
         return 2;
     }
     QFile source(QString::fromLocal8Bit(argv[1]));
@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     app.setStyle(QStyleFactory::create("Fusion"));
-    if (argc > 3 && QString::fromLocal8Bit(argv[3]) == "--dark") {
+    QStringList options;
+    for (int i = 3; i < argc; ++i) options.append(QString::fromLocal8Bit(argv[i]));
+    if (options.contains("--dark")) {
         QPalette dark;
         dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x30));
         dark.setColor(QPalette::WindowText, QColor(0xdc, 0xdc, 0xdc));
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
     editor.setPlainText(QString::fromUtf8(source.readAll()));
     editor.resize(720, 480);
     editor.show();
+    QList<LineMark> marks;
+    for (int i = 0; i + 1 < options.size(); ++i)
+        if (options[i] == "--mark") marks.append({options[i + 1].toInt(), DiagnosticSeverity::Error, "marked"});
+    editor.setLineMarks(marks);
     editor.goToLine(5);
     app.processEvents();
     return editor.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
