@@ -113,6 +113,7 @@ private:
     bool SaveTo(const QString& path);
     void OpenRecentFile(int index);
     void RememberRecent(const QString& path);
+    void ClearFindings();
 
     CIdeEnvironment m_environment;
     std::unique_ptr<CIdeDialogs> m_ownDialogs;

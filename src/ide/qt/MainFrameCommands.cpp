@@ -14,20 +14,9 @@
 #include "ide/qt/MainFrame.h"
 #include "ide/qt/RunnerLauncher.h"
 #include "ide/qt/WindowBuildHost.h"
+#include "ide/qt/KestrelView.h"
 #include "ide/qt/editor/DocumentJournal.h"
-
-namespace {
-
-// The findings of the build, as the pipeline collects them. Pipelines that do not collect any yet give none.
-template <typename Pipeline>
-std::vector<Diagnostic> FindingsOf(const Pipeline& pipeline) {
-    if constexpr (requires { pipeline.Diagnostics(); })
-        return pipeline.Diagnostics();
-    else
-        return {};
-}
-
-} // namespace
+#include "ide/qt/editor/LineMarks.h"
 
 // True when the document may be dropped: it is unmodified, the user saved it, or chose to discard the changes.
 bool CMainFrame::MaybeSave() {
@@ -43,19 +32,27 @@ bool CMainFrame::MaybeSave() {
 void CMainFrame::OnFileNew() {
     if (!MaybeSave()) return;
     m_doc->NewDocument();
-    m_tree->ShowDiagnostics({});
+    ClearFindings();
 }
 
 void CMainFrame::OnFileOpen() {
     if (!MaybeSave()) return;
     const QString path = m_dialogs->AskOpenPath(this);
-    if (!path.isEmpty() && m_doc->OpenDocument(path)) RememberRecent(m_doc->SourcePath());
+    if (path.isEmpty() || !m_doc->OpenDocument(path)) return;
+    RememberRecent(m_doc->SourcePath());
+    ClearFindings();
+}
+
+// The findings of a build belong to the text it built.
+void CMainFrame::ClearFindings() {
+    m_tree->ShowDiagnostics({});
+    m_view->setLineMarks({});
 }
 
 bool CMainFrame::OpenFile(const QString& path) {
     if (!MaybeSave() || !m_doc->OpenDocument(path)) return false;
     RememberRecent(m_doc->SourcePath());
-    m_tree->ShowDiagnostics({});
+    ClearFindings();
     return true;
 }
 
@@ -87,13 +84,15 @@ void CMainFrame::RememberRecent(const QString& path) {
     UpdateRecentFileMenu();
 }
 
-// Compile saves the document, builds it through the shared pipeline and lists the build's findings in the tree.
+// Compile saves the document, builds it through the shared pipeline and shows the build's findings in the tree and
+// as marks on the editor's lines.
 void CMainFrame::OnCompile() {
     m_journal->writeNow();
     CWindowBuildHost host(*m_info, *m_dialogs, this);
     CBuildPipeline pipeline(KitFolders::ForExecutableIn(m_environment.kitFolder.toStdString()), host);
     pipeline.Compile(*m_doc);
-    m_tree->ShowDiagnostics(FindingsOf(pipeline));
+    m_tree->ShowDiagnostics(pipeline.Diagnostics());
+    m_view->setLineMarks(LineMarksFromDiagnostics(pipeline.Diagnostics(), m_doc->m_sourcePath));
 }
 
 void CMainFrame::OnRun() {

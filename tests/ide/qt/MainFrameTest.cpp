@@ -16,7 +16,6 @@
 #include <QTreeWidget>
 
 #include "IdeTestSupport.h"
-#include "ide/BuildPipeline.h"
 #include "ide/IdeTexts.h"
 #include "ide/qt/ApplicationLook.h"
 #include "ide/qt/EditorPrinting.h"
@@ -485,12 +484,8 @@ void MainFrameTest::diagnosticClickSelectsItsLine() {
     QCOMPARE(frame->View().textCursor().selectedText(), QStringLiteral("N = 100"));
 }
 
-template <typename Pipeline>
-constexpr bool kCollectsFindings = requires(const Pipeline& p) { p.Diagnostics(); };
-
-// A build whose pipeline collects findings puts them above the outline; a click shows the line.
+// A failed build puts its finding above the outline and marks the line; a click shows the line.
 void MainFrameTest::failedCompileShowsItsFindingInTheTree() {
-    if (!kCollectsFindings<CBuildPipeline>) QSKIP("this build pipeline collects no findings");
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -500,6 +495,7 @@ void MainFrameTest::failedCompileShowsItsFindingInTheTree() {
     QTreeWidgetItem* build = frame->Tree().topLevelItem(0);
     QCOMPARE(build->text(0), QStringLiteral("Build"));
     QVERIFY2(build->child(0)->text(0).contains("line 2"), qPrintable(build->child(0)->text(0)));
+    QCOMPARE(frame->View().lineMarks().size(), 1);
     Q_EMIT frame->Tree().itemClicked(build->child(0), 0);
     QCOMPARE(frame->View().textCursor().selectedText(), QStringLiteral("PRINT (1 +"));
     // A good build leaves no findings behind.
@@ -507,6 +503,7 @@ void MainFrameTest::failedCompileShowsItsFindingInTheTree() {
     QVERIFY(frame->OpenFile(kit.File("bad.bas")));
     frame->Action(Compile)->trigger();
     QCOMPARE(frame->Tree().topLevelItem(0)->text(0), QStringLiteral("Outline"));
+    QVERIFY(frame->View().lineMarks().isEmpty());
 }
 
 // The outline groups' entries as "group/entry", in the tree's order.
