@@ -84,7 +84,8 @@ QString BarStyleOf(int look) {
             "QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fcfcf9, stop:1 #e0dcc8);"
             " border-bottom: 1px solid #aca899; } QStatusBar { background: #ece9d8; border-top: 1px solid #aca899; }");
     case IdeCommand::LookVs2005:
-        return QStringLiteral("QToolBar { border-bottom: 1px solid #3f3f46; } QStatusBar { background: #007acc; color: white; }");
+        return QStringLiteral("QToolBar { border-bottom: 1px solid #3f3f46; } QStatusBar { background: #007acc; }"
+                              "QStatusBar QLabel { color: white; } QStatusBar QLabel:disabled { color: #7fbde6; }");
     default:
         return QStringLiteral("QToolBar { background: #f7f6f3; border-bottom: 1px solid #c9c7ba; }");
     }

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     frame.resize(1100, 720);
     frame.show();
     frame.OnCompile();
+    frame.View().moveCursor(QTextCursor::Start);
     frame.View().goToLine(12);
     return QApplication::exec();
 }
