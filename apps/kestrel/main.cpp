@@ -12,12 +12,16 @@
 #include "ide/KitFolders.h"
 #include "util/GlobalStreams.h"
 
+#ifdef KESTREL_IDE_WINDOW
+#include "IdeWindowStart.h"
+#endif
+
 namespace {
 
 const char kUsage[] =
     "usage: kestrel --build [--quiet] SRC   compile the BASIC source SRC into SRC's base name + .bin\n"
     "       kestrel --embedded-run IMG      run the program image IMG on the embedded machine\n"
-    "       kestrel [FILE]                  open the IDE (not available yet)\n"
+    "       kestrel [FILE]                  open the IDE, with FILE in its editor\n"
     "       kestrel --help | --version\n"
     "\n"
     "--build prints the build's messages on stdout and the compiler's own diagnostics on stderr,\n"
@@ -53,6 +57,17 @@ int Build(const char* source, bool quiet) {
     return written ? 0 : 1;
 }
 
+int StartWindow(int argc, char** argv) {
+#ifdef KESTREL_IDE_WINDOW
+    return RunIdeWindow(argc, argv);
+#else
+    (void)argc;
+    (void)argv;
+    std::fputs("kestrel: this build has no window (Qt 6 was not found); use kestrel --build SRC\n", stderr);
+    return 1;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +99,5 @@ int main(int argc, char** argv) {
         return Build(source, quiet);
     }
     if (argc == 3 && !std::strcmp(argv[1], "--embedded-run")) return EmbeddedRunOnConsole(argv[2]);
-    std::fputs("kestrel: the IDE window is not available yet; use kestrel --build SRC\n", stderr);
-    return 1;
+    return StartWindow(argc, argv);
 }

@@ -27,4 +27,9 @@ inline constexpr char kLibraryMissing[] = "在%d行,%s文件没有发现!";  // 
 inline constexpr char kUseNameTooLong[] = "在%d行,USE文件名超过19个字符!";         // line %d: USE file name over 19 characters
 inline constexpr char kTempPathTooLong[] = "临时文件路径太长(不能超过199个字符): "; // temporary path too long (max 199): path follows
 
+// Document and run commands of the window (note the full-width exclamation marks of the first two).
+inline constexpr char kOpenDocumentFailed[] = "打开文件失败！";   // failed to open the file
+inline constexpr char kCreateDocumentFailed[] = "创建文件失败！"; // failed to create the file
+inline constexpr char kCompileFirst[] = "请先编译源文件!";        // compile the source file first
+
 } // namespace IdeText

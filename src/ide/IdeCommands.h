@@ -1,0 +1,100 @@
+#pragma once
+// The IDE's command vocabulary: each command's number, its menu or tooltip text, its keys and its status-bar prompt
+// ("prompt\ntooltip"). The window builds its menus, toolbar and shortcuts from this one table; the numbers are the
+// ones the settings and the look menu use.
+#include <array>
+#include <string_view>
+
+namespace IdeCommand {
+
+enum Id : int {
+    FileNew = 57600,
+    FileOpen = 57601,
+    FileSave = 57603,
+    FileSaveAs = 57604,
+    FilePrintSetup = 57606,
+    FilePrint = 57607,
+    FilePrintDirect = 57608,
+    FilePrintPreview = 57609,
+    FileRecent = 57616,
+    AppExit = 57665,
+    EditCopy = 57634,
+    EditCut = 57635,
+    EditPaste = 57637,
+    EditUndo = 57643,
+    NextPane = 57680,
+    PreviousPane = 57681,
+    ToolbarsPlaceholder = 32771,
+    ViewToolbar = 59392,
+    ViewStatusBar = 59393,
+    LookOffice2000 = 32833,
+    LookOfficeXp = 32834,
+    LookOffice2003 = 32835,
+    LookWindowsXp = 32836,
+    LookVs2005 = 32837,
+    AppAbout = 57664,
+    Compile = 32843,
+    Run = 32844,
+    DownloadUnused = 32845,
+    Download = 32846,
+    EmbeddedRun = 32847,
+};
+
+struct Command {
+    Id id;
+    std::string_view text;   // menu text with its & mnemonic, or the toolbar's name for the command
+    std::string_view keys;   // Qt key sequences separated by "; ", the first one shown in the menu
+    std::string_view prompt; // status-bar prompt, a line feed, the tooltip
+};
+
+inline constexpr std::array kCommands{
+    Command{FileNew, "&New", "Ctrl+N", "Create a new document\nNew"},
+    Command{FileOpen, "&Open...", "Ctrl+O", "Open an existing document\nOpen"},
+    Command{FileSave, "&Save", "Ctrl+S", "Save the active document\nSave"},
+    Command{FileSaveAs, "Save &As...", "", "Save the active document with a new name\nSave As"},
+    Command{FilePrint, "&Print...", "Ctrl+P", "Print the active document\nPrint"},
+    Command{FilePrintDirect, "Print Direct", "", "Print the active document using current options\nQuick Print"},
+    Command{FilePrintPreview, "Print Pre&view", "", "Display full pages\nPrint Preview"},
+    Command{FilePrintSetup, "P&rint Setup...", "", "Change the printer and printing options\nPrint Setup"},
+    Command{FileRecent, "Recent File", "", "Open this document"},
+    Command{AppExit, "E&xit", "", "Quit the application; prompts to save documents\nExit"},
+    Command{EditUndo, "&Undo", "Ctrl+Z; Alt+Backspace", "Undo the last action\nUndo"},
+    Command{EditCut, "Cu&t", "Ctrl+X; Shift+Del", "Cut the selection and put it on the Clipboard\nCut"},
+    Command{EditCopy, "&Copy", "Ctrl+C; Ctrl+Ins", "Copy the selection and put it on the Clipboard\nCopy"},
+    Command{EditPaste, "&Paste", "Ctrl+V; Shift+Ins", "Insert Clipboard contents\nPaste"},
+    Command{NextPane, "Next Pane", "F6", "Switch to the next window pane\nNext Pane"},
+    Command{PreviousPane, "Previous Pane", "Shift+F6", "Switch back to the previous window pane\nPrevious Pane"},
+    Command{ViewToolbar, "Standard Toolbar", "", "Show or hide the toolbar\nToggle ToolBar"},
+    Command{ViewStatusBar, "&Status Bar", "", "Show or hide the status bar\nToggle StatusBar"},
+    Command{LookOffice2000, "Office &2000", "", "Activate Office 2000 application look\nOffice 2000 Look"},
+    Command{LookOfficeXp, "Office &XP", "", "Activate Office XP application look\nOffice XP Look"},
+    Command{LookOffice2003, "Office 200&3", "", "Activate Office 2003 application look\nOffice 2003 Look"},
+    Command{LookVs2005, "Visual Studio.NET 200&5", "",
+            "Activate Visual Studio.NET 2005 application look\nVS.NET 2005 Look"},
+    Command{LookWindowsXp, "&Windows XP", "", "Activate Windows XP application look\nWindows XP Look"},
+    Command{AppAbout, "&About Kestrel...", "",
+            "Display program information, version number and copyright\nAbout"},
+    Command{Compile, "Compile", "", "Compile the active document\nCompile"},
+    Command{Run, "Run", "", "Run the active document\nRun"},
+    Command{EmbeddedRun, "Embedded Run", "", "Embedded Run the file\nEmbedded Run"},
+    Command{Download, "Download", "", "Downoad the file\nDownload"},
+    Command{DownloadUnused, "Download", "", "Download the file\nDownload"},
+};
+
+// The entry of `id`; every Id has one.
+constexpr const Command& Find(Id id) {
+    for (const Command& command : kCommands)
+        if (command.id == id) return command;
+    return kCommands.front();
+}
+
+// The status-bar prompt (before the line feed) and the tooltip (after it; the whole text when there is none).
+constexpr std::string_view PromptOf(const Command& command) {
+    return command.prompt.substr(0, command.prompt.find('\n'));
+}
+constexpr std::string_view TooltipOf(const Command& command) {
+    const size_t lf = command.prompt.find('\n');
+    return lf == std::string_view::npos ? command.prompt : command.prompt.substr(lf + 1);
+}
+
+} // namespace IdeCommand

@@ -1,0 +1,23 @@
+#pragma once
+// The IDE's settings, all in one QSettings place: organisation "BCGP AppWizard-Generated Applications", application
+// "Kestrel" (on Linux ~/.config/BCGP AppWizard-Generated Applications/Kestrel.conf). The group "Settings" holds the
+// application look and the window's geometry; "Recent File List" holds up to four recent files, newest first. A
+// settings file that cannot be read gives the defaults.
+#include <QByteArray>
+#include <QStringList>
+
+class CIdeSettings {
+public:
+    static constexpr int kRecentFiles = 4;
+
+    int ReadLook() const;
+    void WriteLook(int look);
+
+    QStringList ReadRecentFiles() const;
+    void WriteRecentFiles(const QStringList& files);
+    // `files` with `path` moved or added to the front, at most four entries.
+    static QStringList WithRecent(QStringList files, const QString& path);
+
+    QByteArray ReadGeometry() const;
+    void WriteGeometry(const QByteArray& geometry);
+};

@@ -1,0 +1,16 @@
+#include "ide/qt/KestrelView.h"
+
+CKestrelView::CKestrelView(QWidget* parent) : CodeEditor(parent) { setObjectName("KestrelView"); }
+
+void CKestrelView::SelectLine(int line) {
+    selectLine(line);
+    setFocus(Qt::OtherFocusReason);
+}
+
+// toPlainText() would turn no-break spaces into blanks; the raw text keeps them and only the paragraph separators
+// between the editor's lines become line feeds.
+QString CKestrelView::EditorText() const {
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}

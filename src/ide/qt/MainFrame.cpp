@@ -1,0 +1,170 @@
+#include "ide/qt/MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "ide/LockKeys.h"
+#include "ide/ProgramOutline.h"
+#include "ide/qt/ApplicationLook.h"
+#include "ide/qt/EditorPrinting.h"
+#include "ide/qt/IdeDialogs.h"
+#include "ide/qt/IdeWindowTexts.h"
+#include "ide/qt/InfoView.h"
+#include "ide/qt/KestrelDoc.h"
+#include "ide/qt/KestrelView.h"
+#include "ide/qt/LeftTreeView.h"
+#include "ide/qt/editor/DocumentJournal.h"
+#include "ide/qt/editor/EditorCommands.h"
+
+CMainFrame::CMainFrame(const CIdeEnvironment& environment)
+    : m_environment(environment),
+      m_ownDialogs(environment.dialogs ? nullptr : std::make_unique<CWidgetDialogs>()),
+      m_dialogs(environment.dialogs ? environment.dialogs : m_ownDialogs.get()),
+      m_currentLook(m_settings.ReadLook()) {
+    setObjectName("MainFrame");
+    setWindowIcon(QIcon(QStringLiteral(":/icons/kestrel.svg")));
+    CreateClient();
+    m_doc = std::make_unique<CKestrelDoc>(*m_view, *m_dialogs, this);
+    m_printing = std::make_unique<CEditorPrinting>(*m_view, this);
+    m_editorCommands = new EditorCommands(m_view, this);
+    ConnectEditor();
+    m_recentFiles = m_settings.ReadRecentFiles();
+    CreateActions();
+    CreateMenus();
+    CreateToolbar();
+    CreateStatusBar();
+    ConnectActions();
+    OnLook(m_currentLook);
+    connect(m_doc.get(), &CKestrelDoc::TitleChanged, this, &CMainFrame::UpdateTitle);
+    UpdateTitle();
+    resize(960, 680);
+    restoreGeometry(m_settings.ReadGeometry());
+}
+
+CMainFrame::~CMainFrame() = default;
+
+// Outer splitter: editor row above, message list below; inner splitter: tree left, editor right.
+void CMainFrame::CreateClient() {
+    m_outer = new QSplitter(Qt::Vertical, this);
+    m_outer->setObjectName("OuterSplitter");
+    m_inner = new QSplitter(Qt::Horizontal, m_outer);
+    m_inner->setObjectName("InnerSplitter");
+    m_info = new CInfoView(m_outer);
+    m_tree = new CLeftTreeView(m_inner);
+    m_view = new CKestrelView(m_inner);
+    for (QSplitter* splitter : {m_outer, m_inner}) splitter->setChildrenCollapsible(false);
+    setCentralWidget(m_outer);
+    m_outer->installEventFilter(this);
+    connect(m_view, &CodeEditor::caretMoved, this, &CMainFrame::ShowCaret);
+    connect(m_tree, &CLeftTreeView::LineChosen, this, &CMainFrame::ShowTreeLine);
+    m_splittersReady = true;
+    m_info->setFocus(Qt::OtherFocusReason);
+}
+
+// The proportions are imposed anew on every resize, so a dragged splitter bar lasts until the next one.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_outer && event->type() == QEvent::Resize && m_splittersReady) ImposeProportions();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The inner splitter is the outer one's upper row, as wide as the outer one; its own width is not yet up to date
+// while the outer splitter's resize event is being delivered.
+void CMainFrame::ImposeProportions() {
+    const int height = qMax(0, m_outer->height() - m_outer->handleWidth());
+    const int width = qMax(0, m_outer->width() - m_inner->handleWidth());
+    const int upper = height * 7 / 10;
+    const int tree = width / 5;
+    m_outer->setSizes({upper, height - upper});
+    m_inner->setSizes({tree, width - tree});
+}
+
+// The journal follows the document's text and file; the outline follows the text after a short pause in typing.
+void CMainFrame::ConnectEditor() {
+    m_journal = new DocumentJournal(this);
+    m_journal->attach(m_view->document());
+    connect(m_doc.get(), &CKestrelDoc::FileChanged, this, &CMainFrame::FollowDocumentFile);
+    m_outlineTimer = new QTimer(this);
+    m_outlineTimer->setSingleShot(true);
+    m_outlineTimer->setInterval(300);
+    connect(m_outlineTimer, &QTimer::timeout, this, &CMainFrame::RefreshOutline);
+    connect(m_view->document(), &QTextDocument::contentsChanged, m_outlineTimer, qOverload<>(&QTimer::start));
+}
+
+void CMainFrame::FollowDocumentFile(const QString& path, LineEnd lineEnd) {
+    m_journal->setDocumentPath(path, lineEnd == LineEnd::CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+    RefreshOutline();
+}
+
+void CMainFrame::RefreshOutline() {
+    m_outlineTimer->stop();
+    const ProgramOutline outline = ProgramOutline::FromSource(m_view->EditorText().toStdString());
+    CLeftTreeView::Group uses{QStringLiteral("USE files"), {}}, procedures{QStringLiteral("Procedures"), {}},
+        declarations{QStringLiteral("Declarations"), {}}, labels{QStringLiteral("Labels"), {}};
+    for (const OutlineItem& item : outline.items) {
+        CLeftTreeView::Group& group = item.kind == OutlineKind::UseFile       ? uses
+                                      : item.kind == OutlineKind::Procedure   ? procedures
+                                      : item.kind == OutlineKind::Declaration ? declarations
+                                                                              : labels;
+        group.entries.push_back({QString::fromStdString(OutlineItemText(item)), item.line});
+    }
+    m_tree->ShowOutline({uses, procedures, declarations, labels});
+}
+
+void CMainFrame::UpdateTitle() {
+    setWindowTitle(m_doc->DisplayName() + QStringLiteral("[*] - ") + IdeWindowText::kAppTitle);
+    setWindowModified(m_doc->IsModified());
+}
+
+void CMainFrame::ShowCaret(int line, int column) {
+    m_caretLabel->setText(IdeWindowText::kLineColumn.arg(line).arg(column));
+}
+
+// A lock key whose state cannot be read shows its indicator greyed, as when it is off.
+void CMainFrame::ShowLockKeys() {
+    const LockKey keys[] = {LockKey::Caps, LockKey::Num, LockKey::Scroll};
+    for (int i = 0; i < 3; ++i) m_lockLabels[i]->setEnabled(ReadLockKey(keys[i]).value_or(false));
+}
+
+// Findings in a library file name that file; only lines of the document itself can be shown in the editor.
+void CMainFrame::ShowTreeLine(const QString& file, int line) {
+    if (!file.isEmpty() && file != m_doc->SourcePath()) return;
+    m_view->SelectLine(line);
+}
+
+// F6 and Shift+F6 walk the panes in the splitters' order: tree, editor, message list.
+void CMainFrame::SwitchPane(int step) {
+    QWidget* panes[] = {m_tree, m_view, m_info};
+    int current = 0;
+    for (int i = 0; i < 3; ++i)
+        if (panes[i]->hasFocus()) current = i;
+    panes[(current + step + 3) % 3]->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::OnLook(int look) {
+    if (!ApplicationLook::IsLook(look)) look = ApplicationLook::kDefault;
+    m_dockMode = ApplicationLook::DockModeOf(look);
+    m_currentLook = look;
+    ApplicationLook::Apply(look);
+    setDockOptions(m_dockMode == ApplicationLook::kDockSmart
+                       ? QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks
+                       : QMainWindow::DockOptions());
+    if (QAction* item = Action(IdeCommand::Id(look))) item->setChecked(true);
+    update();
+    m_settings.WriteLook(look);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!MaybeSave()) {
+        event->ignore();
+        return;
+    }
+    m_settings.WriteGeometry(saveGeometry());
+    m_journal->discard();
+    event->accept();
+}

@@ -1,0 +1,148 @@
+#pragma once
+// CMainFrame: the IDE's one window. A menu bar, the movable "Standard" toolbar and a status bar around three panes:
+// the tree (left) and the editor (right) above, the message list across the bottom. Every resize gives the upper row
+// 7/10 of the height and the tree a fifth of the width. The commands are built once from the command table
+// (ide/IdeCommands.h); the document and build commands are in MainFrameCommands.cpp, the actions, menus and bars in
+// MainFrameActions.cpp.
+#include <memory>
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+#include "ide/IdeCommands.h"
+#include "ide/LineEnds.h"
+#include "ide/qt/IdeSettings.h"
+
+class CEditorPrinting;
+class DocumentJournal;
+class EditorCommands;
+class CIdeDialogs;
+class CInfoView;
+class CKestrelDoc;
+class CKestrelView;
+class CLeftTreeView;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTimer;
+class QToolBar;
+
+// What the window needs from the process around it.
+struct CIdeEnvironment {
+    QString kitFolder;             // the folder of the kestrel executable: gantry, stdlib/, function/ beside it
+    CIdeDialogs* dialogs = nullptr; // the questions to the user; null for the real message boxes and file dialogs
+};
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(const CIdeEnvironment& environment);
+    ~CMainFrame() override;
+
+    // Opens `path` as the command line asks (after asking to save a modified document); false when it failed.
+    bool OpenFile(const QString& path);
+
+    QAction* Action(IdeCommand::Id id) const { return m_actions.value(id); }
+    CKestrelDoc& Doc() { return *m_doc; }
+    CKestrelView& View() { return *m_view; }
+    CInfoView& Info() { return *m_info; }
+    CLeftTreeView& Tree() { return *m_tree; }
+    QSplitter& OuterSplitter() { return *m_outer; }
+    QSplitter& InnerSplitter() { return *m_inner; }
+    QToolBar& Toolbar() { return *m_toolbar; }
+    CEditorPrinting& Printing() { return *m_printing; }
+    DocumentJournal& Journal() { return *m_journal; }
+    EditorCommands& Find() { return *m_editorCommands; }
+    int CurrentLook() const { return m_currentLook; }
+    int DockMode() const { return m_dockMode; }
+    QStringList RecentFiles() const { return m_recentFiles; }
+    QString KitFolder() const { return m_environment.kitFolder; }
+
+    // Imposes the panes' proportions on the splitters' current sizes.
+    void ImposeProportions();
+    // Offers the text of a journal that an IDE left behind when it ended without saving (a crash, a kill); the
+    // first one the user accepts becomes the document. Declined journals are removed.
+    void OfferJournalRestore();
+    // Reads the editor's text into the tree's outline now (it also follows edits after a short pause).
+    void RefreshOutline();
+
+public Q_SLOTS:
+    void OnFileNew();
+    void OnFileOpen();
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    void OnCompile();
+    void OnRun();
+    void OnEmbeddedRun();
+    void OnDownload();
+    void OnAbout();
+    void OnLook(int look);
+
+    // The toolbar's context menu: the list of toolbars.
+    QMenu* createPopupMenu() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // MainFrame.cpp
+    void CreateClient();
+    void UpdateTitle();
+    void ShowCaret(int line, int column);
+    void ShowLockKeys();
+    void ShowTreeLine(const QString& file, int line);
+    void SwitchPane(int step);
+    void ConnectEditor();
+    void FollowDocumentFile(const QString& path, LineEnd lineEnd);
+    // MainFrameActions.cpp
+    void CreateActions();
+    QAction* MakeAction(IdeCommand::Id id);
+    void ConnectActions();
+    void CreateMenus();
+    QMenu* CreateFileMenu();
+    QMenu* CreateEditMenu();
+    QMenu* CreateViewMenu();
+    void CreateToolbar();
+    void CreateStatusBar();
+    void UpdateRecentFileMenu();
+    // MainFrameCommands.cpp
+    bool MaybeSave();
+    bool SaveTo(const QString& path);
+    void OpenRecentFile(int index);
+    void RememberRecent(const QString& path);
+    void ClearFindings();
+
+    CIdeEnvironment m_environment;
+    std::unique_ptr<CIdeDialogs> m_ownDialogs;
+    CIdeDialogs* m_dialogs;
+    CIdeSettings m_settings;
+
+    QSplitter* m_outer = nullptr;
+    QSplitter* m_inner = nullptr;
+    CInfoView* m_info = nullptr;
+    CLeftTreeView* m_tree = nullptr;
+    CKestrelView* m_view = nullptr;
+    std::unique_ptr<CKestrelDoc> m_doc;
+    std::unique_ptr<CEditorPrinting> m_printing;
+    DocumentJournal* m_journal = nullptr;
+    EditorCommands* m_editorCommands = nullptr;
+    QTimer* m_outlineTimer = nullptr;
+
+    QToolBar* m_toolbar = nullptr;
+    QHash<int, QAction*> m_actions;
+    QActionGroup* m_looks = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentSeparator = nullptr;
+    QList<QAction*> m_recentActions;
+    QStringList m_recentFiles;
+    QLabel* m_caretLabel = nullptr;
+    QLabel* m_lockLabels[3] = {};
+    QTimer* m_lockTimer = nullptr;
+
+    int m_currentLook;
+    int m_dockMode = 0;
+    bool m_splittersReady = false;
+};

@@ -1,0 +1,135 @@
+// The window's document and build commands: New, Open, Save, Save As, the recent files, Compile, Run, Embedded Run,
+// Download and About.
+#include <QFileInfo>
+
+#include "ide/BuildPipeline.h"
+#include "ide/IdeTexts.h"
+#include "ide/KitFolders.h"
+#include "ide/qt/AboutBox.h"
+#include "ide/qt/IdeDialogs.h"
+#include "ide/qt/IdeWindowTexts.h"
+#include "ide/qt/InfoView.h"
+#include "ide/qt/KestrelDoc.h"
+#include "ide/qt/LeftTreeView.h"
+#include "ide/qt/MainFrame.h"
+#include "ide/qt/RunnerLauncher.h"
+#include "ide/qt/WindowBuildHost.h"
+#include "ide/qt/KestrelView.h"
+#include "ide/qt/editor/DocumentJournal.h"
+#include "ide/qt/editor/LineMarks.h"
+
+// True when the document may be dropped: it is unmodified, the user saved it, or chose to discard the changes.
+bool CMainFrame::MaybeSave() {
+    if (!m_doc->IsModified()) return true;
+    switch (m_dialogs->AskSaveChanges(this, m_doc->DisplayName())) {
+    case CIdeDialogs::SaveChoice::Save: return OnFileSave();
+    case CIdeDialogs::SaveChoice::Discard: return true;
+    case CIdeDialogs::SaveChoice::Cancel: return false;
+    }
+    return false;
+}
+
+void CMainFrame::OnFileNew() {
+    if (!MaybeSave()) return;
+    m_doc->NewDocument();
+    ClearFindings();
+}
+
+void CMainFrame::OnFileOpen() {
+    if (!MaybeSave()) return;
+    const QString path = m_dialogs->AskOpenPath(this);
+    if (path.isEmpty() || !m_doc->OpenDocument(path)) return;
+    RememberRecent(m_doc->SourcePath());
+    ClearFindings();
+}
+
+// The findings of a build belong to the text it built.
+void CMainFrame::ClearFindings() {
+    m_tree->ShowDiagnostics({});
+    m_view->setLineMarks({});
+}
+
+bool CMainFrame::OpenFile(const QString& path) {
+    if (!MaybeSave() || !m_doc->OpenDocument(path)) return false;
+    RememberRecent(m_doc->SourcePath());
+    ClearFindings();
+    return true;
+}
+
+void CMainFrame::OpenRecentFile(int index) {
+    if (index < m_recentFiles.size()) OpenFile(m_recentFiles[index]);
+}
+
+bool CMainFrame::OnFileSave() {
+    if (m_doc->m_sourcePath.empty()) return OnFileSaveAs();
+    return SaveTo(m_doc->SourcePath());
+}
+
+// A new document is offered the template's file name in the current folder.
+bool CMainFrame::OnFileSaveAs() {
+    const QString suggestion = m_doc->m_sourcePath.empty() ? IdeWindowText::kNewFileName : m_doc->SourcePath();
+    const QString path = m_dialogs->AskSavePath(this, suggestion);
+    return !path.isEmpty() && SaveTo(path);
+}
+
+bool CMainFrame::SaveTo(const QString& path) {
+    if (!m_doc->SaveDocument(path.toStdString())) return false;
+    RememberRecent(m_doc->SourcePath());
+    return true;
+}
+
+void CMainFrame::RememberRecent(const QString& path) {
+    m_recentFiles = CIdeSettings::WithRecent(m_recentFiles, path);
+    m_settings.WriteRecentFiles(m_recentFiles);
+    UpdateRecentFileMenu();
+}
+
+// Compile saves the document, builds it through the shared pipeline and shows the build's findings in the tree and
+// as marks on the editor's lines.
+void CMainFrame::OnCompile() {
+    m_journal->writeNow();
+    CWindowBuildHost host(*m_info, *m_dialogs, this);
+    CBuildPipeline pipeline(KitFolders::ForExecutableIn(m_environment.kitFolder.toStdString()), host);
+    pipeline.Compile(*m_doc);
+    m_tree->ShowDiagnostics(pipeline.Diagnostics());
+    m_view->setLineMarks(LineMarksFromDiagnostics(pipeline.Diagnostics(), m_doc->m_sourcePath));
+}
+
+void CMainFrame::OnRun() {
+    if (m_doc->m_vasmPath.empty()) {
+        m_dialogs->ShowMessageBox(this, QString::fromUtf8(IdeText::kCompileFirst));
+        return;
+    }
+    m_journal->writeNow();
+    RunnerLauncher::Start(m_environment.kitFolder, QString::fromStdString(m_doc->m_vasmPath));
+}
+
+// Embedded Run: the image of the last build runs on the embedded machine. Without an image there is nothing to run.
+void CMainFrame::OnEmbeddedRun() {
+    if (m_doc->m_imagePath.empty()) {
+        m_dialogs->ShowMessageBox(this, QString::fromUtf8(IdeText::kCompileFirst));
+        return;
+    }
+}
+
+// Download is a command without an effect.
+void CMainFrame::OnDownload() {}
+
+void CMainFrame::OnAbout() {
+    CAboutBox box(FindUserGuide(m_environment.kitFolder), this);
+    box.exec();
+}
+
+void CMainFrame::OfferJournalRestore() {
+    for (const JournalRecord& record : m_journal->leftovers()) {
+        const QString name =
+            record.documentPath.isEmpty() ? IdeWindowText::kUntitled : QFileInfo(record.documentPath).fileName();
+        const bool restore = m_dialogs->AskRestoreJournal(this, name);
+        if (restore) {
+            const LineEnd end = record.lineEnd == QStringLiteral("\r\n") ? LineEnd::CrLf : LineEnd::Lf;
+            m_doc->RestoreUnsavedText(record.documentPath, end, record.text);
+        }
+        DocumentJournal::discardLeftover(record);
+        if (restore) return;
+    }
+}

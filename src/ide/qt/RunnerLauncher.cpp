@@ -1,0 +1,13 @@
+#include "ide/qt/RunnerLauncher.h"
+
+#include <QProcess>
+
+namespace RunnerLauncher {
+
+QString RunnerPath(const QString& kitFolder) { return kitFolder + QStringLiteral("/gantry"); }
+
+bool Start(const QString& kitFolder, const QString& vasmPath) {
+    return QProcess::startDetached(RunnerPath(kitFolder), {vasmPath});
+}
+
+} // namespace RunnerLauncher

@@ -1,0 +1,93 @@
+#include "IdeTestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+CIdeDialogs::SaveChoice ScriptedDialogs::AskSaveChanges(QWidget*, const QString& name) {
+    calls << "save? " + name;
+    if (saveChoices.empty()) return SaveChoice::Cancel;
+    const SaveChoice choice = saveChoices.front();
+    saveChoices.pop_front();
+    return choice;
+}
+
+bool ScriptedDialogs::AskRestoreJournal(QWidget*, const QString& name) {
+    calls << "restore? " + name;
+    if (restoreAnswers.empty()) return false;
+    const bool answer = restoreAnswers.front();
+    restoreAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedDialogs::AskOpenPath(QWidget*) {
+    calls << "open?";
+    return TakePath();
+}
+
+QString ScriptedDialogs::AskSavePath(QWidget*, const QString& suggestion) {
+    calls << "save as? " + suggestion;
+    return TakePath();
+}
+
+QString ScriptedDialogs::TakePath() {
+    if (paths.empty()) return QString();
+    const QString path = paths.front();
+    paths.pop_front();
+    return path;
+}
+
+ScratchKit::ScratchKit() {
+    m_folder = m_dir.path() + "/kit folder";
+    QDir().mkpath(m_folder);
+    const QString runner = File("gantry");
+    WriteFileBytes(runner, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/gantry-args.tmp\"\n"
+                           "mv \"$(dirname \"$0\")/gantry-args.tmp\" \"$(dirname \"$0\")/gantry-args.txt\"\n");
+    QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QStringList ScratchKit::RunnerArguments(int waitMs) const {
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(File("gantry-args.txt")) && timer.elapsed() < waitMs) QTest::qWait(20);
+    const QString text = QString::fromUtf8(ReadFileBytes(File("gantry-args.txt")));
+    return text.split('\n', Qt::SkipEmptyParts);
+}
+
+QString ScratchKit::CopyExample(const QString& name) const {
+    const QString target = File(name);
+    QFile::remove(target);
+    QFile::copy(QStringLiteral(KESTREL_EXAMPLES_DIR "/") + name, target);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+std::unique_ptr<CMainFrame> MakeFrame(const ScratchKit& kit, ScriptedDialogs& dialogs) {
+    CIdeEnvironment environment;
+    environment.kitFolder = kit.Folder();
+    environment.dialogs = &dialogs;
+    auto frame = std::make_unique<CMainFrame>(environment);
+    frame->resize(900, 600);
+    frame->show();
+    return frame;
+}
+
+void UsePrivateSettingsAndState() {
+    const QString root = QDir::tempPath() + QStringLiteral("/kestrel-ide-qt-%1").arg(QCoreApplication::applicationPid());
+    QDir(root).removeRecursively();
+    QDir().mkpath(root + "/config");
+    QDir().mkpath(root + "/state");
+    qputenv("XDG_CONFIG_HOME", (root + "/config").toUtf8());
+    qputenv("XDG_STATE_HOME", (root + "/state").toUtf8());
+}
+
+QByteArray ReadFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+}

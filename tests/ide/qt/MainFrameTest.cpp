@@ -1,0 +1,586 @@
+// The IDE's main window, driven offscreen: its commands, panes, document, build and run.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "IdeTestSupport.h"
+#include "ide/IdeTexts.h"
+#include "ide/qt/ApplicationLook.h"
+#include "ide/qt/EditorPrinting.h"
+#include "ide/qt/InfoView.h"
+#include "ide/qt/KestrelDoc.h"
+#include "ide/qt/KestrelView.h"
+#include "ide/qt/LeftTreeView.h"
+
+using namespace IdeCommand;
+
+namespace {
+
+const QString kCompileFirst = QString::fromUtf8(IdeText::kCompileFirst);
+
+// The visible items of a menu: their texts, "-" for a separator.
+QStringList MenuItems(QMenu* menu) {
+    QStringList items;
+    for (QAction* action : menu->actions())
+        if (action->isVisible()) items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return items;
+}
+
+QMenu* TopMenu(CMainFrame& frame, const QString& title) {
+    for (QAction* action : frame.menuBar()->actions())
+        if (action->text() == title) return action->menu();
+    return nullptr;
+}
+
+QStringList ShortcutTexts(QAction* action) {
+    QStringList keys;
+    for (const QKeySequence& key : action->shortcuts()) keys << key.toString();
+    return keys;
+}
+
+} // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void commands_data();
+    void commands();
+    void menusAndToolbar();
+    void downloadHasNoEffect();
+    void runBeforeAGoodCompileIsRefused_data();
+    void runBeforeAGoodCompileIsRefused();
+    void compileListsTheBuildNewestFirst();
+    void runStartsTheRunnerOnTheVasmFile_data();
+    void runStartsTheRunnerOnTheVasmFile();
+    void embeddedRunWithoutImageAsksForACompile();
+    void newDocumentMustBeSavedBeforeCompile();
+    void resizeImposesProportionsAfterADrag();
+    void lookIsRememberedAcrossStarts();
+    void unreadableSettingsGiveDefaults();
+    void saveWritesTheTextWithTheFileLineEnds_data();
+    void saveWritesTheTextWithTheFileLineEnds();
+    void openFailureLeavesTheDocument();
+    void saveFailureLeavesDocumentAndFile();
+    void openingASecondFileReplacesTheText();
+    void closingAModifiedDocumentAsks_data();
+    void closingAModifiedDocumentAsks();
+    void recentFilesKeepFourNewestFirst();
+    void diagnosticClickSelectsItsLine();
+    void outlineFollowsTheTextAndLeadsToItsLines();
+    void failedCompileShowsItsFindingInTheTree();
+    void panesSwitchWithF6();
+    void printsToPdf();
+    void statusBarShowsReadyLocksAndCaret();
+};
+
+// command -> menu text, keys, status-bar prompt, tooltip
+void MainFrameTest::commands_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("tooltip");
+    auto row = [](const char* name, int id, const char* text, QStringList keys, const char* prompt, const char* tip) {
+        QTest::newRow(name) << id << text << keys << prompt << tip;
+    };
+    row("New", FileNew, "&New", {"Ctrl+N"}, "Create a new document", "New");
+    row("Open", FileOpen, "&Open...", {"Ctrl+O"}, "Open an existing document", "Open");
+    row("Save", FileSave, "&Save", {"Ctrl+S"}, "Save the active document", "Save");
+    row("Save As", FileSaveAs, "Save &As...", {}, "Save the active document with a new name", "Save As");
+    row("Print", FilePrint, "&Print...", {"Ctrl+P"}, "Print the active document", "Print");
+    row("Print Preview", FilePrintPreview, "Print Pre&view", {}, "Display full pages", "Print Preview");
+    row("Print Setup", FilePrintSetup, "P&rint Setup...", {}, "Change the printer and printing options", "Print Setup");
+    row("Exit", AppExit, "E&xit", {}, "Quit the application; prompts to save documents", "Exit");
+    row("Undo", EditUndo, "&Undo", {"Ctrl+Z", "Alt+Backspace"}, "Undo the last action", "Undo");
+    row("Cut", EditCut, "Cu&t", {"Ctrl+X", "Shift+Del"}, "Cut the selection and put it on the Clipboard", "Cut");
+    row("Copy", EditCopy, "&Copy", {"Ctrl+C", "Ctrl+Ins"}, "Copy the selection and put it on the Clipboard", "Copy");
+    row("Paste", EditPaste, "&Paste", {"Ctrl+V", "Shift+Ins"}, "Insert Clipboard contents", "Paste");
+    row("Next Pane", NextPane, "Next Pane", {"F6"}, "Switch to the next window pane", "Next Pane");
+    row("Previous Pane", PreviousPane, "Previous Pane", {"Shift+F6"}, "Switch back to the previous window pane",
+        "Previous Pane");
+    row("Toolbar", ViewToolbar, "Standard Toolbar", {}, "Show or hide the toolbar", "Toggle ToolBar");
+    row("Status Bar", ViewStatusBar, "&Status Bar", {}, "Show or hide the status bar", "Toggle StatusBar");
+    row("Office 2000", LookOffice2000, "Office &2000", {}, "Activate Office 2000 application look", "Office 2000 Look");
+    row("Office XP", LookOfficeXp, "Office &XP", {}, "Activate Office XP application look", "Office XP Look");
+    row("Office 2003", LookOffice2003, "Office 200&3", {}, "Activate Office 2003 application look", "Office 2003 Look");
+    row("Windows XP", LookWindowsXp, "&Windows XP", {}, "Activate Windows XP application look", "Windows XP Look");
+    row("VS 2005", LookVs2005, "Visual Studio.NET 200&5", {}, "Activate Visual Studio.NET 2005 application look",
+        "VS.NET 2005 Look");
+    row("About", AppAbout, "&About Kestrel...", {}, "Display program information, version number and copyright",
+        "About");
+    row("Compile", Compile, "Compile", {}, "Compile the active document", "Compile");
+    row("Run", Run, "Run", {}, "Run the active document", "Run");
+    row("Embedded Run", EmbeddedRun, "Embedded Run", {}, "Embedded Run the file", "Embedded Run");
+    row("Download", Download, "Download", {}, "Downoad the file", "Download");
+    row("Download unused", DownloadUnused, "Download", {}, "Download the file", "Download");
+}
+
+void MainFrameTest::commands() {
+    QFETCH(int, id);
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QAction* action = frame->Action(Id(id));
+    QVERIFY(action);
+    QTEST(action->text(), "text");
+    QTEST(ShortcutTexts(action), "keys");
+    QTEST(action->statusTip(), "prompt");
+    QTEST(action->toolTip(), "tooltip");
+    QCOMPARE(action->isEnabled(), id != DownloadUnused);
+}
+
+void MainFrameTest::menusAndToolbar() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QStringList titles;
+    for (QAction* menu : frame->menuBar()->actions()) titles << menu->text();
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
+    QCOMPARE(MenuItems(TopMenu(*frame, "&File")),
+             QStringList({"&New", "&Open...", "&Save", "Save &As...", "-", "&Print...", "Print Pre&view",
+                          "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
+    QVERIFY(!frame->Action(FileRecent)->isEnabled());
+    QCOMPARE(MenuItems(TopMenu(*frame, "&View")), QStringList({"&Toolbars", "&Status Bar", "&Application Look"}));
+    QMenu* looks = TopMenu(*frame, "&View")->actions().at(2)->menu();
+    QCOMPARE(MenuItems(looks), QStringList({"Office &2000", "Office &XP", "Office 200&3", "Visual Studio.NET 200&5",
+                                            "&Windows XP"}));
+    QStringList buttons;
+    for (QAction* action : frame->Toolbar().actions()) {
+        buttons << (action->isSeparator() ? QStringLiteral("-") : action->toolTip());
+        QVERIFY(action->isSeparator() || !action->icon().isNull());
+    }
+    QCOMPARE(buttons, QStringList({"New", "Open", "Save", "-", "Compile", "Run", "Embedded Run", "-", "Download",
+                                   "Print", "About"}));
+    QCOMPARE(frame->Toolbar().windowTitle(), QStringLiteral("Standard"));
+    // The toolbar's context menu and the Toolbars submenu both toggle the toolbar.
+    std::unique_ptr<QMenu> popup(frame->createPopupMenu());
+    QCOMPARE(MenuItems(popup.get()), QStringList({"Standard Toolbar"}));
+    frame->Action(ViewToolbar)->trigger();
+    QVERIFY(frame->Toolbar().isHidden());
+    frame->Action(ViewStatusBar)->trigger();
+    QVERIFY(frame->statusBar()->isHidden());
+    // The toolbar icons are vectors: they draw sharp at twice the size.
+    const QPixmap big = frame->Action(Compile)->icon().pixmap(QSize(48, 48));
+    QCOMPARE(big.size(), QSize(48, 48));
+}
+
+void MainFrameTest::downloadHasNoEffect() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QVERIFY(frame->OpenFile(kit.CopyExample("hello.bas")));
+    frame->View().insertPlainText("' edit\n");
+    frame->Action(Download)->trigger();
+    frame->Action(DownloadUnused)->trigger();
+    QVERIFY(dialogs.calls.isEmpty());
+    QVERIFY(frame->Info().Lines().isEmpty());
+    QVERIFY(frame->Doc().IsModified());
+    QVERIFY(kit.RunnerArguments(0).isEmpty());
+}
+
+void MainFrameTest::runBeforeAGoodCompileIsRefused_data() {
+    QTest::addColumn<QString>("source");
+    QTest::newRow("right after start") << QString();
+    QTest::newRow("after a failed compile") << QStringLiteral("PRINT (1 +\n");
+}
+
+void MainFrameTest::runBeforeAGoodCompileIsRefused() {
+    QFETCH(QString, source);
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    if (!source.isEmpty()) {
+        WriteFileBytes(kit.File("bad.bas"), source.toUtf8());
+        QVERIFY(frame->OpenFile(kit.File("bad.bas")));
+        frame->Action(Compile)->trigger();
+        QCOMPARE(frame->Info().Lines().first(), QString::fromUtf8(IdeText::kCompileFailed));
+    }
+    frame->Action(Run)->trigger();
+    QCOMPARE(dialogs.calls, QStringList({"box: " + kCompileFirst}));
+    QVERIFY(kit.RunnerArguments(300).isEmpty());
+}
+
+void MainFrameTest::compileListsTheBuildNewestFirst() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    frame->Info().AddMessage("an old line");
+    const QString source = kit.CopyExample("primes.bas");
+    dialogs.paths.push_back(source);
+    frame->Action(FileOpen)->trigger();
+    frame->Action(Compile)->trigger();
+    const QString image = kit.File("primes.bin");
+    QCOMPARE(frame->Info().Lines(),
+             QStringList({QString::fromUtf8(IdeText::kImageWrittenHead) + image + IdeText::kImageWrittenTail,
+                          QString::fromUtf8(IdeText::kLinkOk), QString::fromUtf8(IdeText::kCompileOk),
+                          QString::fromUtf8(IdeText::kStartCompile) + source}));
+    QVERIFY(QFile::exists(image));
+    QCOMPARE(frame->Doc().m_vasmPath, kit.File("tmp.cod").toStdString());
+    QCOMPARE(dialogs.calls, QStringList({"open?"}));
+}
+
+// A build whose assembler stage failed still leaves its VAsm file to run.
+void MainFrameTest::runStartsTheRunnerOnTheVasmFile_data() {
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("lastLine");
+    QTest::newRow("good build") << QByteArray("PRINT \"hi\"\n") << QString();
+    QTest::newRow("assembler failed") << QByteArray("VASM(\"BOGUS r0\")\n") << QString::fromUtf8(IdeText::kImageFailed);
+}
+
+void MainFrameTest::runStartsTheRunnerOnTheVasmFile() {
+    QFETCH(QByteArray, source);
+    QFETCH(QString, lastLine);
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    WriteFileBytes(kit.File("prog.bas"), source);
+    QVERIFY(frame->OpenFile(kit.File("prog.bas")));
+    frame->Action(Compile)->trigger();
+    if (!lastLine.isEmpty()) QCOMPARE(frame->Info().Lines().first(), lastLine);
+    frame->Action(Run)->trigger();
+    // One argument, blanks and all: the folder of the kit is "kit folder".
+    QCOMPARE(kit.RunnerArguments(), QStringList({kit.File("tmp.cod")}));
+    QVERIFY(dialogs.calls.isEmpty());
+}
+
+void MainFrameTest::embeddedRunWithoutImageAsksForACompile() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    frame->Action(EmbeddedRun)->trigger();
+    QCOMPARE(dialogs.calls, QStringList({"box: " + kCompileFirst}));
+}
+
+void MainFrameTest::newDocumentMustBeSavedBeforeCompile() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QVERIFY(frame->OpenFile(kit.CopyExample("hello.bas")));
+    frame->Action(FileNew)->trigger();
+    QCOMPARE(frame->View().EditorText(), QString());
+    QVERIFY(frame->Doc().m_sourcePath.empty());
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Untitled[*] - Kestrel"));
+    frame->Action(Compile)->trigger();
+    QCOMPARE(dialogs.calls, QStringList({"box: " + QString::fromUtf8(IdeText::kSaveFirst)}));
+}
+
+// The upper row has 7/10 of the height and the tree a fifth of the width (within a pixel of rounding).
+static void VerifyProportions(CMainFrame& frame) {
+    const QList<int> rows = frame.OuterSplitter().sizes();
+    const QList<int> columns = frame.InnerSplitter().sizes();
+    const int height = rows[0] + rows[1], width = columns[0] + columns[1];
+    QVERIFY2(qAbs(rows[0] - height * 7 / 10) <= 1, qPrintable(QString("rows %1 of %2").arg(rows[0]).arg(height)));
+    QVERIFY2(qAbs(columns[0] - width / 5) <= 1, qPrintable(QString("tree %1 of %2").arg(columns[0]).arg(width)));
+}
+
+void MainFrameTest::resizeImposesProportionsAfterADrag() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs); // sized before it was first shown, as at start
+    QTest::qWait(20);
+    VerifyProportions(*frame);
+    for (QSize size : {QSize(1000, 700), QSize(640, 480)}) {
+        frame->OuterSplitter().setSizes({50, 400}); // the user drags both bars
+        frame->InnerSplitter().setSizes({400, 50});
+        frame->resize(size);
+        QTest::qWait(20);
+        VerifyProportions(*frame);
+    }
+}
+
+void MainFrameTest::lookIsRememberedAcrossStarts() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    {
+        auto frame = MakeFrame(kit, dialogs);
+        frame->Action(LookOffice2003)->trigger();
+        QCOMPARE(frame->CurrentLook(), int(LookOffice2003));
+        QCOMPARE(frame->DockMode(), ApplicationLook::kDockSmart);
+        frame->Action(LookOffice2000)->trigger();
+        QCOMPARE(frame->DockMode(), ApplicationLook::kDockPlain);
+        frame->Action(LookVs2005)->trigger();
+        // The dark look is dark.
+        QVERIFY(QApplication::palette().color(QPalette::Base).lightness() < 64);
+    }
+    auto again = MakeFrame(kit, dialogs);
+    QCOMPARE(again->CurrentLook(), int(LookVs2005));
+    QVERIFY(again->Action(LookVs2005)->isChecked());
+    QVERIFY(!again->Action(LookOfficeXp)->isChecked());
+}
+
+void MainFrameTest::unreadableSettingsGiveDefaults() {
+    const QString file = qEnvironmentVariable("XDG_CONFIG_HOME") + "/BCGP AppWizard-Generated Applications/Kestrel.conf";
+    const QByteArray kept = ReadFileBytes(file);
+    static const char junk[] = "\xff\xfe[Settings\x00\x01ApplicationLook=banana\n";
+    WriteFileBytes(file, QByteArray(junk, sizeof junk - 1));
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    {
+        auto frame = MakeFrame(kit, dialogs);
+        QCOMPARE(frame->CurrentLook(), ApplicationLook::kDefault);
+        QVERIFY(frame->RecentFiles().isEmpty());
+    }
+    WriteFileBytes(file, kept);
+}
+
+void MainFrameTest::saveWritesTheTextWithTheFileLineEnds_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("LF") << QByteArray("A = 1\nPRINT A\n") << QByteArray("' top\nA = 1\nPRINT A\n");
+    QTest::newRow("CR LF") << QByteArray("A = 1\r\nPRINT A") << QByteArray("' top\r\nA = 1\r\nPRINT A");
+    QTest::newRow("no-break space and CJK") << QByteArray("PRINT \"\xc2\xa0\xe4\xbd\xa0\"\n")
+                                            << QByteArray("' top\nPRINT \"\xc2\xa0\xe4\xbd\xa0\"\n");
+}
+
+void MainFrameTest::saveWritesTheTextWithTheFileLineEnds() {
+    QFETCH(QByteArray, before);
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    const QString path = kit.File("prog.bas");
+    WriteFileBytes(path, before);
+    QVERIFY(frame->OpenFile(path));
+    frame->View().moveCursor(QTextCursor::Start);
+    frame->View().insertPlainText("' top\n");
+    QVERIFY(frame->isWindowModified());
+    frame->Action(FileSave)->trigger();
+    QTEST(ReadFileBytes(path), "after");
+    QVERIFY(!frame->Doc().IsModified());
+    QVERIFY(dialogs.calls.isEmpty());
+}
+
+void MainFrameTest::openFailureLeavesTheDocument() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    const QString path = kit.CopyExample("hello.bas");
+    QVERIFY(frame->OpenFile(path));
+    const QString text = frame->View().EditorText();
+    QDir().mkpath(kit.File("folder.bas"));
+    QFile huge(kit.File("huge.bas"));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(CKestrelDoc::kMaxDocumentBytes + 1));
+    huge.close();
+    for (const char* name : {"missing.bas", "folder.bas", "huge.bas"}) {
+        dialogs.calls.clear();
+        dialogs.paths.push_back(kit.File(name));
+        frame->Action(FileOpen)->trigger();
+        QCOMPARE(dialogs.calls, QStringList({"open?", "box: " + QString::fromUtf8(IdeText::kOpenDocumentFailed)}));
+        QCOMPARE(frame->View().EditorText(), text);
+        QCOMPARE(frame->Doc().SourcePath(), path);
+    }
+}
+
+void MainFrameTest::saveFailureLeavesDocumentAndFile() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    const QString path = kit.CopyExample("hello.bas");
+    const QByteArray original = ReadFileBytes(path);
+    QVERIFY(frame->OpenFile(path));
+    frame->View().insertPlainText("' more\n");
+    // A folder in the way of the file, and a folder that does not exist.
+    QDir().mkpath(kit.File("taken.bas"));
+    for (const QString& target : {kit.File("taken.bas"), kit.File("no such folder/prog.bas")}) {
+        dialogs.calls.clear();
+        dialogs.paths.push_back(target);
+        frame->Action(FileSaveAs)->trigger();
+        QCOMPARE(dialogs.calls.last(), "box: " + QString::fromUtf8(IdeText::kCreateDocumentFailed));
+        QCOMPARE(frame->Doc().SourcePath(), path);
+        QVERIFY(frame->Doc().IsModified());
+    }
+    QCOMPARE(ReadFileBytes(path), original);
+    QVERIFY(QFileInfo(kit.File("taken.bas")).isDir());
+    // No temporary file is left behind by the failed saves.
+    QCOMPARE(QDir(kit.Folder()).entryList({"*.bas*"}, QDir::Files), QStringList({"hello.bas"}));
+}
+
+void MainFrameTest::openingASecondFileReplacesTheText() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QVERIFY(frame->OpenFile(kit.CopyExample("primes.bas")));
+    const QString second = kit.CopyExample("hello.bas");
+    QVERIFY(frame->OpenFile(second));
+    QCOMPARE(frame->View().EditorText().toUtf8(), ReadFileBytes(second));
+    QCOMPARE(frame->windowTitle(), QStringLiteral("hello.bas[*] - Kestrel"));
+    // The caret is left at the end of the text.
+    QCOMPARE(frame->View().textCursor().position(), frame->View().document()->characterCount() - 1);
+}
+
+void MainFrameTest::closingAModifiedDocumentAsks_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("save") << int(CIdeDialogs::SaveChoice::Save) << true << true;
+    QTest::newRow("discard") << int(CIdeDialogs::SaveChoice::Discard) << true << false;
+    QTest::newRow("cancel") << int(CIdeDialogs::SaveChoice::Cancel) << false << false;
+}
+
+void MainFrameTest::closingAModifiedDocumentAsks() {
+    QFETCH(int, choice);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    const QString path = kit.CopyExample("hello.bas");
+    QVERIFY(frame->OpenFile(path));
+    frame->View().insertPlainText("' more\n");
+    dialogs.saveChoices.push_back(CIdeDialogs::SaveChoice(choice));
+    frame->Action(AppExit)->trigger();
+    QCOMPARE(dialogs.calls, QStringList({"save? hello.bas"}));
+    QCOMPARE(frame->isVisible(), !closes);
+    QCOMPARE(ReadFileBytes(path).endsWith("' more\n"), saved);
+}
+
+void MainFrameTest::recentFilesKeepFourNewestFirst() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    QStringList opened;
+    {
+        auto frame = MakeFrame(kit, dialogs);
+        for (const char* name : {"hello.bas", "primes.bas", "strings.bas", "factorial.bas", "guess.bas"}) {
+            opened.prepend(kit.CopyExample(name));
+            QVERIFY(frame->OpenFile(opened.first()));
+        }
+        QVERIFY(!frame->Action(FileRecent)->isVisible());
+    }
+    auto again = MakeFrame(kit, dialogs);
+    QCOMPARE(again->RecentFiles(), opened.mid(0, 4));
+    QStringList items = MenuItems(TopMenu(*again, "&File"));
+    QCOMPARE(items.mid(9, 4), QStringList({"&1 " + opened[0], "&2 " + opened[1], "&3 " + opened[2],
+                                           "&4 " + opened[3]}));
+}
+
+void MainFrameTest::diagnosticClickSelectsItsLine() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    const QString path = kit.CopyExample("primes.bas");
+    QVERIFY(frame->OpenFile(path));
+    Diagnostic here{DiagnosticSeverity::Error, path.toStdString(), 4, 0, 1, "a finding"};
+    Diagnostic elsewhere{DiagnosticSeverity::Error, "/kit/stdlib/STRING.LIB", 2, 0, 1, "in a library"};
+    frame->Tree().ShowDiagnostics({here, elsewhere});
+    QTreeWidgetItem* build = frame->Tree().topLevelItem(0);
+    QCOMPARE(build->childCount(), 2);
+    QVERIFY(build->child(0)->text(0).contains("line 4"));
+    frame->Tree().setCurrentItem(build->child(0));
+    Q_EMIT frame->Tree().itemClicked(build->child(0), 0);
+    QCOMPARE(frame->View().textCursor().selectedText(), QStringLiteral("N = 100"));
+    // A line of another file leaves the editor where it was.
+    Q_EMIT frame->Tree().itemClicked(build->child(1), 0);
+    QCOMPARE(frame->View().textCursor().selectedText(), QStringLiteral("N = 100"));
+}
+
+// A failed build puts its finding above the outline and marks the line; a click shows the line.
+void MainFrameTest::failedCompileShowsItsFindingInTheTree() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    WriteFileBytes(kit.File("bad.bas"), "PRINT 1\nPRINT (1 +\nPRINT 2\n");
+    QVERIFY(frame->OpenFile(kit.File("bad.bas")));
+    frame->Action(Compile)->trigger();
+    QTreeWidgetItem* build = frame->Tree().topLevelItem(0);
+    QCOMPARE(build->text(0), QStringLiteral("Build"));
+    QVERIFY2(build->child(0)->text(0).contains("line 2"), qPrintable(build->child(0)->text(0)));
+    QCOMPARE(frame->View().lineMarks().size(), 1);
+    Q_EMIT frame->Tree().itemClicked(build->child(0), 0);
+    QCOMPARE(frame->View().textCursor().selectedText(), QStringLiteral("PRINT (1 +"));
+    // A good build leaves no findings behind.
+    WriteFileBytes(kit.File("bad.bas"), "PRINT 1\n");
+    QVERIFY(frame->OpenFile(kit.File("bad.bas")));
+    frame->Action(Compile)->trigger();
+    QCOMPARE(frame->Tree().topLevelItem(0)->text(0), QStringLiteral("Outline"));
+    QVERIFY(frame->View().lineMarks().isEmpty());
+}
+
+// The outline groups' entries as "group/entry", in the tree's order.
+static QStringList OutlineEntries(CLeftTreeView& tree) {
+    QStringList entries;
+    for (int top = 0; top < tree.topLevelItemCount(); ++top) {
+        QTreeWidgetItem* root = tree.topLevelItem(top);
+        for (int g = 0; g < root->childCount(); ++g)
+            for (int e = 0; e < root->child(g)->childCount(); ++e)
+                entries << root->child(g)->text(0) + "/" + root->child(g)->child(e)->text(0);
+    }
+    return entries;
+}
+
+void MainFrameTest::outlineFollowsTheTextAndLeadsToItsLines() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    WriteFileBytes(kit.File("outline.bas"), "USE \"string.lib\"\nSUB Show(A%, T$)\n  PRINT T$\nEND SUB\nAgain:\n");
+    QVERIFY(frame->OpenFile(kit.File("outline.bas")));
+    QCOMPARE(OutlineEntries(frame->Tree()), QStringList({"USE files/USE \"string.lib\"", "Procedures/SUB Show(A%, T$)",
+                                                         "Labels/Again:"}));
+    // Typing updates the outline after a pause.
+    frame->View().moveCursor(QTextCursor::End);
+    frame->View().insertPlainText("FUNCTION Twice%(N%)\nEND FUNCTION\n");
+    QTRY_VERIFY(OutlineEntries(frame->Tree()).contains("Procedures/FUNCTION Twice%(N%) : integer"));
+    QTreeWidgetItem* procedures = frame->Tree().topLevelItem(0)->child(1);
+    Q_EMIT frame->Tree().itemClicked(procedures->child(0), 0);
+    QCOMPARE(frame->View().textCursor().selectedText(), QStringLiteral("SUB Show(A%, T$)"));
+}
+
+void MainFrameTest::panesSwitchWithF6() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QApplication::setActiveWindow(frame.get());
+    frame->View().setFocus();
+    QTest::keyClick(frame.get(), Qt::Key_F6);
+    QVERIFY(frame->Info().hasFocus());
+    QTest::keyClick(frame.get(), Qt::Key_F6);
+    QVERIFY(frame->Tree().hasFocus());
+    QTest::keyClick(frame.get(), Qt::Key_F6, Qt::ShiftModifier);
+    QVERIFY(frame->Info().hasFocus());
+}
+
+void MainFrameTest::printsToPdf() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QVERIFY(frame->OpenFile(kit.CopyExample("primes.bas")));
+    const QString pdf = kit.File("primes.pdf");
+    frame->Printing().Printer().setOutputFormat(QPrinter::PdfFormat);
+    frame->Printing().Printer().setOutputFileName(pdf);
+    frame->Action(FilePrintDirect)->trigger();
+    QVERIFY(ReadFileBytes(pdf).startsWith("%PDF"));
+}
+
+void MainFrameTest::statusBarShowsReadyLocksAndCaret() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QStringList texts;
+    for (QLabel* label : frame->statusBar()->findChildren<QLabel*>()) texts << label->text();
+    QVERIFY(texts.contains("Ready"));
+    for (const char* name : {"CAP", "NUM", "SCRL"}) QVERIFY(frame->statusBar()->findChild<QLabel*>(name));
+    QVERIFY(frame->OpenFile(kit.CopyExample("primes.bas")));
+    frame->View().SelectLine(3);
+    frame->View().moveCursor(QTextCursor::StartOfBlock);
+    frame->View().moveCursor(QTextCursor::Right);
+    QCOMPARE(frame->statusBar()->findChild<QLabel*>("CaretLabel")->text(), QStringLiteral("Ln 3, Col 2"));
+}
+
+int main(int argc, char** argv) {
+    UsePrivateSettingsAndState();
+    QApplication app(argc, argv);
+    MainFrameTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainFrameTest.moc"
