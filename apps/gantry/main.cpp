@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "runner/RunInterrupt.h"
 #include "runner/RunnerEntry.h"
 #include "runner/StdioConsole.h"
 #include "runner/TerminalMachine.h"
@@ -30,7 +31,8 @@ const char kUsage[] =
     "  --console     use this terminal as the console: program output on stdout, diagnostics on\n"
     "                stderr, line input from stdin\n"
     "  --has-window  exit 0 when the runner can open its window here, else 1\n"
-    "Exit status: 0 after a run, 254 when the program cannot be loaded.\n";
+    "Exit status: 0 after a run, 254 when the program cannot be loaded; on the console, 130 or 143 when\n"
+    "SIGINT or SIGTERM ended the run (its output is flushed first).\n";
 
 // The whole argument text after the options is the path: blanks inside it are part of it.
 std::string JoinArguments(int first, int argc, char** argv) {
@@ -51,10 +53,13 @@ int RunOnConsole(const std::string& commandLine) {
     g_diagOut.SetRedirect(&diagnostics);
     StdioHost host(stdin);
     TerminalMachine machine(host, console);
+    InstallRunInterruptHandlers();
     int result = RunnerEntry(machine, host, commandLine);
     g_consoleOut.SetRedirect(nullptr);
     g_consoleIn.SetRedirect(nullptr);
     g_diagOut.SetRedirect(nullptr);
+    // Stopped by SIGINT or SIGTERM: what was printed is out (the host flushed it); the status tells the signal.
+    if (int signal = RunInterruptSignal()) return 128 + signal;
     return result;
 }
 

@@ -6,6 +6,8 @@
 #include "ide/File.h"
 #include "ide/IdeTexts.h"
 #include "ide/UseGatherer.h"
+#include "util/FileIdentity.h"
+#include "util/FileLock.h"
 #include "util/FileStream.h"
 #include "vm/ProgramImage.h"
 #include "vm/VirtualMachine.h"
@@ -19,13 +21,20 @@ bool CBuildPipeline::Compile(CBuildDocument& document) {
     document.SaveDocument(document.m_sourcePath);
 
     const BuildPaths paths = BuildPaths::For(document.m_sourcePath, m_folders.tempFolder);
-    if (!PathsFit(paths) || !CreateEmptyTmpA(paths.tmpA)) return false;
+    if (!PathsFit(paths) || !OutputsSpareSource(document.m_sourcePath, paths)) return false;
+    // Builds share tmp.a (one installation) and tmp.cod (one folder): each holds both until its image is written.
+    CFileLock tmpALock;
+    if (!tmpALock.Acquire(paths.tmpA) || !CreateEmptyTmpA(paths.tmpA)) {
+        m_host.ShowMessageBox(IdeText::kCreateTempFailed);
+        return false;
+    }
     CUseGatherer gatherer(m_folders, m_host);
     if (!gatherer.Gather(document.m_sourcePath, paths.tmpA)) return false;
 
     m_host.ClearMessages();
     m_host.AddMessage(IdeText::kStartCompile + document.m_sourcePath);
-    switch (CompileToVasm(paths)) {
+    CFileLock tmpCodLock;
+    switch (tmpCodLock.Acquire(paths.tmpCod) ? CompileToVasm(paths) : CompileResult::CannotOpen) {
     case CompileResult::CannotOpen:
         m_host.AddMessage(IdeText::kOpenFailed);
         return false;
@@ -69,11 +78,20 @@ bool CBuildPipeline::PathsFit(const BuildPaths& paths) {
     return true;
 }
 
+// A build never writes over its own source: not `kestrel --build tmp.cod`, not a source named like its image.
+bool CBuildPipeline::OutputsSpareSource(const std::string& source, const BuildPaths& paths) {
+    for (const std::string* output : {&paths.tmpA, &paths.tmpCod, &paths.image}) {
+        if (OutputWouldReplaceSource(*output, source)) {
+            m_host.ShowMessageBox(IdeText::kOutputIsSource + *output);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CBuildPipeline::CreateEmptyTmpA(const std::string& path) {
     CFile tmpA;
-    if (tmpA.Open(path, CFile::modeCreate) && tmpA.Close()) return true;
-    m_host.ShowMessageBox(IdeText::kCreateTempFailed);
-    return false;
+    return tmpA.Open(path, CFile::modeCreate) && tmpA.Close();
 }
 
 // tmp.a (text) through a fresh compiler into tmp.cod. When tmp.cod cannot be written either, the build stops here:

@@ -1,5 +1,7 @@
 #include "runner/StdioConsole.h"
 
+#include "runner/RunInterrupt.h"
+
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,7 +14,7 @@ int StdioConsole::ReadLine(char* buffer, int size) {
         if (kept < size - 1) buffer[kept++] = c;
     };
     int c;
-    while (m_input && (c = std::fgetc(m_input)) != EOF) {
+    while (m_input && RunInterruptSignal() == 0 && (c = std::fgetc(m_input)) != EOF) {
         if (pendingCr && c != '\n') keep('\r');
         pendingCr = c == '\r';
         if (pendingCr) continue;
@@ -49,10 +51,17 @@ int StdioConsole::DoGetC() {
     return 0;
 }
 
+StdioHost::StdioHost(FILE* input) : m_input(input), m_flushAtPump(!isatty(fileno(stdout))) {}
+
+bool StdioHost::PumpEvent() {
+    if (m_flushAtPump) std::fflush(stdout);
+    return false;
+}
+
 // On a terminal: drop what was typed ahead, then take one key without waiting for Enter.
 void StdioHost::WaitFinalKey() {
     std::fflush(stdout);
-    if (!m_input || !isatty(fileno(m_input))) return;
+    if (!m_input || !isatty(fileno(m_input)) || RunInterruptSignal() != 0) return;
     int fd = fileno(m_input);
     termios saved;
     if (tcgetattr(fd, &saved) != 0) return;
