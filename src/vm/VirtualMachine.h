@@ -57,6 +57,9 @@ public:
     void SetReg(int index, uint32_t value) { m_registers[index & 7] = value; }
     const uint32_t* InitialRegisters() const { return m_initial; }
     int32_t StopCode() const { return m_stopCode; }
+    // The code of the run-time error that stopped the last run and rp when it was reported (0, 0 when none).
+    int32_t LastError() const { return m_lastError; }
+    uint32_t LastErrorAddress() const { return m_lastErrorAddress; }
     void SetStopCode(int32_t code) { m_stopCode = code; }
     StringTable* Strings() { return m_strings.get(); }
 
@@ -79,6 +82,8 @@ protected:
     uint32_t m_registers[isa::kRegisterCount] = {};
     uint32_t m_initial[isa::kRegisterCount] = {};
     int32_t m_stopCode = 0;
+    int32_t m_lastError = 0;
+    uint32_t m_lastErrorAddress = 0;
     std::unique_ptr<StringTable> m_strings;
 
 private:

@@ -11,8 +11,9 @@
 //   stdin raw: TEXT         standard input as it stands, with C escapes
 //   expect build: fail      a .bas that must not compile; stdout/stderr lines then refer to `kestrel --build`
 //
-// A .cod runs with `gantry --console FILE`. A .bas is copied into a scratch folder, built with `kestrel --build`,
-// and its image run with `gantry --console`.
+// A .cod runs with `gantry --console FILE`. A .bas is copied into a scratch folder, built there with
+// `kestrel --build NAME.bas`, and its image run with `gantry --console` (a run-time error then names NAME.bas and
+// its line, from the line map the build wrote).
 //
 // usage: program_runner FILE BINDIR
 #include <csignal>
@@ -113,7 +114,8 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
-// Runs argv in `dir` with `input` on stdin; kills it after a generous time so a hang fails instead of blocking CI.
+// Runs argv in the scratch folder with `input` on stdin; kills it after a generous time so a hang fails instead of
+// blocking CI.
 Outcome run(const std::vector<std::string>& argv, const std::string& input, const fs::path& scratch) {
     fs::path inPath = scratch / "stdin.txt", outPath = scratch / "stdout.txt", errPath = scratch / "stderr.txt";
     std::ofstream(inPath, std::ios::binary) << input;
@@ -126,6 +128,7 @@ Outcome run(const std::vector<std::string>& argv, const std::string& input, cons
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (chdir(scratch.c_str()) != 0) _exit(127);
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -209,7 +212,8 @@ int main(int argc, char** argv) {
     if (file.extension() == ".bas") {
         program = scratch / file.filename();
         fs::copy_file(file, program);
-        Outcome build = run({(bin / "kestrel").string(), "--build", program.string()}, "", scratch);
+        // Built by its name in its folder, so that the build's findings name it as the expectations do.
+        Outcome build = run({(bin / "kestrel").string(), "--build", program.filename().string()}, "", scratch);
         if (e.buildFails) {
             ok &= checkOutcome(e, build, !e.out.empty() || e.haveRaw);
             if (build.status == 0) {

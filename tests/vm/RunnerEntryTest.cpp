@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "asm/Assembler.h"
+#include "asm/LineMap.h"
 #include "runner/RunnerEntry.h"
+#include "runner/RunTimeErrors.h"
 #include "runner/StdioConsole.h"
 #include "util/GlobalStreams.h"
 #include "util/MemoryStream.h"
@@ -123,6 +127,69 @@ TEST_F(EntryTest, AnEmptyCommandLineWaitsForTheKeyAndSucceeds) {
     EXPECT_EQ(0, RunnerEntry(machine, host, "   "));
     EXPECT_EQ("key close", host.events);
     EXPECT_EQ("", Diag());
+}
+
+// After a run-time error the entry names the line from a map made for this very image, and gives 1.
+TEST_F(EntryTest, ARunTimeErrorNamesItsLineFromTheMapAndGivesOne) {
+    const std::string text = "LD int r0,1\nCAL int DIV r0,0\nEXIT\n";  // the CAL at 0ah
+    fs::path program = Write("prog.cod", text);
+    VirtualMachine assembled;
+    CMemoryStream source;
+    source.Write(text.data(), static_cast<int>(text.size()));
+    source.Seek(0, 0);
+    ASSERT_EQ(0, CAssembler().Assemble(assembled, source));
+    auto mapFor = [&](const uint8_t* memory, uint32_t size) {
+        CLineMap map;
+        map.SetImage(memory, size);
+        map.AddRange(0, map.FileNumber("prog.bas"), 5);
+        map.AddRange(10, 1, 7);
+        map.AddRange(20, 0, 0);
+        return map.Text("");
+    };
+    std::vector<uint8_t> other(assembled.Memory(), assembled.Memory() + assembled.Size());
+    other.back() ^= 1;
+    const std::string vmLine = "[Vm Error]: 1 at RP=ah\r\n";
+    const struct {
+        const char* what;
+        std::string map;  // empty: no map file
+        std::string diag;
+    } cases[] = {
+        {"a map of this image", mapFor(assembled.Memory(), assembled.Size()),
+         vmLine + "prog.bas:7: run-time error 1: division by zero\n"},
+        {"a map of another image", mapFor(other.data(), assembled.Size()), vmLine},
+        {"a malformed map", "kestrel line map 1\nimage x\n", vmLine},
+        {"no map", "", vmLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(folder_ / "prog.map");
+        if (!c.map.empty()) Write("prog.map", c.map);
+        diag_.Seek(0, 0);
+        VirtualMachine machine;
+        RecordingHost host;
+        EXPECT_EQ(kExitRunError, RunnerEntry(machine, host, program.string()));
+        EXPECT_EQ(c.diag, Diag().substr(0, size_t(diag_.Tell())));
+    }
+}
+
+TEST(RunTimeErrors, StackErrorsTellOverflowFromUnderflow) {
+    const uint32_t size = 1036;
+    const struct {
+        int32_t code;
+        uint32_t rs;
+        const char* message;
+    } cases[] = {
+        {1, 0, "division by zero"},
+        {1002, size - 2, "stack underflow"},        // a POP just past the top of memory
+        {1002, size, "stack underflow"},
+        {1002, 0xfffffffcu, "stack overflow"},      // a PUSH below address 0
+        {1005, 0xfffffffcu, "stack overflow (calls nested too deeply)"},
+        {1005, 500, "call to an address outside the program"},
+        {1006, size, "RETURN without GOSUB (stack underflow)"},
+        {105, 0, "bad string reference in a string copy"},
+        {4242, 0, "run-time error"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.message, RunTimeErrorMessage(c.code, c.rs, size)) << c.code;
 }
 
 TEST(StdioConsole, ReadsOneLineCutAsTheLineEditorCutsIt) {
