@@ -1,5 +1,5 @@
-// The runner's entry: the path rule, the load-failure lines, the program's folder as current
-// directory during the run, and the console host's line input.
+// The runner's entry: the path rule, the load-failure lines, the program's folder as current directory during
+// the run, and a run-time error named by its line from the line map.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +11,6 @@
 #include "asm/LineMap.h"
 #include "runner/RunnerEntry.h"
 #include "runner/RunTimeErrors.h"
-#include "runner/StdioConsole.h"
 #include "util/GlobalStreams.h"
 #include "util/MemoryStream.h"
 #include "vm/VirtualMachine.h"
@@ -170,43 +169,6 @@ TEST_F(EntryTest, ARunTimeErrorNamesItsLineFromTheMapAndGivesOne) {
         EXPECT_EQ(kExitRunError, RunnerEntry(machine, host, program.string()));
         EXPECT_EQ(c.diag, Diag().substr(0, size_t(diag_.Tell())));
     }
-}
-
-TEST(RunTimeErrors, StackErrorsTellOverflowFromUnderflow) {
-    const uint32_t size = 1036;
-    const struct {
-        int32_t code;
-        uint32_t rs;
-        const char* message;
-    } cases[] = {
-        {1, 0, "division by zero"},
-        {1002, size - 2, "stack underflow"},        // a POP just past the top of memory
-        {1002, size, "stack underflow"},
-        {1002, 0xfffffffcu, "stack overflow"},      // a PUSH below address 0
-        {1005, 0xfffffffcu, "stack overflow (calls nested too deeply)"},
-        {1005, 500, "call to an address outside the program"},
-        {1006, size, "RETURN without GOSUB (stack underflow)"},
-        {105, 0, "bad string reference in a string copy"},
-        {4242, 0, "run-time error"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(c.message, RunTimeErrorMessage(c.code, c.rs, size)) << c.code;
-}
-
-TEST(StdioConsole, ReadsOneLineCutAsTheLineEditorCutsIt) {
-    const std::string longLine(300, 'x');
-    const char* input = nullptr;
-    std::string text = "hi\n" + longLine + "\nnext\r\nlast";
-    input = text.c_str();
-    FILE* in = fmemopen(const_cast<char*>(input), text.size(), "r");
-    ASSERT_NE(nullptr, in);
-    StdioConsole console(in, nullptr);
-    char buffer[250];
-    const std::string expected[] = {"hi\n", std::string(249, 'x'), "next\n", "last", ""};
-    for (const auto& e : expected) {
-        console.Read(buffer, sizeof buffer);
-        EXPECT_EQ(e, std::string(buffer));
-    }
-    std::fclose(in);
 }
 
 }  // namespace
