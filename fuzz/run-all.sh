@@ -17,12 +17,13 @@ seeds_for() {
     build) echo "-max_len=8192 -dict=$root/fuzz/basic.dict $root/fuzz/corpus/build" ;;
     tga) echo "$root/examples $root/tests/runner/data" ;;
     console) echo "$root/fuzz/corpus/console" ;;
+    embedded) echo "-max_len=65536 $root/fuzz/corpus/image" ;;
     esac
 }
 
 printf '%-8s %12s %8s %8s %9s\n' target executions cov ft findings
 status=0
-for target in image vasm basic build tga console; do
+for target in image vasm basic build tga console embedded; do
     program="$build/bin/fuzz_$target"
     if [ ! -x "$program" ]; then
         printf '%-8s not built (%s)\n' "$target" "$program"

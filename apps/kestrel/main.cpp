@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "embedded/ConsoleEmbeddedOutput.h"
 #include "ide/BuildDiagnostics.h"
 #include "ide/BuildPipeline.h"
 #include "ide/ConsoleBuildHost.h"
@@ -15,6 +16,7 @@ namespace {
 
 const char kUsage[] =
     "usage: kestrel --build [--quiet] SRC   compile the BASIC source SRC into SRC's base name + .bin\n"
+    "       kestrel --embedded-run IMG      run the program image IMG on the embedded machine\n"
     "       kestrel [FILE]                  open the IDE (not available yet)\n"
     "       kestrel --help | --version\n"
     "\n"
@@ -23,7 +25,9 @@ const char kUsage[] =
     "--quiet leaves out the compiler's own lines. It writes SRC's base name + .map beside the\n"
     "image (the line map the runner uses to name the line of a run-time error) and exits with 0\n"
     "when the program image file was written, else 1. Library files named by USE lines come\n"
-    "from the stdlib/ and function/ folders beside this program.\n";
+    "from the stdlib/ and function/ folders beside this program.\n"
+    "--embedded-run prints the output list's lines, then the run time, on stdout; OUT 10-12 read\n"
+    "stdin; it exits with 0 after EXIT, 1 after a run error or when the image cannot be read.\n";
 
 // The document's source path is absolute, so the build's files land beside the source whatever the current folder.
 std::string AbsolutePath(const char* path) {
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
         }
         return Build(source, quiet);
     }
+    if (argc == 3 && !std::strcmp(argv[1], "--embedded-run")) return EmbeddedRunOnConsole(argv[2]);
     std::fputs("kestrel: the IDE window is not available yet; use kestrel --build SRC\n", stderr);
     return 1;
 }

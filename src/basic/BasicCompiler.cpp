@@ -129,10 +129,13 @@ void BasicCompiler::writeDeclarations() {
     for (int i = 0; i < s.globals.count(); ++i) {
         VariableEntry& v = s.globals.entry(i);
         const char* name = v.name.Text();
+        // An array's storage comes from its DIM line, which a program too large for memory is reported at.
+        s.fixedOrigin = v.dimensionCount > 0 ? v.line : 0;
         s.emitf("DATA %s dword 0\n", name);
         if (v.type == tcStringConstant)
             s.emitf("DATA CS_%s char %s,0\n", name, quotedPieces(s.stringConstantText(i)).c_str());
         else if (v.dimensionCount > 0)
             s.emitf(".BLOCK %d 0\n", 4 * v.elementCount);
     }
+    s.fixedOrigin = 0;
 }

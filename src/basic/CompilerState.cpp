@@ -63,6 +63,12 @@ void CompilerState::recordFault(CompileError error, std::string_view subject, st
     fault.detail = std::string(detail);
 }
 
+void CompilerState::recordFaultAtColumn(CompileError error, std::string_view subject, std::int32_t column) {
+    if (fault.error != CompileError::None) return;
+    recordFault(error, subject);
+    fault.column = column;
+}
+
 void CompilerState::recordUnplacedFault(CompileError error, std::string_view subject) {
     if (fault.error != CompileError::None) return;
     recordFault(error, subject);

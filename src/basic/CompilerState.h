@@ -56,6 +56,8 @@ struct CompilerState {
     // line where the current statement starts.
     void recordFault(CompileError error, std::string_view subject = {}, std::int32_t line = 0,
                      std::string_view detail = {});
+    // The same with the column of a token read earlier on the statement's line (the name a failure is about).
+    void recordFaultAtColumn(CompileError error, std::string_view subject, std::int32_t column);
     // The same for a failure found once the whole expression has been read (its code is being generated): the
     // current token no longer shows where the mistake is, so no column is given.
     void recordUnplacedFault(CompileError error, std::string_view subject = {});

@@ -125,6 +125,7 @@ void ExpressionReader::addOperand(Reading& r, OperandDesc operand) {
 bool ExpressionReader::readOperand(Reading& r) {
     BasicReader& in = m_state.reader;
     std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
+    const std::int32_t nameColumn = in.tokenColumn();
     in.next();
     std::int32_t type = m_state.readSuffix();
 
@@ -162,7 +163,7 @@ bool ExpressionReader::readOperand(Reading& r) {
         if (in.isChar('(')) {
             diagnose("array %s not declared\n", variable.c_str());
             // The expression goes on with a grouping parenthesis; should it fail, this is why.
-            m_state.recordFault(CompileError::NotDeclared, writtenName(variable));
+            m_state.recordFaultAtColumn(CompileError::NotDeclared, writtenName(variable), nameColumn);
         }
     }
     addOperand(r, std::move(operand));

@@ -188,7 +188,10 @@ int StatementCompiler::ifStatement() {
 
     bool blockForm = in.kind() == tkNewline;
     if (blockForm) {
-        if (compileLines() < 1) return srFailed;
+        int result = compileLines();
+        if (result < 0) return srFailed;
+        // The text ended inside a line of the block: the IF was never closed.
+        if (result == srEndInLine) return refuse(CompileError::EndIfMissing, {}, openingLine);
     } else if (compileStatements() < 0) {
         return fail(CompileError::OneLineIfFailed);
     }
@@ -331,6 +334,7 @@ int StatementCompiler::dimStatement() {
         if (index == VariableTable::kTooLarge || index == VariableTable::kNameTooLong)
             return refuse(index == VariableTable::kNameTooLong ? CompileError::NameTooLong : CompileError::ArrayTooLarge,
                           name);
+        if (index >= 0 && table.entry(index).line == 0) table.entry(index).line = m_state.statementLine;
         if (!in.isChar(',')) return srDone;
         in.next();
     }
@@ -450,12 +454,12 @@ int StatementCompiler::assignment(const std::string& name, std::int32_t type) {
     BasicReader& in = m_state.reader;
     VariableRef ref;
     if (!m_access.resolveForStatement(variableName(type, name), type, ref)) return srFailed;
-    if (m_access.compileIndexes(ref, name) < 0) return srFailed;
+    if (m_access.compileIndexes(ref, name, m_state.statementColumn) < 0) return srFailed;
     if (!in.isChar('=')) {
         diagnose("Unknow operate %s", in.text());
         // The name is the unknown word (PRIMT "X"): point at it, not at what follows.
-        fail(CompileError::UnknownStatement, name);
-        if (m_state.fault.error == CompileError::UnknownStatement) m_state.fault.column = m_state.statementColumn;
+        m_state.errorCode = code(CompileError::UnknownStatement);
+        m_state.recordFaultAtColumn(CompileError::UnknownStatement, name, m_state.statementColumn);
         return srFailed;
     }
     in.next();

@@ -14,7 +14,7 @@ int VariableAccess::resolveForStatement(std::string_view name, std::int32_t type
     return 0;
 }
 
-int VariableAccess::compileIndexes(const VariableRef& ref, std::string_view nameAsWritten) {
+int VariableAccess::compileIndexes(const VariableRef& ref, std::string_view nameAsWritten, std::int32_t nameColumn) {
     BasicReader& in = m_state.reader;
     if (!in.isChar('(')) {
         if (ref.dimensions == 0) return 0;
@@ -24,7 +24,7 @@ int VariableAccess::compileIndexes(const VariableRef& ref, std::string_view name
     }
     if (ref.dimensions == 0) {
         diagnose("Variable is not a array or function\n");
-        m_state.recordFault(CompileError::NotDeclared, nameAsWritten);
+        m_state.recordFaultAtColumn(CompileError::NotDeclared, nameAsWritten, nameColumn);
         return -1;
     }
     in.next();
@@ -86,6 +86,7 @@ void VariableAccess::writeStore(std::int32_t type, std::int32_t value) {
 std::int32_t VariableAccess::compileReference() {
     BasicReader& in = m_state.reader;
     std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
+    const std::int32_t nameColumn = in.tokenColumn();
     in.next();
     std::int32_t type = m_state.readSuffix();
     if (m_state.functions.find(procedureName(type, name)) >= 0) {
@@ -95,7 +96,7 @@ std::int32_t VariableAccess::compileReference() {
     }
     VariableRef ref;
     if (!resolveForStatement(variableName(type, name), type, ref)) return 0;
-    if (compileIndexes(ref, name) < 0) return 0;
+    if (compileIndexes(ref, name, nameColumn) < 0) return 0;
     writeAddress(ref);
     return type;
 }

@@ -14,6 +14,9 @@
 //   expect build: fail      a .bas that must not compile; stdout/stderr lines then refer to `kestrel --build`
 //   expect build: only      a program that must build (a .bas) or assemble (a .cod with `vasm`) but is not run:
 //                           it needs a window, or runs until it is stopped
+//   run: embedded           run the image with `kestrel --embedded-run` instead of gantry (a .cod is assembled
+//                           with `vasm` first); the run-time line's milliseconds read as N ("本次运行耗时N ms")
+//   image: truncate         drop the last byte of the image before it runs
 //
 // A .cod runs with `gantry --console FILE`. A .bas is copied into a scratch folder with the pictures (.tga) beside
 // it, built there with `kestrel --build NAME.bas` (whose stderr must then be empty), and its image run with
@@ -51,6 +54,8 @@ struct Expectations {
     int exitStatus = 0;
     bool buildFails = false;
     bool buildOnly = false;
+    bool embedded = false;
+    bool truncateImage = false;
 };
 
 struct Outcome {
@@ -118,6 +123,10 @@ void readMarker(const std::string& comment, Expectations& e) {
         e.buildOnly = rest == "only";
     } else if (after(comment, "expect:", rest))
         e.out.push_back(rest);
+    else if (after(comment, "run: embedded", rest))
+        e.embedded = true;
+    else if (after(comment, "image: truncate", rest))
+        e.truncateImage = true;
     else if (after(comment, "stdin raw:", rest))
         e.input += unescape(rest);
     else if (after(comment, "stdin:", rest))
@@ -205,6 +214,19 @@ std::string withProgram(std::string text, const std::string& program) {
     return text;
 }
 
+// The embedded run's time line differs from run to run: its milliseconds read as N.
+std::string withoutRunTime(const std::string& text) {
+    static const std::string kTime = "本次运行耗时";
+    std::string r;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(kTime, 0) == 0 && line.size() > kTime.size() + 3 && line.compare(line.size() - 3, 3, " ms") == 0)
+            line = kTime + "N ms";
+        r += line + "\n";
+    }
+    return r;
+}
+
 bool check(const char* what, const std::string& expected, const std::string& actual) {
     if (expected == actual) return true;
     std::cerr << "FAIL " << what << "\n--- expected ---\n" << expected << "\n--- actual ---\n" << actual << "\n---\n";
@@ -250,6 +272,23 @@ fs::path buildProgram(const fs::path& source, const fs::path& bin, const fs::pat
     return build.status == 0 ? program.replace_extension(".bin") : fs::path();
 }
 
+// Assembles a .cod into the scratch folder for the embedded machine; the image path, empty when vasm failed.
+fs::path assembleProgram(const fs::path& source, const fs::path& bin, const fs::path& scratch) {
+    fs::path image = (scratch / source.filename()).replace_extension(".bin");
+    Outcome assembly = run({(bin / "vasm").string(), source.string(), "-o", image.string()}, "", scratch);
+    if (assembly.status == 0) return image;
+    std::cerr << "FAIL: vasm exited " << assembly.status << "\n" << assembly.out << assembly.err;
+    return fs::path();
+}
+
+// The image on the embedded machine, as `kestrel --embedded-run` runs it.
+Outcome runEmbedded(const Expectations& e, const fs::path& image, const fs::path& bin, const fs::path& scratch) {
+    if (e.truncateImage) fs::resize_file(image, fs::file_size(image) - 1);
+    Outcome o = run({(bin / "kestrel").string(), "--embedded-run", image.string()}, e.input, scratch);
+    o.out = withoutRunTime(o.out);
+    return o;
+}
+
 bool runOne(const fs::path& file, const fs::path& bin, const fs::path& scratch) {
     Expectations e = readExpectations(file);
     fs::path program = file;
@@ -262,13 +301,17 @@ bool runOne(const fs::path& file, const fs::path& bin, const fs::path& scratch) 
             return false;
         }
         if (e.buildOnly) return true;
+    } else if (e.embedded) {
+        program = assembleProgram(file, bin, scratch);
+        if (program.empty()) return false;
     } else if (e.buildOnly) {
         Outcome assembly = run({(bin / "vasm").string(), file.string(), "-o", (scratch / "only.bin").string()}, "",
                                scratch);
         if (assembly.status != 0) std::cerr << "FAIL: vasm exited " << assembly.status << "\n" << assembly.out;
         return assembly.status == 0;
     }
-    Outcome o = run({(bin / "gantry").string(), "--console", program.string()}, e.input, scratch);
+    Outcome o = e.embedded ? runEmbedded(e, program, bin, scratch)
+                           : run({(bin / "gantry").string(), "--console", program.string()}, e.input, scratch);
     bool ok = checkOutcome(e, o, true, program.string());
     if (o.status != e.exitStatus) {
         std::cerr << "FAIL exit status: expected " << e.exitStatus << ", got " << o.status << "\n";
