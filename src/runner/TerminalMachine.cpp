@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "runner/RunInterrupt.h"
 #include "runner/ViewerSink.h"
 #include "util/Stream.h"
 #include "vm/ServiceNumbers.h"
@@ -51,6 +52,7 @@ int32_t TerminalMachine::Run() {
         if (now > lastEventTicks_ && now - lastEventTicks_ > kTicksPerEvent) {
             lastEventTicks_ = now;
             host_.PumpEvent();
+            if (RunInterruptSignal() != 0) m_stopCode = kStopInterrupted;
         }
     }
     const int32_t stopCode = m_stopCode;
