@@ -19,3 +19,6 @@ IF GUESS = SECRET THEN
 ELSE
   PRINT "Out of tries: it was "; SECRET; "."
 END IF
+
+' The number is random and the game waits for a person: the tests only build it.
+' expect build: only

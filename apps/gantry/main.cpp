@@ -3,10 +3,12 @@
 //   gantry --console PATH   run with the process's terminal as console
 //   gantry PATH             run in the runner's window when one can be shown, else as --console
 //   gantry --has-window     exit 0 when a window can be shown, else 1
-//   gantry --help | --version
+//   gantry --help | -h | --version
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 #include "runner/RunnerEntry.h"
 #include "runner/StdioConsole.h"
@@ -24,13 +26,16 @@ namespace {
 
 const char kUsage[] =
     "usage: gantry [--console] PATH\n"
-    "       gantry --has-window | --help | --version\n"
+    "       gantry --has-window | --help | -h | --version\n"
     "\n"
     "Runs the program at PATH: a program image when the file's own name contains \"bin\", else VAsm text.\n"
     "  --console     use this terminal as the console: program output on stdout, diagnostics on\n"
     "                stderr, line input from stdin\n"
     "  --has-window  exit 0 when the runner can open its window here, else 1\n"
-    "Exit status: 0 after a run, 254 when the program cannot be loaded.\n";
+    "After a run-time error, a line map beside the program (PATH with .map, written by\n"
+    "kestrel --build) names the BASIC line it happened in.\n"
+    "Exit status: 0 after a run that ends with EXIT, 1 after a run-time error, 254 when the\n"
+    "program cannot be loaded.\n";
 
 // The whole argument text after the options is the path: blanks inside it are part of it.
 std::string JoinArguments(int first, int argc, char** argv) {
@@ -64,7 +69,7 @@ int main(int argc, char** argv) {
     int first = 1;
     if (argc > 1) {
         const char* option = argv[1];
-        if (!std::strcmp(option, "--help")) {
+        if (!std::strcmp(option, "--help") || !std::strcmp(option, "-h")) {
             std::fputs(kUsage, stdout);
             return 0;
         }
@@ -75,7 +80,14 @@ int main(int argc, char** argv) {
         if (!std::strcmp(option, "--has-window")) return WindowAvailable() ? 0 : 1;
         if (!std::strcmp(option, "--console")) first = 2;
     }
+    // Someone at a terminal who gave no program wants to know how to give one; without a terminal (started by
+    // another program) an empty path keeps its meaning: wait for a key and end.
+    const std::string commandLine = JoinArguments(first, argc, argv);
+    if (commandLine.find_first_not_of(' ') == std::string::npos && isatty(STDIN_FILENO)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     // Without a window the console serves. An exit status of -2 reads as 254.
-    if (first == 1 && WindowAvailable()) return RunInWindow(argv[0], JoinArguments(first, argc, argv));
-    return RunOnConsole(JoinArguments(first, argc, argv));
+    if (first == 1 && WindowAvailable()) return RunInWindow(argv[0], commandLine);
+    return RunOnConsole(commandLine);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "embedded/ConsoleEmbeddedOutput.h"
+#include "ide/BuildDiagnostics.h"
 #include "ide/BuildPipeline.h"
 #include "ide/ConsoleBuildHost.h"
 #include "ide/KitFolders.h"
@@ -13,13 +15,19 @@
 namespace {
 
 const char kUsage[] =
-    "usage: kestrel --build SRC   compile the BASIC source SRC into SRC's base name + .bin\n"
-    "       kestrel [FILE]        open the IDE (not available yet)\n"
+    "usage: kestrel --build [--quiet] SRC   compile the BASIC source SRC into SRC's base name + .bin\n"
+    "       kestrel --embedded-run IMG      run the program image IMG on the embedded machine\n"
+    "       kestrel [FILE]                  open the IDE (not available yet)\n"
     "       kestrel --help | --version\n"
     "\n"
-    "--build prints the build's messages on stdout and the compiler's diagnostics on stderr;\n"
-    "it exits with 0 when the program image file was written, else 1. Library files named by\n"
-    "USE lines come from the stdlib/ and function/ folders beside this program.\n";
+    "--build prints the build's messages on stdout and the compiler's own diagnostics on stderr,\n"
+    "then one line per finding, FILE:LINE:COL: error: MESSAGE [code N] (or warning:);\n"
+    "--quiet leaves out the compiler's own lines. It writes SRC's base name + .map beside the\n"
+    "image (the line map the runner uses to name the line of a run-time error) and exits with 0\n"
+    "when the program image file was written, else 1. Library files named by USE lines come\n"
+    "from the stdlib/ and function/ folders beside this program.\n"
+    "--embedded-run prints the output list's lines, then the run time, on stdout; OUT 10-12 read\n"
+    "stdin; it exits with 0 after EXIT, 1 after a run error or when the image cannot be read.\n";
 
 // The document's source path is absolute, so the build's files land beside the source whatever the current folder.
 std::string AbsolutePath(const char* path) {
@@ -28,14 +36,20 @@ std::string AbsolutePath(const char* path) {
     return ec ? std::string(path) : absolute.lexically_normal().string();
 }
 
-int Build(const char* source) {
+// The compiler's own lines go to stderr as they come (unless quiet); the findings follow, the source named as
+// the user named it.
+int Build(const char* source, bool quiet) {
     CStdioWriteStream diagnostics(stderr);
-    g_diagOut.SetRedirect(&diagnostics);
+    if (!quiet) g_diagOut.SetRedirect(&diagnostics);
     CConsoleBuildHost host(stdout);
     host.m_sourcePath = AbsolutePath(source);
     CBuildPipeline pipeline(KitFolders::ForExecutableIn(KitFolders::ExecutableFolder()), host);
     bool written = pipeline.Compile(host);
     g_diagOut.SetRedirect(nullptr);
+    for (const Diagnostic& d : pipeline.Diagnostics()) {
+        std::string line = FormatDiagnostic(d, d.file == host.m_sourcePath ? std::string(source) : d.file);
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
     return written ? 0 : 1;
 }
 
@@ -51,12 +65,25 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc >= 2 && !std::strcmp(argv[1], "--build")) {
-        if (argc != 3 || !*argv[2]) {
+        // --quiet may stand before or after SRC.
+        bool quiet = false;
+        const char* source = nullptr;
+        bool usable = true;
+        for (int i = 2; i < argc; ++i) {
+            if (!std::strcmp(argv[i], "--quiet") && !quiet)
+                quiet = true;
+            else if (source == nullptr && *argv[i])
+                source = argv[i];
+            else
+                usable = false;
+        }
+        if (!usable || source == nullptr) {
             std::fputs(kUsage, stderr);
             return 2;
         }
-        return Build(argv[2]);
+        return Build(source, quiet);
     }
+    if (argc == 3 && !std::strcmp(argv[1], "--embedded-run")) return EmbeddedRunOnConsole(argv[2]);
     std::fputs("kestrel: the IDE window is not available yet; use kestrel --build SRC\n", stderr);
     return 1;
 }

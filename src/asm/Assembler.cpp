@@ -1,5 +1,6 @@
 #include "asm/Assembler.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,9 @@ void CAssembler::Begin() {
     std::memset(m_registers, 0, sizeof m_registers);
     m_lineCounter = 1;
     m_lineMessage.clear();
+    m_lineAddresses.clear();
+    m_failedLine = 0;
+    m_undefinedName.clear();
 }
 
 // Reads up to a line feed, a NUL or the end of input; a carriage return stays in the line (the
@@ -70,8 +74,12 @@ int CAssembler::Assemble(VirtualMachine& machine, CStream& input) {
     bool tooLong = false;
     while (result == 0) {
         bool ended = ReadLine(input, line, tooLong);
+        m_lineAddresses.push_back(Location());
         if (Tokenize(line.c_str(), isa::kKeywords, 0) > 0 || tooLong) result = ProcessLine(tooLong);
-        if (result < 0) break;
+        if (result < 0) {
+            m_failedLine = static_cast<int>(m_lineAddresses.size());
+            break;
+        }
         if (result == 0 && ended) result = 1;
         m_lineCounter = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_lineCounter) + 1u);
         if (ended) break;
@@ -403,10 +411,21 @@ int CAssembler::ResolveFixups() {
     for (int i = 0; i < m_fixups.Count(); ++i) {
         const char* name = m_fixups.NameAt(i);
         auto found = m_labelIndex.find(name);
-        if (found == m_labelIndex.end()) return Fail(-5, "Error symbol %s not find", name);
+        if (found == m_labelIndex.end()) {
+            m_undefinedName = name;
+            m_failedLine = LineHolding(static_cast<std::uint32_t>(m_fixups.ValueAt(i)));
+            return Fail(-5, "Error symbol %s not find", name);
+        }
         PutField(static_cast<std::uint32_t>(m_fixups.ValueAt(i)), static_cast<std::uint32_t>(found->second));
     }
     return 1;
+}
+
+// The line whose code holds the byte at `position`: the last line that starts at or before it (lines that
+// emit nothing start where the next one does, and come before it).
+int CAssembler::LineHolding(std::uint32_t position) const {
+    auto after = std::upper_bound(m_lineAddresses.begin(), m_lineAddresses.end(), position);
+    return static_cast<int>(after - m_lineAddresses.begin());
 }
 
 // Lays the zero-filled stack behind the code and hands image and registers to the machine.

@@ -44,6 +44,16 @@ public:
     // "<line message> in line <n>" of the last assembly; empty before the first one.
     const char* Message() const { return m_message.c_str(); }
 
+    // Where the text's lines went, for line maps and diagnostics. Lines are counted as they are read
+    // (a .LINE directive does not change them), from 1.
+    // The location counter at the start of each line read by the last assembly.
+    const std::vector<std::uint32_t>& LineAddresses() const { return m_lineAddresses; }
+    // The line the last assembly failed in: the line being read, or for a name never defined the line
+    // that used it; 0 when the failure belongs to no line (the finished program is too large).
+    int FailedLine() const { return m_failedLine; }
+    // The name that was used but never defined, when that ended the last assembly.
+    const std::string& UndefinedName() const { return m_undefinedName; }
+
     // The image of the last successful assembly (code, data and the zero-filled stack area) and its
     // initial registers rp, rf, rs, rb, r0..r3.
     const std::vector<std::uint8_t>& Image() const { return m_image; }
@@ -76,6 +86,7 @@ private:
     int Block();
     int Stack();
     int ResolveFixups();
+    int LineHolding(std::uint32_t position) const;
     int FinishAndLoad(VirtualMachine& machine);
 
     int ReadOperand(int t);
@@ -109,4 +120,7 @@ private:
     std::string m_upperScratch;
     std::string m_lineMessage;
     std::string m_message;
+    std::vector<std::uint32_t> m_lineAddresses;
+    int m_failedLine = 0;
+    std::string m_undefinedName;
 };

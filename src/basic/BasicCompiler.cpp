@@ -21,6 +21,13 @@ BasicCompiler::~BasicCompiler() = default;
 
 std::int32_t BasicCompiler::errorCode() const { return m_state->errorCode; }
 std::int32_t BasicCompiler::lineNumber() const { return m_state->reader.lineNumber(); }
+const CompileFault& BasicCompiler::fault() const { return m_state->fault; }
+const std::vector<CompileNote>& BasicCompiler::notes() const { return m_state->notes; }
+const std::vector<std::int32_t>& BasicCompiler::lineOrigins() const { return m_state->lineOrigins; }
+std::string BasicCompiler::jumpLabel(const std::string& target) const {
+    auto found = m_state->jumpTargets.find(target);
+    return found == m_state->jumpTargets.end() ? std::string() : found->second;
+}
 
 int BasicCompiler::compile(CStream* input, CStream* output) {
     if (input == nullptr || output == nullptr) return 0;
@@ -34,15 +41,21 @@ int BasicCompiler::compile(CStream* input, CStream* output) {
 int BasicCompiler::writeProgram() {
     CompilerState& s = *m_state;
     std::int32_t n = s.takeLabels(3);
+    s.fixedOrigin = 0;
     s.emitf("CALL LABEL%d ; For initialization\n", n);
     s.emit("\n;================ MAIN PROG ==================\n");
-    // The main program ends at End or at a block-closing statement; the rest of the text is not read.
-    if (m_statements->compileLines() < 0) return 0;
+    s.fixedOrigin = -1;
+    // The main program ends at End or at a block-closing statement; the rest of the text is not compiled.
+    int result = m_statements->compileLines();
+    if (result < 0) return 0;
+    s.fixedOrigin = s.reader.tokenLine();
+    if (result == srBlockClose) noteTextAfterEnd();
     s.emit("EXIT\n");
     s.emit("\n;================ FUNCTIONS ==================\n");
     for (int i = 0; i < s.functions.count(); ++i) {
         if (m_procedures->writeProcedure(i) < 0) return 0;
     }
+    s.fixedOrigin = 0;
     s.emit("\n;================ Init Code ==================\n");
     s.emitf("LABEL%d:\n", n);
     writeInitCode();
@@ -53,6 +66,17 @@ int BasicCompiler::writeProgram() {
     s.emitf("LABEL%d:\n", n + 2);
     writeDeclarations();
     return 1;
+}
+
+// The main program ended at a block-closing word (END, or a stray WEND, ELSE or END IF): what follows is
+// never compiled, which is worth a warning when it holds more than line ends. Reading on writes nothing.
+void BasicCompiler::noteTextAfterEnd() {
+    BasicReader& in = m_state->reader;
+    std::string word = in.isKeyword(kwWend) ? "WEND" : in.isKeyword(kwElse) ? "ELSE" : "END";
+    std::int32_t closingLine = in.tokenLine();
+    while (in.kind() != tkEnd && in.tokenLine() == closingLine) in.next();
+    while (in.kind() == tkNewline) in.next();
+    if (in.kind() != tkEnd) m_state->warn(CompileWarning::TextAfterEnd, in.tokenLine(), word);
 }
 
 // Each literal's pointer variable gets the address of its characters; every global string variable and
@@ -105,10 +129,13 @@ void BasicCompiler::writeDeclarations() {
     for (int i = 0; i < s.globals.count(); ++i) {
         VariableEntry& v = s.globals.entry(i);
         const char* name = v.name.Text();
+        // An array's storage comes from its DIM line, which a program too large for memory is reported at.
+        s.fixedOrigin = v.dimensionCount > 0 ? v.line : 0;
         s.emitf("DATA %s dword 0\n", name);
         if (v.type == tcStringConstant)
             s.emitf("DATA CS_%s char %s,0\n", name, quotedPieces(s.stringConstantText(i)).c_str());
         else if (v.dimensionCount > 0)
             s.emitf(".BLOCK %d 0\n", 4 * v.elementCount);
     }
+    s.fixedOrigin = 0;
 }

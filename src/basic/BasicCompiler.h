@@ -12,6 +12,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "basic/CompileError.h"
 
 class CStream;
 struct CompilerState;
@@ -35,10 +39,22 @@ public:
     // The reader's line number when compilation stopped.
     std::int32_t lineNumber() const;
 
+    // For the build's diagnostics; none of this changes the output. Lines are lines of the input text,
+    // counted by line ends alone (CFLINE does not change them).
+    // The first failure, when compile returned 0.
+    const CompileFault& fault() const;
+    // Warnings of the last compilation, in the order found.
+    const std::vector<CompileNote>& notes() const;
+    // For each line of the output: the input line it was compiled from, 0 for none.
+    const std::vector<std::int32_t>& lineOrigins() const;
+    // The label a generated jump target stands for (LABEL_FINT_F_L gives L), or empty.
+    std::string jumpLabel(const std::string& target) const;
+
 private:
     int writeProgram();
     void writeInitCode();
     void writeDeclarations();
+    void noteTextAfterEnd();
 
     std::unique_ptr<CompilerState> m_state;
     std::unique_ptr<ExpressionCompiler> m_expressions;

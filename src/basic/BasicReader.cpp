@@ -16,17 +16,34 @@ void BasicReader::attach(CStream* input) {
     m_input = input;
     m_char = 0;
     m_line = 1;
+    m_charLine = m_nextLine = m_tokenLine = 1;
+    m_charColumn = m_tokenColumn = 0;
+    m_nextColumn = 1;
     m_lastAmbiguousPosition = -2;
     m_kind = tkEnd;
     m_value = -1;
     m_text.Assign("", 0);
 }
 
+// The next character, its line and column remembered for the token that may start with it.
+int BasicReader::readChar() {
+    int c = readByte();
+    m_charLine = m_nextLine;
+    m_charColumn = m_nextColumn;
+    if (isLineEnd(c)) {
+        ++m_nextLine;
+        m_nextColumn = 1;
+    } else if (c != -1) {
+        ++m_nextColumn;
+    }
+    return c;
+}
+
 // One byte of input as 0..255, or -1 at end. Streams hand bytes back in two ways: a file gives 0..255
 // and -1 only at its end, a memory stream gives bytes 128..255 as negative numbers (255 as -1). A -1
 // with input still left is therefore the byte 255, as long as the stream really moved on; a stream that
 // keeps failing in place (a read error) ends the input instead of feeding 255s forever.
-int BasicReader::readChar() {
+int BasicReader::readByte() {
     if (m_input == nullptr) return -1;
     int c = m_input->GetC();
     if (c != -1) return c & 0xFF;
@@ -60,6 +77,8 @@ int BasicReader::next(CStream* input) {
     m_scratch.clear();
     m_tooLong = false;
     skipBlanksAndComment();
+    m_tokenLine = m_charLine;
+    m_tokenColumn = m_charColumn;
 
     int c = m_char;
     if (isLineEnd(c)) {

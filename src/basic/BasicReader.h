@@ -50,8 +50,14 @@ public:
     std::int32_t lineNumber() const { return m_line; }
     void setLineNumber(std::int32_t line) { m_line = line; }
 
+    // Where the current token starts in the input: its line counted from 1 by line ends alone (CFLINE does
+    // not change it, so it always names a line of the text read) and its column, counted from 1.
+    std::int32_t tokenLine() const { return m_tokenLine; }
+    std::int32_t tokenColumn() const { return m_tokenColumn; }
+
 private:
     int readChar();
+    int readByte();
     void skipBlanksAndComment();
     void readWord();
     void readHex();
@@ -65,6 +71,10 @@ private:
     int m_char = 0;
     long m_lastAmbiguousPosition = -2;
     std::int32_t m_line = 1;
+    // Position of the look-ahead character, of the character readChar hands out next, and of the token.
+    std::int32_t m_charLine = 1, m_charColumn = 0;
+    std::int32_t m_nextLine = 1, m_nextColumn = 1;
+    std::int32_t m_tokenLine = 1, m_tokenColumn = 0;
     TokenKind m_kind = tkEnd;
     std::int32_t m_value = -1;
     CTextBuffer m_text;

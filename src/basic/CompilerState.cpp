@@ -4,12 +4,14 @@
 
 #include "basic/TextWriter.h"
 #include "basic/TypeCodes.h"
+#include "util/MemoryStream.h"
 
 CompilerState::CompilerState() { reader.setKeywords(&keywords); }
 
 void CompilerState::reset(CStream* input, CStream* out) {
     reader.attach(input);
     output = out;
+    mainOutput = out;
     globals.clear();
     functions.clear();
     stringConstants.Clear();
@@ -21,6 +23,14 @@ void CompilerState::reset(CStream* input, CStream* out) {
     procedureContext = -1;
     blockDepth = 0;
     expressionDepth = 0;
+    fault = CompileFault{};
+    notes.clear();
+    statementLine = 1;
+    statementColumn = 0;
+    lineOrigins.clear();
+    fixedOrigin = -1;
+    bodyOrigins.clear();
+    jumpTargets.clear();
 }
 
 std::int32_t CompilerState::takeLabels(int count) {
@@ -29,7 +39,51 @@ std::int32_t CompilerState::takeLabels(int count) {
     return first;
 }
 
-void CompilerState::emit(std::string_view text) { writeText(output, text); }
+void CompilerState::emit(std::string_view text) {
+    writeText(output, text);
+    std::int32_t origin = fixedOrigin >= 0 ? fixedOrigin : reader.tokenLine();
+    std::vector<std::int32_t>& origins = output == mainOutput ? lineOrigins : bodyOrigins[output];
+    for (char c : text)
+        if (c == '\n') origins.push_back(origin);
+}
+
+void CompilerState::emitBody(const CMemoryStream& body) {
+    writeText(output, std::string_view(body.Data() != nullptr ? body.Data() : "", body.Size()));
+    auto found = bodyOrigins.find(&body);
+    if (found != bodyOrigins.end()) lineOrigins.insert(lineOrigins.end(), found->second.begin(), found->second.end());
+}
+
+void CompilerState::recordFault(CompileError error, std::string_view subject, std::int32_t line,
+                                std::string_view detail) {
+    if (fault.error != CompileError::None) return;
+    fault.error = error;
+    fault.line = line != 0 ? line : statementLine;
+    fault.column = reader.tokenLine() == fault.line ? reader.tokenColumn() : 0;
+    fault.subject = std::string(subject);
+    fault.detail = std::string(detail);
+}
+
+void CompilerState::recordFaultAtColumn(CompileError error, std::string_view subject, std::int32_t column) {
+    if (fault.error != CompileError::None) return;
+    recordFault(error, subject);
+    fault.column = column;
+}
+
+void CompilerState::recordUnplacedFault(CompileError error, std::string_view subject) {
+    if (fault.error != CompileError::None) return;
+    recordFault(error, subject);
+    fault.column = 0;
+}
+
+void CompilerState::setError(CompileError error, std::string_view subject) {
+    errorCode = code(error);
+    recordFault(error, subject);
+}
+
+void CompilerState::warn(CompileWarning warning, std::int32_t line, std::string_view subject,
+                         std::string_view detail) {
+    notes.push_back(CompileNote{warning, line, std::string(subject), std::string(detail)});
+}
 
 void CompilerState::emitElementPosition(VariableEntry& array, const char* reg) {
     emitf("POP %s\n", reg);
@@ -50,8 +104,9 @@ void CompilerState::emitElementPosition(VariableEntry& array, const char* reg) {
 void CompilerState::emitf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    writeVFormatted(output, format, args);
+    std::string text = formatText(format, args);
     va_end(args);
+    emit(text);
 }
 
 std::int32_t CompilerState::readSuffix() {

@@ -6,14 +6,17 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "basic/BasicReader.h"
+#include "basic/CompileError.h"
 #include "basic/FunctionTable.h"
 #include "basic/KeywordTable.h"
 #include "basic/VariableTable.h"
 #include "util/SymbolTable.h"
 
 class CStream;
+class CMemoryStream;
 
 // Where a use of a variable name led: the table holding it, its index and its dimension count.
 struct VariableRef {
@@ -43,8 +46,24 @@ struct CompilerState {
     std::int32_t takeLabels(int count);
 
     // Output of VAsm text to the current target (the output file, or a procedure's body while it is compiled).
+    // Every line written is noted with the input line it came from (see lineOrigins).
     void emit(std::string_view text);
     void emitf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Writes a procedure's finished body to the current target, with the origins of its lines.
+    void emitBody(const CMemoryStream& body);
+
+    // Notes the first failure of the compilation (later ones are consequences of it). Line 0 stands for the
+    // line where the current statement starts.
+    void recordFault(CompileError error, std::string_view subject = {}, std::int32_t line = 0,
+                     std::string_view detail = {});
+    // The same with the column of a token read earlier on the statement's line (the name a failure is about).
+    void recordFaultAtColumn(CompileError error, std::string_view subject, std::int32_t column);
+    // The same for a failure found once the whole expression has been read (its code is being generated): the
+    // current token no longer shows where the mistake is, so no column is given.
+    void recordUnplacedFault(CompileError error, std::string_view subject = {});
+    // ErrorCode and the fault together, for the failures that have always set ErrorCode.
+    void setError(CompileError error, std::string_view subject = {});
+    void warn(CompileWarning warning, std::int32_t line, std::string_view subject, std::string_view detail = {});
     // Pops an array element's indexes (the last one first), forms its row-major position in `reg` and clamps it
     // to the last element; r0 is used as scratch.
     void emitElementPosition(VariableEntry& array, const char* reg);
@@ -81,6 +100,28 @@ struct CompilerState {
     int procedureContext = -1;
     int blockDepth = 0;
     int expressionDepth = 0;
+
+    // Where things came from, for the build's diagnostics and line maps; none of it changes the output.
+    CompileFault fault;
+    std::vector<CompileNote> notes;
+    std::int32_t statementLine = 1;   // input line where the innermost statement being compiled starts
+    std::int32_t statementColumn = 0; // and its column
+    // For each line written to the output file: the input line it was compiled from (0: from no line, such
+    // as the initialisation code and the declarations).
+    std::vector<std::int32_t> lineOrigins;
+    // When 0 or more, the origin of every line written from now on (a procedure's frame code comes from its
+    // definition line, the initialisation code from no line); else the line of the current token.
+    std::int32_t fixedOrigin = -1;
+    // The origins of the lines of each procedure body written so far (a body is written to its own buffer).
+    std::unordered_map<const CStream*, std::vector<std::int32_t>> bodyOrigins;
+    CStream* mainOutput = nullptr;
+    // In the body of the procedure being compiled: whether its result variable is ever set, and the first
+    // assignment to a variable of the same name but another type (FUNCTION AVG! setting AVG).
+    bool resultSet = false;
+    std::int32_t lookalikeLine = 0;
+    std::string lookalikeName;
+    // Each label name that a GOTO, GOSUB or CALL wrote, with the label as the program wrote it.
+    std::unordered_map<std::string, std::string> jumpTargets;
 
 private:
     std::unordered_map<int, int> m_constantByVariable;  // first entry of stringConstants for a variable

@@ -32,7 +32,7 @@ struct OperandDesc {
     std::size_t length = 0;
     std::int32_t count = 0;      // number of indexes or arguments
     bool local = false;          // a variable of the current procedure's local table
-    std::string text;            // a string literal's characters
+    std::string text;            // a string literal's characters; the name as written for a call or an element
 };
 
 enum ItemKind : std::int32_t {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "basic/CompilerState.h"
+#include "basic/GeneratedNames.h"
 #include "basic/NumberText.h"
 #include "basic/TextWriter.h"
 #include "basic/TypeCodes.h"
@@ -72,6 +73,7 @@ std::int32_t ExpressionCodeGen::generate(const std::vector<ExprItem>& items) {
     if (m_types.size() != 1) {
         diagnose("Generally stack error at LINE %d ap=%d\n", m_state.reader.lineNumber(),
                  static_cast<int>(m_types.size()) - 1);
+        m_state.recordUnplacedFault(CompileError::ExpressionMalformed);
         return vtNone;
     }
     return m_types.back();
@@ -101,6 +103,7 @@ VariableTable& ExpressionCodeGen::tableOf(const ExprItem& item) {
 bool ExpressionCodeGen::pop(std::int32_t& type) {
     if (m_types.empty()) {
         diagnose("Generally stack error at LINE %d ap=%d\n", m_state.reader.lineNumber(), -1);
+        m_state.recordUnplacedFault(CompileError::ExpressionMalformed);
         return false;
     }
     type = m_types.back();
@@ -131,6 +134,7 @@ bool ExpressionCodeGen::arrayLoad(const ExprItem& item) {
         if (!pop(type)) return false;
         if (type != vtInteger) {
             diagnose("Array index error type=%d ", type);
+            m_state.recordUnplacedFault(CompileError::IndexType, writtenName(tableOf(item).entry(item.value).name.Text()));
             return false;
         }
     }
@@ -157,6 +161,7 @@ bool ExpressionCodeGen::call(const ExprItem& item) {
         if (!pop(type)) return false;
         if (!valueMatches(type, procedure.parameterType(i))) {
             diagnose("Parameters type in %s do no match\n", procedure.name.Text());
+            m_state.recordUnplacedFault(CompileError::ArgumentType, writtenName(procedure.name.Text()));
             return false;
         }
     }
@@ -177,7 +182,8 @@ bool ExpressionCodeGen::unaryOperator(std::int32_t code) {
     }
     if (type == vtString) {
         diagnose(code == opNot ? "Can not carry out the string operate NOT\n" : "Can not carry out the string operate -\n");
-        m_state.errorCode = 22;
+        m_state.errorCode = ::code(CompileError::StringNotAllowed);
+        m_state.recordUnplacedFault(CompileError::StringNotAllowed, code == opNot ? "NOT" : "-");
         return false;
     }
     if (code == opNot) {
@@ -222,7 +228,8 @@ bool ExpressionCodeGen::convertOperands(std::int32_t left, std::int32_t right, s
         common = vtString;
     } else {
         diagnose("Can not match the variable's type\n");
-        m_state.errorCode = 21;
+        m_state.errorCode = code(CompileError::TypeMismatch);
+        m_state.recordUnplacedFault(CompileError::TypeMismatch);
         return false;
     }
     return true;
@@ -238,6 +245,7 @@ bool ExpressionCodeGen::numberOperator(std::int32_t code, std::int32_t type) {
     const char* operation = arithmeticOperation(code);
     if (operation == nullptr) {
         diagnose("expression error\n");
+        m_state.recordUnplacedFault(CompileError::ExpressionMalformed);
         return false;
     }
     m_state.emitf("CAL %s %s r0,r1\n", numberTypeName(type), operation);
@@ -267,5 +275,9 @@ bool ExpressionCodeGen::stringOperator(std::int32_t code) {
         return true;
     }
     diagnose("Sorry can carry out the string operate: %c\n", static_cast<char>(code));
+    m_state.recordUnplacedFault(CompileError::StringOperator, code == opMod   ? "MOD"
+                                                              : code == opAnd ? "AND"
+                                                              : code == opOr  ? "OR"
+                                                                              : std::string(1, static_cast<char>(code)));
     return false;
 }

@@ -8,16 +8,11 @@
 #include "basic/TextWriter.h"
 #include "basic/TypeCodes.h"
 
-namespace {
-
-constexpr std::int32_t kConversionFailed = 15;
-
-}  // namespace
-
 bool ExpressionReader::readItems(std::vector<ExprItem>& items) {
     if (m_state.expressionDepth >= CompilerState::kMaxExpressionDepth) {
         diagnose("Expression nested too deeply\n");
-        m_state.errorCode = kConversionFailed;
+        m_state.errorCode = code(CompileError::ExpressionSyntax);
+        m_state.recordFault(CompileError::ExpressionTooDeep);
         return false;
     }
     ++m_state.expressionDepth;
@@ -30,7 +25,8 @@ bool ExpressionReader::readItems(std::vector<ExprItem>& items) {
     std::vector<std::int32_t> postfix;
     PostfixConverter converter;
     if (!converter.convert(r.infix, postfix)) {
-        m_state.errorCode = kConversionFailed;
+        m_state.errorCode = code(CompileError::ExpressionSyntax);
+        m_state.recordFault(converter.failure());
         return false;
     }
     return expand(postfix, r, items);
@@ -65,7 +61,8 @@ bool ExpressionReader::readInfix(Reading& r) {
         case tkString: {
             if (in.textLength() > CompilerState::kMaxStringLiteralLength) {
                 diagnose("String literal is too long\n");
-                m_state.errorCode = kConversionFailed;
+                m_state.errorCode = code(CompileError::ExpressionSyntax);
+                m_state.recordFault(CompileError::LiteralTooLong);
                 return false;
             }
             OperandDesc operand;
@@ -128,6 +125,7 @@ void ExpressionReader::addOperand(Reading& r, OperandDesc operand) {
 bool ExpressionReader::readOperand(Reading& r) {
     BasicReader& in = m_state.reader;
     std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
+    const std::int32_t nameColumn = in.tokenColumn();
     in.next();
     std::int32_t type = m_state.readSuffix();
 
@@ -136,6 +134,7 @@ bool ExpressionReader::readOperand(Reading& r) {
     int procedure = m_state.functions.find(procedureName(type, name));
     if (procedure >= 0) {
         operand.value = procedure;
+        operand.text = writtenName(procedureName(type, name));
         if (!readCall(r, operand)) return false;
         addOperand(r, std::move(operand));
         return true;
@@ -143,21 +142,29 @@ bool ExpressionReader::readOperand(Reading& r) {
 
     std::string variable = variableName(type, name);
     VariableRef ref;
-    if (!m_state.resolve(variable, type, ref)) return false;
+    if (!m_state.resolve(variable, type, ref)) {
+        m_state.recordFault(CompileError::VariableNotCreated, writtenName(variable));
+        return false;
+    }
     if (ref.index < 0) {
         diagnose("pos value error\n");
-        m_state.errorCode = 33;
+        m_state.setError(CompileError::VariableNotCreated, writtenName(variable));
         return false;
     }
     operand.value = ref.index;
     operand.local = ref.local;
     if (ref.dimensions > 0) {
         operand.count = ref.dimensions;
+        operand.text = writtenName(variable);
         if (!readArrayElement(r, operand)) return false;
     } else {
         operand.kind = okScalar;
         // The parenthesis is then read as a grouping parenthesis.
-        if (in.isChar('(')) diagnose("array %s not declared\n", variable.c_str());
+        if (in.isChar('(')) {
+            diagnose("array %s not declared\n", variable.c_str());
+            // The expression goes on with a grouping parenthesis; should it fail, this is why.
+            m_state.recordFaultAtColumn(CompileError::NotDeclared, writtenName(variable), nameColumn);
+        }
     }
     addOperand(r, std::move(operand));
     return true;
@@ -173,6 +180,7 @@ bool ExpressionReader::readCall(Reading& r, OperandDesc& operand) {
     operand.start = r.side.size();
     if (!in.isChar('(')) {
         diagnose("Not find (\n");
+        m_state.recordFault(CompileError::ArgumentsMissing, operand.text);
         return false;
     }
     in.next();
@@ -180,20 +188,20 @@ bool ExpressionReader::readCall(Reading& r, OperandDesc& operand) {
         if (!readNested(r)) return false;
         if (in.kind() != tkChar) {
             diagnose("expression error\n");
-            m_state.errorCode = 31;
+            m_state.setError(CompileError::ArgumentNotSeparated, operand.text);
             return false;
         }
         if (in.isChar(',')) {
             in.next();
         } else if (!in.isChar(')')) {
             diagnose("expression error\n");
-            m_state.errorCode = 30;
+            m_state.setError(CompileError::ArgumentSeparator, operand.text);
             return false;
         }
     }
     if (!in.isChar(')')) {
         diagnose("Not find )\n");
-        m_state.errorCode = 32;
+        m_state.setError(CompileError::ArgumentsNotClosed, operand.text);
         return false;
     }
     in.next();
@@ -208,31 +216,31 @@ bool ExpressionReader::readArrayElement(Reading& r, OperandDesc& operand) {
     operand.start = r.side.size();
     if (!in.isChar('(')) {
         diagnose("expression error\n");
-        m_state.errorCode = 34;
+        m_state.setError(CompileError::IndexListNotOpened, operand.text);
         return false;
     }
     in.next();
     for (int i = 0; i < operand.count; ++i) {
         if (!readNested(r)) {
-            m_state.errorCode = 50;
+            m_state.setError(CompileError::IndexFailed, operand.text);
             return false;
         }
         if (in.kind() != tkChar) {
             diagnose("expression error\n");
-            m_state.errorCode = 36;
+            m_state.setError(CompileError::IndexNotSeparated, operand.text);
             return false;
         }
         if (in.isChar(',')) {
             in.next();
         } else if (!in.isChar(')')) {
             diagnose("expression error\n");
-            m_state.errorCode = 35;
+            m_state.setError(CompileError::IndexSeparator, operand.text);
             return false;
         }
     }
     if (!in.isChar(')')) {
         diagnose("not find )\n");
-        m_state.errorCode = 37;
+        m_state.setError(CompileError::IndexListNotClosed, operand.text);
         return false;
     }
     in.next();
@@ -266,7 +274,10 @@ bool ExpressionReader::expand(const std::vector<std::int32_t>& postfix, Reading&
             // Each literal gets its own pointer variable, set to the literal's characters at start-up.
             std::int32_t number = m_state.takeLabels(1);
             int index = m_state.globals.add(stringConstantName(number), tcStringConstant, nullptr, 0);
-            if (index < 0) return false;
+            if (index < 0) {
+                m_state.recordFault(CompileError::VariableNotCreated);
+                return false;
+            }
             m_state.addStringConstant(operand.text, index);
             items.push_back(ExprItem{ikIntegerRef, index, afScalar, 0, 0});
             items.push_back(ExprItem{ikOperator, opCopyString, afScalar, 0, 0});

@@ -20,6 +20,8 @@ struct FunctionEntry {
     std::int32_t parameterCount = 0;
     CGrowArray<std::uint8_t> parameterTypes;  // one TypeCode per parameter, then a 0
     CMemoryStream body;                   // the VAsm text of the body, written out after the main program
+    std::int32_t declarationLine = 0;     // input line of its first DECLARE or of its definition
+    std::int32_t definitionLine = 0;      // input line of its definition, 0 while only declared
 
     std::int32_t parameterType(int i) { return parameterTypes.At(static_cast<std::uint32_t>(i)); }
 };

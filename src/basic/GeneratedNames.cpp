@@ -44,3 +44,13 @@ bool generatedNameFits(std::string_view generated) {
     diagnose("Name is too long\n");
     return false;
 }
+
+std::string writtenName(std::string_view generated) {
+    constexpr std::string_view kPrefixes[] = {"VINT_", "FINT_", "VFLO_", "FFLO_", "VSTR_", "FSTR_"};
+    constexpr std::string_view kSuffixes[] = {"", "", "!", "!", "$", "$"};
+    for (std::size_t i = 0; i < std::size(kPrefixes); ++i) {
+        if (generated.substr(0, kPrefixes[i].size()) == kPrefixes[i])
+            return std::string(generated.substr(kPrefixes[i].size())) + std::string(kSuffixes[i]);
+    }
+    return std::string(generated);
+}

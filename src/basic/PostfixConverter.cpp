@@ -10,11 +10,20 @@ bool PostfixConverter::convert(const std::vector<std::int32_t>& infix, std::vect
     m_nesting = 0;
     m_failed = false;
     m_tooDeep = false;
+    m_failure = CompileError::None;
     postfix.clear();
-    if (infix.empty() || infix.back() != kEndCode) return false;
+    if (infix.empty() || infix.back() != kEndCode) {
+        fail(CompileError::ExpressionMalformed);
+        return false;
+    }
     expression();
-    if (peek() != kEndCode) m_failed = true;
+    if (peek() != kEndCode) fail(CompileError::OperatorMissing);
     return !m_failed;
+}
+
+void PostfixConverter::fail(CompileError reason) {
+    m_failed = true;
+    if (m_failure == CompileError::None) m_failure = reason;
 }
 
 // The end code is never passed, so a look past it cannot happen.
@@ -75,12 +84,12 @@ void PostfixConverter::factor() {
     }
     if (code != opOpen && code != opSub && code != opNot) {
         diagnose("expression error\n");
-        m_failed = true;
+        fail(CompileError::OperandMissing);
         return;
     }
     if (m_nesting >= kMaxNesting) {
         diagnose("Expression nested too deeply\n");
-        m_failed = true;
+        fail(CompileError::ExpressionTooDeep);
         m_tooDeep = true;  // unwinds without a message per open parenthesis
         return;
     }
@@ -92,7 +101,7 @@ void PostfixConverter::factor() {
             advance();
         } else if (!m_tooDeep) {
             diagnose("')' not find\r\n");
-            m_failed = true;
+            fail(CompileError::MissingParenthesis);
             advance();
         }
     } else {

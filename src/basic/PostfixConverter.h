@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "basic/CompileError.h"
+
 class PostfixConverter {
 public:
     // Parentheses and unary operators may nest this deep.
@@ -20,6 +22,8 @@ public:
 
     // infix ends with the code 0. true with postfix filled, or false after the messages.
     bool convert(const std::vector<std::int32_t>& infix, std::vector<std::int32_t>& postfix);
+    // Why the last conversion failed (the first reason found).
+    CompileError failure() const { return m_failure; }
 
 private:
     void expression();
@@ -29,6 +33,7 @@ private:
     void factor();
     std::int32_t peek() const { return (*m_infix)[m_position]; }
     void advance();
+    void fail(CompileError reason);
 
     const std::vector<std::int32_t>* m_infix = nullptr;
     std::vector<std::int32_t>* m_postfix = nullptr;
@@ -36,4 +41,5 @@ private:
     int m_nesting = 0;
     bool m_failed = false;
     bool m_tooDeep = false;
+    CompileError m_failure = CompileError::None;
 };

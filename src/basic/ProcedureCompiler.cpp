@@ -7,19 +7,26 @@
 #include "basic/TextWriter.h"
 #include "basic/TypeCodes.h"
 
+// A failure whose message has been written.
+int ProcedureCompiler::refuse(CompileError error, std::string_view subject, std::int32_t line,
+                              std::string_view detail) {
+    m_state.recordFault(error, subject, line, detail);
+    return srFailed;
+}
+
 // parameters -> "(" [ name [suffix] { "," name [suffix] } ] ")"; a character where a parameter is
 // expected ends the list. The token that ended the list is read.
 int ProcedureCompiler::readParameters(std::vector<Parameter>& parameters) {
     BasicReader& in = m_state.reader;
     if (!in.isChar('(')) {
         diagnose("DECLARE function or sub must define parameters\n");
-        return srFailed;
+        return refuse(CompileError::ParameterList);
     }
     in.next();
     while (in.kind() != tkChar) {
         if (in.kind() != tkIdentifier) {
             diagnose("DECLARE command not find )\n");
-            return srFailed;
+            return refuse(CompileError::ParameterList);
         }
         std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
         in.next();
@@ -27,12 +34,12 @@ int ProcedureCompiler::readParameters(std::vector<Parameter>& parameters) {
         parameters.push_back(Parameter{variableName(type, name), type});
         if (in.kind() != tkChar) {
             diagnose("DECLARE parameters format error\n");
-            return srFailed;
+            return refuse(CompileError::ParameterList);
         }
         if (in.isChar(')')) break;
         if (!in.isChar(',')) {
             diagnose("DECLARE parameters error\n");
-            return srFailed;
+            return refuse(CompileError::ParameterList);
         }
         in.next();
     }
@@ -52,11 +59,11 @@ int ProcedureCompiler::declareStatement() {
     in.next();
     if (in.kind() != tkKeyword) {
         diagnose("DECLARE command format error\n");
-        return srFailed;
+        return refuse(CompileError::DeclareFormat);
     }
     if (!in.isKeyword(kwSub) && !in.isKeyword(kwFunction)) {
         diagnose("DECLARE command format can not be recognized\n");
-        return srFailed;
+        return refuse(CompileError::DeclareFormat);
     }
     in.next();
     std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
@@ -64,15 +71,21 @@ int ProcedureCompiler::declareStatement() {
     std::int32_t type = m_state.readSuffix();
     std::vector<Parameter> parameters;
     if (readParameters(parameters) < 0) return srFailed;
-    return registerSignature(procedureName(type, name), type, parameters) ? srDone : srFailed;
+    std::string procedureText = procedureName(type, name);
+    if (!registerSignature(procedureText, type, parameters))
+        return refuse(CompileError::SignatureMismatch, writtenName(procedureText));
+    FunctionEntry& procedure = m_state.functions.entry(m_state.functions.find(procedureText));
+    if (procedure.declarationLine == 0) procedure.declarationLine = m_state.statementLine;
+    return srDone;
 }
 
 int ProcedureCompiler::definition() {
     BasicReader& in = m_state.reader;
+    const std::string_view opening = in.isKeyword(kwFunction) ? "FUNCTION" : "SUB";
     in.next();
     if (m_state.context() != nullptr) {
         diagnose("Can not define a function or sub inside a function or sub\n");
-        return srFailed;
+        return refuse(CompileError::NestedProcedure);
     }
     std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
     in.next();
@@ -80,16 +93,19 @@ int ProcedureCompiler::definition() {
     std::string procedureText = procedureName(type, name);
     std::vector<Parameter> parameters;
     if (readParameters(parameters) < 0) return srFailed;
-    if (!registerSignature(procedureText, type, parameters)) return srFailed;
+    if (!registerSignature(procedureText, type, parameters))
+        return refuse(CompileError::SignatureMismatch, writtenName(procedureText));
 
     int index = m_state.functions.find(procedureText);
     FunctionEntry& procedure = m_state.functions.entry(index);
     // A second body would be appended to the first and its locals would overlay the result variable.
     if (procedure.defined) {
         diagnose("Function %s already defined\n", procedureText.c_str());
-        return srFailed;
+        return refuse(CompileError::ProcedureDefinedTwice, writtenName(procedureText));
     }
     procedure.defined = 1;
+    procedure.definitionLine = m_state.statementLine;
+    if (procedure.declarationLine == 0) procedure.declarationLine = procedure.definitionLine;
 
     int count = static_cast<int>(parameters.size());
     for (int i = count - 1; i >= 0; --i) {
@@ -99,17 +115,19 @@ int ProcedureCompiler::definition() {
     }
     procedure.locals.setNextOffset(0);
     procedure.locals.add(variableName(type, name), type, nullptr, 0);
-    return compileBody(index);
+    return compileBody(index, opening);
 }
 
 // The body is compiled into the procedure's own buffer while the main program's output waits.
-int ProcedureCompiler::compileBody(int index) {
+int ProcedureCompiler::compileBody(int index, std::string_view opening) {
     BasicReader& in = m_state.reader;
     FunctionEntry& procedure = m_state.functions.entry(index);
     CStream* mainOutput = m_state.output;
     m_state.procedureContext = index;
     m_state.output = &procedure.body;
     m_state.emit("; This is a comment line\n");
+    m_state.resultSet = false;
+    m_state.lookalikeLine = 0;
 
     ++m_state.blockDepth;
     int result = m_statements->compileLines();
@@ -117,13 +135,24 @@ int ProcedureCompiler::compileBody(int index) {
     m_state.output = mainOutput;
     m_state.procedureContext = -1;
     // A failed line inside the body fails the definition, whatever word it stopped at.
-    if (result == srEndInLine || result < 0) return srFailed;
+    if (result < 0) return srFailed;
+    const std::string shown = std::string(opening) + " " + writtenName(procedure.name.Text());
+    if (result == srEndInLine) return refuse(CompileError::EndProcedureMissing, shown, procedure.definitionLine, opening);
     if (!in.isKeyword(kwSub) && !in.isKeyword(kwFunction)) {
         diagnose("Not find END SUB or END FUNCTION\n");
-        return srFailed;
+        return refuse(CompileError::EndProcedureMissing, shown, procedure.definitionLine, opening);
     }
     in.next();
+    if (opening == "FUNCTION") checkResultSet(procedure);
     return srDone;
+}
+
+// FUNCTION AVG!(...) that sets AVG (an integer variable of its own) and never AVG! returns 0.0: a trap
+// worth a warning. The compiled text stays as it is.
+void ProcedureCompiler::checkResultSet(const FunctionEntry& procedure) {
+    if (m_state.resultSet || m_state.lookalikeLine == 0) return;
+    m_state.warn(CompileWarning::ResultNeverSet, m_state.lookalikeLine, writtenName(procedure.name.Text()),
+                 m_state.lookalikeName);
 }
 
 int ProcedureCompiler::callStatement(int index) {
@@ -134,7 +163,7 @@ int ProcedureCompiler::callStatement(int index) {
         in.next();
     } else if (count > 0) {
         diagnose("Parameters required ");
-        return srFailed;
+        return refuse(CompileError::ArgumentsMissing, writtenName(procedure.name.Text()));
     }
     for (int i = 0; i < count; ++i) {
         std::int32_t type = m_expressions.compile();
@@ -142,7 +171,7 @@ int ProcedureCompiler::callStatement(int index) {
         m_state.emit("PUSH r3\n");
         if (!valueMatches(type, procedure.parameterType(i))) {
             diagnose("Parameters type in %s do no match\n", procedure.name.Text());
-            return srFailed;
+            return refuse(CompileError::ArgumentType, writtenName(procedure.name.Text()));
         }
         if (in.isChar(',')) in.next();
     }
@@ -150,7 +179,7 @@ int ProcedureCompiler::callStatement(int index) {
         in.next();
     } else if (count > 0) {
         diagnose("not find ) ");
-        return srFailed;
+        return refuse(CompileError::ArgumentsNotClosed, writtenName(procedure.name.Text()));
     }
     m_state.emitf("CALL %s\n", procedure.name.Text());
     m_state.emitf("CAL int ADD rs,%d\n", 4 * count);
@@ -164,16 +193,16 @@ int ProcedureCompiler::writeProcedure(int index) {
     const char* name = procedure.name.Text();
     if (!procedure.defined) {
         diagnose("Function %s not declared\n", name);
-        return srFailed;
+        return refuse(CompileError::ProcedureNotDefined, writtenName(name), procedure.declarationLine);
     }
+    m_state.fixedOrigin = procedure.definitionLine;
     m_state.emitf(";(%s) Function\n", name);
     m_state.emitf(";parcount=%d\n", procedure.parameterCount);
     m_state.emitf("%s:\n", name);
     m_state.emit("PUSH rb\nLD int rb,rs\n");
     m_state.emitf("CAL int ADD rs,%d\n", procedure.locals.nextOffset());
     writeStringSetUp(index);
-    writeText(m_state.output, std::string_view(procedure.body.Data() != nullptr ? procedure.body.Data() : "",
-                                               procedure.body.Size()));
+    m_state.emitBody(procedure.body);
     m_state.emitf("%s%s:\n", name, kProcedureExitSuffix.data());
     writeStringCleanUp(index);
     m_state.emit("LD int r3,[rb]\nLD int rs,rb\nPOP rb\nRET\n");

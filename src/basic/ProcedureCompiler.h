@@ -13,9 +13,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "basic/CompileError.h"
+
 struct CompilerState;
+struct FunctionEntry;
 class ExpressionCompiler;
 class StatementCompiler;
 
@@ -41,7 +45,9 @@ private:
     };
     int readParameters(std::vector<Parameter>& parameters);
     int registerSignature(const std::string& name, std::int32_t resultType, const std::vector<Parameter>& parameters);
-    int compileBody(int procedure);
+    int compileBody(int procedure, std::string_view opening);
+    void checkResultSet(const FunctionEntry& procedure);
+    int refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0, std::string_view detail = {});
     void writeStringSetUp(int procedure);
     void writeStringCleanUp(int procedure);
     void writeLocalElementAddress(std::int32_t frameOffset, std::int32_t element);

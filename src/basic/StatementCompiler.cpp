@@ -9,15 +9,6 @@
 
 namespace {
 
-// Error codes that statements record.
-constexpr std::int32_t kDuplicateLabel = 1;
-constexpr std::int32_t kJumpWithoutLabel = 3;
-constexpr std::int32_t kUnknownStatement = 7;
-constexpr std::int32_t kBadCondition = 21;
-constexpr std::int32_t kStringCondition = 22;
-constexpr std::int32_t kOneLineIfFailed = 24;
-constexpr std::int32_t kThenMissing = 26;
-
 // Counts the blocks open around a statement; a block beyond the limit is refused.
 class BlockGuard {
 public:
@@ -37,8 +28,14 @@ StatementCompiler::StatementCompiler(CompilerState& state, ExpressionCompiler& e
                                      ProcedureCompiler& procedures)
     : m_state(state), m_expressions(expressions), m_procedures(procedures), m_access(state, expressions) {}
 
-int StatementCompiler::fail(std::int32_t code) {
-    m_state.errorCode = code;
+int StatementCompiler::fail(CompileError error, std::string_view subject) {
+    m_state.setError(error, subject);
+    return srFailed;
+}
+
+// A failure whose message has been written but that records no ErrorCode.
+int StatementCompiler::refuse(CompileError error, std::string_view subject, std::int32_t line) {
+    m_state.recordFault(error, subject, line);
     return srFailed;
 }
 
@@ -50,6 +47,7 @@ int StatementCompiler::compileLines() {
         if (result == srBlockClose) return srBlockClose;
         if (result == srEndInLine) return srEndInLine;
         if (result < 0) {
+            m_state.recordFault(CompileError::Unspecified);
             diagnose("ERROR FIND IN LINE %d CODE=%d\n", in.lineNumber(), m_state.errorCode);
             return srFailed;
         }
@@ -71,6 +69,7 @@ int StatementCompiler::compileStatements() {
         if (in.kind() == tkEnd) return srEndInLine;
         if (!in.isChar(':')) {
             diagnose("Operator : not find but find %d %s\n", static_cast<int>(in.kind()), in.text());
+            m_state.recordFault(CompileError::TextAfterStatement, in.text());
             return srBadSeparator;
         }
         in.next();
@@ -79,13 +78,15 @@ int StatementCompiler::compileStatements() {
 
 int StatementCompiler::compileStatement() {
     BasicReader& in = m_state.reader;
+    m_state.statementLine = in.tokenLine();
+    m_state.statementColumn = in.tokenColumn();
     switch (in.kind()) {
     case tkKeyword: return keywordStatement();
     case tkIdentifier: return identifierStatement();
     case tkNewline: return srDone;
     default:
         diagnose("Unknow command %s\n", in.text());
-        return fail(kUnknownStatement);
+        return fail(CompileError::UnknownStatement, in.text());
     }
 }
 
@@ -123,11 +124,12 @@ int StatementCompiler::jumpStatement() {
     in.next();
     if (in.kind() != tkIdentifier) {
         diagnose("GOTO/CALL command error\n");
-        return fail(kJumpWithoutLabel);
+        return fail(CompileError::JumpWithoutLabel);
     }
     std::string target = labelName(m_state.contextName(), in.text());
-    if (!generatedNameFits(target)) return srFailed;
+    if (!generatedNameFits(target)) return refuse(CompileError::NameTooLong, in.text());
     m_state.emitf("%s%s\n", isGoto ? "JMP " : "CALL ", target.c_str());
+    m_state.jumpTargets.emplace(target, in.text());
     in.next();
     return srDone;
 }
@@ -153,11 +155,11 @@ int StatementCompiler::condition() {
     std::int32_t type = m_expressions.compile();
     if (type == vtNone) {
         diagnose("Logic expression error\n");
-        return fail(kBadCondition);
+        return fail(CompileError::TypeMismatch);
     }
     if (type == vtString) {
         diagnose("Logic expression result error\n");
-        return fail(kStringCondition);
+        return fail(CompileError::StringNotAllowed);
     }
     return srDone;
 }
@@ -169,15 +171,16 @@ int StatementCompiler::ifStatement() {
     BlockGuard guard(m_state);
     if (guard.tooDeep()) {
         diagnose("Blocks nested too deeply\n");
-        return srFailed;
+        return refuse(CompileError::TooDeep);
     }
+    const std::int32_t openingLine = m_state.statementLine;
     std::int32_t n = m_state.takeLabels(2);
     in.next();
     m_state.emit("; If code\n");
     if (condition() < 0) return srFailed;
     if (!in.isKeyword(kwThen)) {
         diagnose("THEN not find\n");
-        return fail(kThenMissing);
+        return fail(CompileError::ThenMissing);
     }
     in.next();
     m_state.emit("CMP int r3,0\n");
@@ -185,9 +188,12 @@ int StatementCompiler::ifStatement() {
 
     bool blockForm = in.kind() == tkNewline;
     if (blockForm) {
-        if (compileLines() < 1) return srFailed;
+        int result = compileLines();
+        if (result < 0) return srFailed;
+        // The text ended inside a line of the block: the IF was never closed.
+        if (result == srEndInLine) return refuse(CompileError::EndIfMissing, {}, openingLine);
     } else if (compileStatements() < 0) {
-        return fail(kOneLineIfFailed);
+        return fail(CompileError::OneLineIfFailed);
     }
     m_state.emitf("JMP LABEL%d\n", n + 1);
     m_state.emitf("LABEL%d:\t; Else\n", n);
@@ -207,7 +213,7 @@ int StatementCompiler::ifStatement() {
 
     if (!in.isKeyword(kwIf)) {
         diagnose("END IF not find in line %d\n", in.lineNumber());
-        return srFailed;
+        return refuse(CompileError::EndIfMissing, {}, openingLine);
     }
     in.next();
     m_state.emitf("LABEL%d:\t; End of If\n", n + 1);
@@ -221,8 +227,9 @@ int StatementCompiler::whileStatement() {
     BlockGuard guard(m_state);
     if (guard.tooDeep()) {
         diagnose("Blocks nested too deeply\n");
-        return srFailed;
+        return refuse(CompileError::TooDeep);
     }
+    const std::int32_t openingLine = m_state.statementLine;
     std::int32_t n = m_state.takeLabels(2);
     in.next();
     m_state.emitf("LABEL%d:\t; While code\n", n);
@@ -230,7 +237,7 @@ int StatementCompiler::whileStatement() {
     bool blockForm = in.kind() == tkNewline;
     if (!blockForm && !in.isChar(':')) {
         diagnose("WHILE format error\n");
-        return srFailed;
+        return refuse(CompileError::WhileFormat, in.text());
     }
     in.next();
     m_state.emit("CMP int r3,0\n");
@@ -238,7 +245,8 @@ int StatementCompiler::whileStatement() {
     int result = blockForm ? compileLines() : compileStatements();
     if (result != srBlockClose) {
         diagnose("WEND not find\n");
-        return srFailed;
+        // A failure inside the body has been recorded already; otherwise the loop was never closed.
+        return refuse(CompileError::WendMissing, {}, openingLine);
     }
     in.next();
     m_state.emitf("JMP LABEL%d\n", n);
@@ -306,7 +314,7 @@ int StatementCompiler::dimStatement() {
     for (;;) {
         if (in.kind() != tkIdentifier) {
             diagnose("DIM format error\n");
-            return srFailed;
+            return refuse(CompileError::DimFormat, in.text());
         }
         std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
         in.next();
@@ -323,7 +331,10 @@ int StatementCompiler::dimStatement() {
         }
         // A conflicting declaration has written its message and is passed over; an array too large to
         // address or a name too long to assemble fails the statement.
-        if (index <= -3) return srFailed;
+        if (index == VariableTable::kTooLarge || index == VariableTable::kNameTooLong)
+            return refuse(index == VariableTable::kNameTooLong ? CompileError::NameTooLong : CompileError::ArrayTooLarge,
+                          name);
+        if (index >= 0 && table.entry(index).line == 0) table.entry(index).line = m_state.statementLine;
         if (!in.isChar(',')) return srDone;
         in.next();
     }
@@ -339,7 +350,7 @@ int StatementCompiler::dimSizes(std::basic_string<std::int32_t>& sizes) {
         }
         if (in.kind() != tkInteger || in.value() < 0) {
             diagnose("DIM array format error\n");
-            return srFailed;
+            return refuse(CompileError::DimSizes, in.text());
         }
         sizes.push_back(in.value());
         in.next();
@@ -350,7 +361,7 @@ int StatementCompiler::dimSizes(std::basic_string<std::int32_t>& sizes) {
             return srDone;
         } else {
             diagnose("DIM array format error: no , or )\n");
-            return srFailed;
+            return refuse(CompileError::DimSizes, in.text());
         }
     }
 }
@@ -361,18 +372,18 @@ int StatementCompiler::vasmStatement() {
     in.next();
     if (!in.isChar('(')) {
         diagnose("Inline VAsm error\n");
-        return srFailed;
+        return refuse(CompileError::VasmFormat);
     }
     in.next();
     if (in.kind() != tkString) {
         diagnose("Inline VAsm error\n");
-        return srFailed;
+        return refuse(CompileError::VasmFormat);
     }
     std::string text(in.text(), static_cast<std::size_t>(in.textLength()));
     in.next();
     if (!in.isChar(')')) {
         diagnose("Inline VAsm error\n");
-        return srFailed;
+        return refuse(CompileError::VasmFormat);
     }
     m_state.emitf("%s\t;Inline VAsm\n", text.c_str());
     in.next();
@@ -385,13 +396,13 @@ int StatementCompiler::loadptrStatement() {
     in.next();
     if (in.kind() != tkIdentifier) {
         diagnose("Variable name expected\n");
-        return srFailed;
+        return refuse(CompileError::LoadptrFormat);
     }
-    if (m_access.compileReference() != tcInteger) return srFailed;
+    if (m_access.compileReference() != tcInteger) return refuse(CompileError::LoadptrFormat);
     m_state.emit("PUSH r0\n");
     if (in.kind() != tkIdentifier) {
         diagnose("Variable name expected\n");
-        return srFailed;
+        return refuse(CompileError::LoadptrFormat);
     }
     if (m_access.compileReference() == 0) return srFailed;
     m_state.emit("POP r1\nLD int [r1],r0\n");
@@ -404,7 +415,7 @@ int StatementCompiler::cflineStatement() {
     in.next();
     if (in.kind() != tkInteger) {
         diagnose("Syntax error in cfline ");
-        return srFailed;
+        return refuse(CompileError::CflineFormat);
     }
     in.setLineNumber(in.value());
     in.next();
@@ -428,12 +439,11 @@ int StatementCompiler::identifierStatement() {
 // label -> name ":"; the ":" stays current and separates the next statement.
 int StatementCompiler::labelDefinition(const std::string& name) {
     if (m_state.labelDefined(name)) {
-        m_state.errorCode = kDuplicateLabel;
         diagnose("Label had already been defined");
-        return srFailed;
+        return fail(CompileError::DuplicateLabel, name);
     }
     std::string label = labelName(m_state.contextName(), name);
-    if (!generatedNameFits(label)) return srFailed;
+    if (!generatedNameFits(label)) return refuse(CompileError::NameTooLong, name);
     m_state.defineLabel(name, m_state.reader.lineNumber());
     m_state.emitf("%s:\n", label.c_str());
     return srDone;
@@ -444,15 +454,33 @@ int StatementCompiler::assignment(const std::string& name, std::int32_t type) {
     BasicReader& in = m_state.reader;
     VariableRef ref;
     if (!m_access.resolveForStatement(variableName(type, name), type, ref)) return srFailed;
-    if (m_access.compileIndexes(ref, name) < 0) return srFailed;
+    if (m_access.compileIndexes(ref, name, m_state.statementColumn) < 0) return srFailed;
     if (!in.isChar('=')) {
         diagnose("Unknow operate %s", in.text());
-        return fail(kUnknownStatement);
+        // The name is the unknown word (PRIMT "X"): point at it, not at what follows.
+        m_state.errorCode = code(CompileError::UnknownStatement);
+        m_state.recordFaultAtColumn(CompileError::UnknownStatement, name, m_state.statementColumn);
+        return srFailed;
     }
     in.next();
+    noteResultAssignment(name, type);
     std::int32_t value = m_expressions.compile();
     if (value == vtNone) return srFailed;
     m_access.writeAddress(ref);
     m_access.writeStore(type, value);
     return srDone;
+}
+
+// Inside a procedure: an assignment to its result, or to a variable named like it but of another type.
+void StatementCompiler::noteResultAssignment(const std::string& name, std::int32_t type) {
+    FunctionEntry* procedure = m_state.context();
+    if (procedure == nullptr) return;
+    std::string_view generated(procedure->name.Text(), static_cast<std::size_t>(procedure->name.Length()));
+    if (generated.size() < 5 || generated.substr(5) != name) return;
+    if (type == procedure->resultType) {
+        m_state.resultSet = true;
+    } else if (m_state.lookalikeLine == 0) {
+        m_state.lookalikeLine = m_state.statementLine;
+        m_state.lookalikeName = writtenName(variableName(type, name));
+    }
 }

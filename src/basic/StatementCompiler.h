@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "basic/CompileError.h"
 #include "basic/VariableAccess.h"
 
 struct CompilerState;
@@ -52,7 +54,9 @@ private:
     int labelDefinition(const std::string& name);
     int assignment(const std::string& name, std::int32_t type);
     int condition();
-    int fail(std::int32_t code);
+    void noteResultAssignment(const std::string& name, std::int32_t type);
+    int fail(CompileError error, std::string_view subject = {});
+    int refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0);
 
     CompilerState& m_state;
     ExpressionCompiler& m_expressions;

@@ -8,22 +8,21 @@
 #include "util/Stream.h"
 
 // Formats into a small buffer, or into one sized to the text when it does not fit.
-void writeVFormatted(CStream* stream, const char* format, va_list args) {
+std::string formatText(const char* format, va_list args) {
     char small[512];
     va_list copy;
     va_copy(copy, args);
     int length = std::vsnprintf(small, sizeof small, format, copy);
     va_end(copy);
-    if (length < 0) return;
-    if (length < static_cast<int>(sizeof small)) {
-        writeText(stream, std::string_view(small, static_cast<std::size_t>(length)));
-        return;
-    }
+    if (length < 0) return {};
+    if (length < static_cast<int>(sizeof small)) return std::string(small, static_cast<std::size_t>(length));
     std::string large(static_cast<std::size_t>(length) + 1, '\0');
     std::vsnprintf(large.data(), large.size(), format, args);
     large.pop_back();
-    writeText(stream, large);
+    return large;
 }
+
+void writeVFormatted(CStream* stream, const char* format, va_list args) { writeText(stream, formatText(format, args)); }
 
 void writeText(CStream* stream, std::string_view text) {
     if (stream == nullptr) return;

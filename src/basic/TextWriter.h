@@ -3,6 +3,7 @@
 // names and literal texts of any length, which a fixed formatting buffer would cut or overrun.
 
 #include <cstdarg>
+#include <string>
 #include <string_view>
 
 class CStream;
@@ -10,5 +11,7 @@ class CStream;
 void writeText(CStream* stream, std::string_view text);
 // The body of a printf-style writer (the compiler's emitf); args is left for the caller to end.
 void writeVFormatted(CStream* stream, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+// The text of a printf-style format, of any length; args is left for the caller to end.
+std::string formatText(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 // Formatted writing to the diagnostics stream g_diagOut.
 void diagnose(const char* format, ...) __attribute__((format(printf, 1, 2)));

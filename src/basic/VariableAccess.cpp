@@ -10,29 +10,34 @@
 int VariableAccess::resolveForStatement(std::string_view name, std::int32_t type, VariableRef& ref) {
     if (m_state.resolve(name, type, ref)) return 1;
     diagnose(m_state.context() == nullptr ? "regvar error2\n" : "regvar error\n");
+    m_state.recordFault(CompileError::VariableNotCreated, writtenName(name));
     return 0;
 }
 
-int VariableAccess::compileIndexes(const VariableRef& ref, std::string_view nameAsWritten) {
+int VariableAccess::compileIndexes(const VariableRef& ref, std::string_view nameAsWritten, std::int32_t nameColumn) {
     BasicReader& in = m_state.reader;
     if (!in.isChar('(')) {
         if (ref.dimensions == 0) return 0;
         diagnose("Can not find the index of array %s\n", std::string(nameAsWritten).c_str());
+        m_state.recordFault(CompileError::ArrayWithoutIndex, nameAsWritten);
         return -1;
     }
     if (ref.dimensions == 0) {
         diagnose("Variable is not a array or function\n");
+        m_state.recordFaultAtColumn(CompileError::NotDeclared, nameAsWritten, nameColumn);
         return -1;
     }
     in.next();
     for (int i = 0; i < ref.dimensions; ++i) {
         if (m_expressions.compile() != vtInteger) {
             diagnose("Array of variable format error\n");
+            m_state.recordFault(CompileError::IndexType, nameAsWritten);
             return -1;
         }
         m_state.emit("PUSH r3\n");
         if (!in.isChar(',') && !in.isChar(')')) {
             diagnose("Array format error\n");
+            m_state.recordFault(CompileError::IndexSeparatorInStatement, nameAsWritten);
             return -1;
         }
         in.next();
@@ -81,15 +86,17 @@ void VariableAccess::writeStore(std::int32_t type, std::int32_t value) {
 std::int32_t VariableAccess::compileReference() {
     BasicReader& in = m_state.reader;
     std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
+    const std::int32_t nameColumn = in.tokenColumn();
     in.next();
     std::int32_t type = m_state.readSuffix();
     if (m_state.functions.find(procedureName(type, name)) >= 0) {
         diagnose("%s should be a variable but not a function", name.c_str());
+        m_state.recordFault(CompileError::ProcedureAsVariable, writtenName(procedureName(type, name)));
         return 0;
     }
     VariableRef ref;
     if (!resolveForStatement(variableName(type, name), type, ref)) return 0;
-    if (compileIndexes(ref, name) < 0) return 0;
+    if (compileIndexes(ref, name, nameColumn) < 0) return 0;
     writeAddress(ref);
     return type;
 }

@@ -20,7 +20,8 @@ public:
     int resolveForStatement(std::string_view name, std::int32_t type, VariableRef& ref);
     // indexes -> "(" expression ("," | ")") ... one integer expression per dimension, each pushed.
     // nameAsWritten goes into the message for an array used without indexes. 0, or -1 after a message.
-    int compileIndexes(const VariableRef& ref, std::string_view nameAsWritten);
+    // nameColumn: where the name stands on the statement's line, for a failure that is about the name.
+    int compileIndexes(const VariableRef& ref, std::string_view nameAsWritten, std::int32_t nameColumn);
     // Leaves the variable's address in r0.
     void writeAddress(const VariableRef& ref);
     // Stores the value in r3 (of value type `value`) into the variable of type code `type` at [r0].

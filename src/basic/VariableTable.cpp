@@ -14,17 +14,17 @@ int VariableTable::add(std::string_view name, std::int32_t type, const std::int3
         VariableEntry& e = m_entries[static_cast<std::size_t>(existing)];
         if (e.type != type) {
             diagnose("Variable type error\n");
-            return -1;
+            return kTypeConflict;
         }
         if (sizes != nullptr && e.dimensionCount == 0) {
             diagnose("Variable types are not the same\n");
-            return -2;
+            return kScalarRedeclared;
         }
         return existing;  // a second declaration keeps the first sizes
     }
 
     // Only a global's name is written into the VAsm text; locals are reached through the frame.
-    if (!m_frameRelative && !generatedNameFits(name)) return -4;
+    if (!m_frameRelative && !generatedNameFits(name)) return kNameTooLong;
 
     // A size of 0 ends the list, so a list that starts with 0 declares a scalar.
     std::int64_t elements = 1;
@@ -34,7 +34,7 @@ int VariableTable::add(std::string_view name, std::int32_t type, const std::int3
         ++dimensions;
         if (*s < 0 || elements > kMaxElements) {
             diagnose("Array is too large\n");
-            return -3;
+            return kTooLarge;
         }
     }
     std::int64_t frameOffset = offset != 0 ? offset : m_nextOffset;
@@ -42,7 +42,7 @@ int VariableTable::add(std::string_view name, std::int32_t type, const std::int3
     std::int64_t nextOffset = std::int64_t{m_nextOffset} - 4 * elements;
     if (frameOffset < INT32_MIN || nextOffset < INT32_MIN) {
         diagnose("Array is too large\n");
-        return -3;
+        return kTooLarge;
     }
 
     VariableEntry& e = m_entries.emplace_back();

@@ -21,6 +21,7 @@ struct VariableEntry {
     std::int32_t elementCount = 1;     // product of the dimension sizes
     std::int32_t frameOffset = 0;      // local tables only
     CGrowArray<std::int32_t> sizes;    // the sizes in the order written, then a 0
+    std::int32_t line = 0;             // input line of its first DIM, 0 when never declared
 
     std::int32_t size(int dimension) { return sizes.At(static_cast<std::uint32_t>(dimension)); }
 };
@@ -39,9 +40,11 @@ public:
     int find(std::string_view name) const;
     // Adds a variable, or finds the one already there. sizes: a 0-terminated list of dimension sizes, or
     // null for a scalar; offset: an explicit frame offset, or 0 for the next free one.
-    // Result: the index; -1 an existing variable of another type; -2 sizes given for an existing scalar;
-    // -3 an array too large to address; -4 a global whose name is too long for the assembler. The
-    // messages go to the diagnostics stream.
+    // Result: the index, or one of the refusals below. The messages go to the diagnostics stream.
+    static constexpr int kTypeConflict = -1;      // an existing variable of another type
+    static constexpr int kScalarRedeclared = -2;  // sizes given for an existing scalar
+    static constexpr int kTooLarge = -3;          // an array too large to address
+    static constexpr int kNameTooLong = -4;       // a global whose name is too long for the assembler
     int add(std::string_view name, std::int32_t type, const std::int32_t* sizes, std::int32_t offset);
     void clear();
 

@@ -1,7 +1,11 @@
 #include "ide/BuildPipeline.h"
 
+#include <cstdio>
+
 #include "asm/Assembler.h"
+#include "asm/LineMap.h"
 #include "basic/BasicCompiler.h"
+#include "ide/BuildDiagnostics.h"
 #include "ide/BuildPaths.h"
 #include "ide/File.h"
 #include "ide/IdeTexts.h"
@@ -11,6 +15,7 @@
 #include "vm/VirtualMachine.h"
 
 bool CBuildPipeline::Compile(CBuildDocument& document) {
+    m_diagnostics.clear();
     if (document.m_sourcePath.empty()) {
         m_host.ShowMessageBox(IdeText::kSaveFirst);
         return false;
@@ -21,11 +26,20 @@ bool CBuildPipeline::Compile(CBuildDocument& document) {
     const BuildPaths paths = BuildPaths::For(document.m_sourcePath, m_folders.tempFolder);
     if (!PathsFit(paths) || !CreateEmptyTmpA(paths.tmpA)) return false;
     CUseGatherer gatherer(m_folders, m_host);
-    if (!gatherer.Gather(document.m_sourcePath, paths.tmpA)) return false;
+    if (!gatherer.Gather(document.m_sourcePath, paths.tmpA)) {
+        m_diagnostics = gatherer.Diagnostics();
+        return false;
+    }
+    const CSourceLineMap& sources = gatherer.LineMap();
 
     m_host.ClearMessages();
     m_host.AddMessage(IdeText::kStartCompile + document.m_sourcePath);
-    switch (CompileToVasm(paths)) {
+    RemoveLineMaps(paths, document.m_sourcePath);
+    BasicCompiler compiler;
+    CompileResult compiled = CompileToVasm(paths, compiler);
+    if (compiled != CompileResult::CannotOpen)
+        AddCompileDiagnostics(compiler, compiled == CompileResult::Failed, sources, document.m_sourcePath, m_diagnostics);
+    switch (compiled) {
     case CompileResult::CannotOpen:
         m_host.AddMessage(IdeText::kOpenFailed);
         return false;
@@ -41,7 +55,8 @@ bool CBuildPipeline::Compile(CBuildDocument& document) {
 
     VirtualMachine machine;
     CAssembler assembler;
-    if (assembler.Load(machine, paths.tmpCod.c_str(), 0) < 0) {
+    if (int assembled = assembler.Load(machine, paths.tmpCod.c_str(), 0); assembled < 0) {
+        m_diagnostics.push_back(AssemblyDiagnostic(assembler, assembled, compiler, sources, document.m_sourcePath));
         m_host.AddMessage(IdeText::kLinkFailed);
         m_host.AddMessage(IdeText::kImageFailed);
         return false;
@@ -54,7 +69,32 @@ bool CBuildPipeline::Compile(CBuildDocument& document) {
         return false;
     }
     m_host.AddMessage(IdeText::kImageWrittenHead + paths.image + IdeText::kImageWrittenTail);
+    WriteLineMaps(paths, document.m_sourcePath, MakeLineMap(assembler, machine, compiler, sources));
     return true;
+}
+
+namespace {
+
+// prog.map beside the image and tmp.map beside tmp.cod, leaving out a name that is the source's own.
+std::vector<std::string> LineMapPaths(const BuildPaths& paths, const std::string& sourcePath) {
+    std::vector<std::string> maps;
+    for (const std::string& program : {paths.image, paths.tmpCod}) {
+        std::string map = CLineMap::PathBeside(program);
+        if (map != sourcePath) maps.push_back(map);
+    }
+    return maps;
+}
+
+}  // namespace
+
+// A map is a help, not part of the build: one that cannot be written is left out.
+void CBuildPipeline::WriteLineMaps(const BuildPaths& paths, const std::string& sourcePath, const CLineMap& map) {
+    for (const std::string& path : LineMapPaths(paths, sourcePath)) map.Write(path);
+}
+
+// The maps of an earlier build would describe a program that is no longer there.
+void CBuildPipeline::RemoveLineMaps(const BuildPaths& paths, const std::string& sourcePath) {
+    for (const std::string& path : LineMapPaths(paths, sourcePath)) std::remove(path.c_str());
 }
 
 // The paths of tmp.a and tmp.cod have room for 199 characters (they were always named in a 200-byte buffer); a
@@ -78,12 +118,11 @@ bool CBuildPipeline::CreateEmptyTmpA(const std::string& path) {
 
 // tmp.a (text) through a fresh compiler into tmp.cod. When tmp.cod cannot be written either, the build stops here:
 // going on would assemble whatever an earlier build left in that file.
-CBuildPipeline::CompileResult CBuildPipeline::CompileToVasm(const BuildPaths& paths) {
+CBuildPipeline::CompileResult CBuildPipeline::CompileToVasm(const BuildPaths& paths, BasicCompiler& compiler) {
     CFileStream input;
     CFileStream output;
     if (input.Open(paths.tmpA.c_str(), OpenRead) != 0 || output.Open(paths.tmpCod.c_str(), OpenWrite) != 0)
         return CompileResult::CannotOpen;
-    BasicCompiler compiler;
     int compiled = compiler.compile(&input, &output);
     input.Close();
     output.Close();

@@ -4,12 +4,21 @@
 //   folder); assemble tmp.cod into a machine; write the machine's registers, size and memory as <base>.bin.
 // Every stage reports to the message list (newest line first) or, for a few failures, in a message box. The
 // compiler's own diagnostics go to g_diagOut, which the caller attaches where it likes (the IDE leaves it alone).
+// Besides, every build collects its findings as Diagnostics placed in the user's own files (errors, and warnings
+// that never fail a build), and a build that writes its image writes line maps beside it and beside tmp.cod.
 #include <string>
+#include <vector>
 
 #include "ide/BuildHost.h"
+#include "ide/Diagnostic.h"
 #include "ide/KitFolders.h"
 
 struct BuildPaths;
+class BasicCompiler;
+class CAssembler;
+class CLineMap;
+class CSourceLineMap;
+class VirtualMachine;
 
 class CBuildPipeline {
 public:
@@ -21,12 +30,18 @@ public:
     // Runs the whole build for `document`; true only when the image file was written.
     bool Compile(CBuildDocument& document);
 
+    // The findings of the last Compile, in the order found: at most one error, any number of warnings.
+    const std::vector<Diagnostic>& Diagnostics() const { return m_diagnostics; }
+
 private:
     bool PathsFit(const BuildPaths& paths);
     bool CreateEmptyTmpA(const std::string& path);
     enum class CompileResult { Ok, Failed, CannotOpen };
-    CompileResult CompileToVasm(const BuildPaths& paths);
+    CompileResult CompileToVasm(const BuildPaths& paths, BasicCompiler& compiler);
+    void WriteLineMaps(const BuildPaths& paths, const std::string& sourcePath, const CLineMap& map);
+    void RemoveLineMaps(const BuildPaths& paths, const std::string& sourcePath);
 
     KitFolders m_folders;
     CBuildHost& m_host;
+    std::vector<Diagnostic> m_diagnostics;
 };

@@ -1,5 +1,10 @@
 #include "ide/UseGatherer.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "ide/BuildDiagnostics.h"
 #include "ide/File.h"
 #include "ide/IdeTexts.h"
 #include "ide/SourceLineReader.h"
@@ -11,6 +16,18 @@ bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
 
 // Upper case for the ASCII letters only, whatever the locale, so other bytes of a line pass through unchanged.
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Why a file cannot be read, in the system's words.
+std::string WhyUnreadable(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return std::strerror(EISDIR);
+    errno = 0;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fclose(file);
+        return "read error";
+    }
+    return std::strerror(errno != 0 ? errno : ENOENT);
+}
 
 } // namespace
 
@@ -27,10 +44,14 @@ CUseGatherer::LineKind CUseGatherer::Classify(const std::string& piece, size_t& 
 
 bool CUseGatherer::Gather(const std::string& sourcePath, const std::string& tmpAPath) {
     m_tmpAPath = tmpAPath;
+    m_sourcePath = sourcePath;
     m_lineNumber = 0;
+    m_lines.Clear();
+    m_diagnostics.clear();
     CSourceLineReader source;
     if (!source.Open(sourcePath)) {
         m_host.ShowMessageBox(IdeText::kOpenSourceFailed);
+        Refuse(BuildError::SourceUnreadable, WhyUnreadable(sourcePath), 0);
         return false;
     }
     CFile tmpA;
@@ -40,10 +61,15 @@ bool CUseGatherer::Gather(const std::string& sourcePath, const std::string& tmpA
         ++m_lineNumber;
         size_t first;
         LineKind kind = Classify(piece, first);
-        if (kind == LineKind::Comment) continue;
+        if (kind == LineKind::Comment) {
+            m_lines.Skipped(sourcePath, piece);
+            continue;
+        }
         if (kind == LineKind::Use) {
             sawUse = true;
+            m_useLine = m_lines.CurrentLine(sourcePath);
             if (!InsertLibrary(piece, first, tmpA)) return false;
+            m_lines.Skipped(sourcePath, piece);
             continue;
         }
         if (!OpenTmpAForAppend(tmpA)) return false;
@@ -51,6 +77,7 @@ bool CUseGatherer::Gather(const std::string& sourcePath, const std::string& tmpA
             m_host.ShowMessageBox(IdeText::kOpenTempFailed);
             return false;
         }
+        m_lines.Copied(sourcePath, piece);
     }
     if (tmpA.IsOpen() && !tmpA.Close()) {
         m_host.ShowMessageBox(IdeText::kOpenTempFailed);
@@ -67,6 +94,7 @@ bool CUseGatherer::InsertLibrary(const std::string& piece, size_t first, CFile& 
     size_t close = open == std::string::npos ? std::string::npos : line.find('"', open + 1);
     if (close == std::string::npos) {
         m_host.AddMessage(FormatText(IdeText::kSyntaxErrorInLine, m_lineNumber));
+        Refuse(BuildError::UseSyntax, {}, m_useLine);
         return false;
     }
     std::string path;
@@ -74,6 +102,7 @@ bool CUseGatherer::InsertLibrary(const std::string& piece, size_t first, CFile& 
     std::string bytes;
     if (!CFile::ReadAll(path, bytes)) {
         m_host.AddMessage(FormatText(IdeText::kLibraryMissing, m_lineNumber, path.c_str()));
+        Refuse(BuildError::LibraryMissing, path, m_useLine);
         return false;
     }
     if (!OpenTmpAForAppend(tmpA)) return false;
@@ -81,6 +110,8 @@ bool CUseGatherer::InsertLibrary(const std::string& piece, size_t first, CFile& 
         m_host.ShowMessageBox(IdeText::kOpenTempFailed);
         return false;
     }
+    m_lines.Copied(path, bytes);
+    m_lines.Inserted("\r\n");
     return true;
 }
 
@@ -88,6 +119,7 @@ bool CUseGatherer::InsertLibrary(const std::string& piece, size_t first, CFile& 
 bool CUseGatherer::LibraryPathFor(std::string name, std::string& path) {
     if (name.size() > kMaxUseName) {
         m_host.AddMessage(FormatText(IdeText::kUseNameTooLong, m_lineNumber));
+        Refuse(BuildError::UseNameTooLong, name, m_useLine);
         return false;
     }
     if (name.find(".BAS") != std::string::npos)
@@ -96,6 +128,7 @@ bool CUseGatherer::LibraryPathFor(std::string name, std::string& path) {
         path = m_folders.stdlibFolder + "/" + name;
     else {
         m_host.AddMessage(FormatText(IdeText::kSyntaxErrorInLine, m_lineNumber));
+        Refuse(BuildError::UseSyntax, name, m_useLine);
         return false;
     }
     return true;
@@ -121,5 +154,13 @@ bool CUseGatherer::CopySourceExactly(const std::string& sourcePath) {
         m_host.ShowMessageBox(IdeText::kOpenTempFailed);
         return false;
     }
+    m_lines.Clear();
+    m_lines.Copied(sourcePath, bytes);
     return true;
+}
+
+void CUseGatherer::Refuse(BuildError error, const std::string& subject, std::int32_t line) {
+    SourcePlace place{line > 0 ? m_sourcePath : std::string(), line};
+    m_diagnostics.push_back(MakeDiagnostic(DiagnosticSeverity::Error, place, m_sourcePath,
+                                           static_cast<std::int32_t>(error), BuildErrorMessage(error, subject)));
 }

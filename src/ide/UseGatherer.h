@@ -8,9 +8,13 @@
 // line is copied as read. A source with no USE line at all is copied byte for byte instead.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "ide/BuildHost.h"
+#include "ide/BuildMessages.h"
+#include "ide/Diagnostic.h"
 #include "ide/KitFolders.h"
+#include "ide/SourceLineMap.h"
 
 class CFile;
 
@@ -25,6 +29,11 @@ public:
     // already been told why (message box or message-list line).
     bool Gather(const std::string& sourcePath, const std::string& tmpAPath);
 
+    // Where each line of tmp.a came from, after Gather.
+    const CSourceLineMap& LineMap() const { return m_lines; }
+    // Why Gather failed, placed at the USE line at fault, when the reason is the user's to mend.
+    const std::vector<Diagnostic>& Diagnostics() const { return m_diagnostics; }
+
 private:
     enum class LineKind { Comment, Use, Plain };
     static LineKind Classify(const std::string& piece, size_t& firstSignificant);
@@ -33,9 +42,14 @@ private:
     bool LibraryPathFor(std::string name, std::string& path);
     bool OpenTmpAForAppend(CFile& tmpA);
     bool CopySourceExactly(const std::string& sourcePath);
+    void Refuse(BuildError error, const std::string& subject, std::int32_t line);
 
     const KitFolders& m_folders;
     CBuildHost& m_host;
     std::string m_tmpAPath;
+    std::string m_sourcePath;
     int m_lineNumber = 0;
+    std::int32_t m_useLine = 0;  // the true line of the USE line being handled (long lines count once)
+    CSourceLineMap m_lines;
+    std::vector<Diagnostic> m_diagnostics;
 };

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "asm/Assembler.h"
+#include "runner/RunTimeErrors.h"
 #include "util/GlobalStreams.h"
 #include "util/PrintF.h"
 #include "vm/VirtualMachine.h"
@@ -64,8 +65,12 @@ int RunnerEntry(VirtualMachine& machine, RunnerHost& host, std::string_view comm
         host.Close();
         return kExitLoadFailed;
     }
+    CRunTimeLines lines;
+    lines.Load(path, machine);
     RunInFolder(machine, SplitProgramPath(path).folder);
+    const std::string errorLine = lines.Describe(machine);
+    if (!errorLine.empty()) g_diagOut.Write(errorLine.data(), static_cast<int>(errorLine.size()));
     host.WaitFinalKey();
     host.Close();
-    return kExitAfterRun;
+    return machine.LastError() != 0 ? kExitRunError : kExitAfterRun;
 }

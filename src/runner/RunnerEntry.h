@@ -34,9 +34,12 @@ ProgramPath SplitProgramPath(std::string_view path);
 bool IsImagePath(std::string_view path);
 
 inline constexpr int kExitAfterRun = 0;
+inline constexpr int kExitRunError = 1;
 inline constexpr int kExitLoadFailed = -2;
 
 // Loads the program the command line names into machine, runs it and waits for the final key.
-// Returns 0 after a run (whatever the program's end) and after an empty command line, -2 when
-// loading fails (after printing the assembler's message and "load <path> failed <code>" on g_diagOut).
+// Returns 0 after a run that ends with EXIT and after an empty command line, 1 after a run-time error (a
+// failed run is never reported as a success), -2 when loading fails (after printing the assembler's message
+// and "load <path> failed <code>" on g_diagOut). After a run-time error, when a line map made for this image
+// lies beside the program, the line it happened in follows the machine's own report on g_diagOut.
 int RunnerEntry(VirtualMachine& machine, RunnerHost& host, std::string_view commandLine);

@@ -53,6 +53,8 @@ VirtualMachine::~VirtualMachine() = default;
 
 void VirtualMachine::Reset() {
     m_stopCode = 0;
+    m_lastError = 0;
+    m_lastErrorAddress = 0;
     std::memcpy(m_registers, m_initial, sizeof m_registers);
     m_stackFloor = m_initial[RB];
     NoteStackLoad();
@@ -99,6 +101,8 @@ int32_t VirtualMachine::Run() {
 
 void VirtualMachine::ErrorHook(int32_t code) {
     m_stopCode = int32_t(kStopError);
+    m_lastError = code;
+    m_lastErrorAddress = m_registers[RP];
     PrintF(g_diagOut, "[Vm Error]: %d at RP=%lxh\r\n", code, (unsigned long)m_registers[RP]);
 }
 

@@ -70,10 +70,15 @@ public:
     void SetReg(int index, uint32_t value) { m_registers[index & 7] = value; }
     const uint32_t* InitialRegisters() const { return m_initial; }
     int32_t StopCode() const { return m_stopCode; }
+    // The code of the run-time error that stopped the last run and rp when it was reported (0, 0 when none).
+    int32_t LastError() const { return m_lastError; }
+    uint32_t LastErrorAddress() const { return m_lastErrorAddress; }
     void SetStopCode(int32_t code) { m_stopCode = code; }
     StringTable* Strings() { return m_strings.get(); }
     // The lowest address a push may store at while the program uses the stack it was given (0: none).
     uint32_t StackFloor() const { return m_stackFloor; }
+    // The floor that holds now: 0 while the program runs on a stack of its own making.
+    uint32_t ActiveStackFloor() const { return m_ownStack ? 0 : m_stackFloor; }
 
     // Memory access that never leaves memory: missing bytes read 0, writes past the end are dropped.
     uint32_t ReadMemory(uint32_t address, unsigned width) const;
@@ -94,6 +99,8 @@ protected:
     uint32_t m_registers[isa::kRegisterCount] = {};
     uint32_t m_initial[isa::kRegisterCount] = {};
     int32_t m_stopCode = 0;
+    int32_t m_lastError = 0;
+    uint32_t m_lastErrorAddress = 0;
     std::unique_ptr<StringTable> m_strings;
     uint32_t m_stackFloor = 0;  // the initial rb, taken at reset
     bool m_ownStack = false;    // rs was loaded below the floor: the floor does not apply

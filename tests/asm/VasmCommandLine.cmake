@@ -4,17 +4,7 @@
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
-function(expect what actual wanted)
-  if(NOT "${actual}" STREQUAL "${wanted}")
-    message(FATAL_ERROR "${what}: got [${actual}], wanted [${wanted}]")
-  endif()
-endfunction()
-
-function(expect_match what actual pattern)
-  if(NOT "${actual}" MATCHES "${pattern}")
-    message(FATAL_ERROR "${what}: [${actual}] does not match [${pattern}]")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../ExpectInScripts.cmake)
 
 # Success: SRC with its extension replaced by .bin, one line on stdout, exit 0.
 file(WRITE "${WORK}/good.source.cod" "LD int r0,5\nEXIT\n")

@@ -15,6 +15,10 @@ struct Compiled {
     std::string vasm;
     std::string diagnostics;
     std::int32_t errorCode = 0;
+    // What the compiler records beside its output.
+    CompileFault fault;
+    std::vector<CompileNote> notes;
+    std::vector<std::int32_t> origins;
 };
 
 inline void fillStream(CMemoryStream& stream, std::string_view text) {
@@ -38,6 +42,9 @@ inline Compiled compileBasic(std::string_view source) {
     c.vasm = contentOf(out);
     c.diagnostics = contentOf(diag);
     c.errorCode = compiler.errorCode();
+    c.fault = compiler.fault();
+    c.notes = compiler.notes();
+    c.origins = compiler.lineOrigins();
     return c;
 }
 

@@ -1,6 +1,9 @@
 // Where the build looks for library folders and puts tmp.a.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "TestSupport.h"
 #include "ide/KitFolders.h"
 
@@ -25,6 +28,42 @@ TEST(KitFolders, LibraryFoldersFallBackToTheInstalledShareFolder) {
 
     fs::remove_all(share);
     EXPECT_EQ(KitFolders::ForExecutableIn(bin).functionFolder, bin + "/function");
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() { had_ ? (void)setenv(name_, old_.c_str(), 1) : (void)unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+// An installed kit's bin/ is not writable: tmp.a then goes into the user's cache folder, made when missing.
+// XDG_CACHE_HOME counts only when it is an absolute path; else the cache is ~/.cache.
+TEST(KitFolders, TmpAGoesToTheUsersCacheWhenTheExecutablesFolderIsNotWritable) {
+    ScratchFolder scratch("cache");
+    const std::string readOnlyBin = scratch / "no-such-folder/bin";  // writable by nobody, root included
+    const struct { const char* xdg; std::string expected; } cases[] = {
+        {"xdg", scratch / "home/.cache/kestrel"},
+        {"", scratch / "home/.cache/kestrel"},
+        {nullptr, scratch / "xdg-abs/kestrel"},
+    };
+    ScopedEnv home("HOME", scratch / "home");
+    for (const auto& c : cases) {
+        ScopedEnv xdg("XDG_CACHE_HOME", c.xdg ? std::string(c.xdg) : scratch / "xdg-abs");
+        EXPECT_EQ(KitFolders::ForExecutableIn(readOnlyBin).tempFolder, c.expected) << (c.xdg ? c.xdg : "absolute");
+        EXPECT_TRUE(fs::is_directory(c.expected));
+    }
+    const std::string writableBin = scratch / "bin";
+    fs::create_directories(writableBin);
+    EXPECT_EQ(KitFolders::ForExecutableIn(writableBin).tempFolder, writableBin);
 }
 
 TEST(KitFolders, ExecutableFolderIsWhereTheTestRuns) {

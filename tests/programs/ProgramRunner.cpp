@@ -1,20 +1,33 @@
-// Runs one test program and checks what it did against the expectations written inside it.
+// Runs test programs and checks what each did against the expectations written inside it.
 //
-// A program file (VAsm .cod or BASIC .bas) carries its expectations in comment lines; the runner looks for these
-// markers anywhere in a line and takes the rest of the line as it stands:
+// A program file (VAsm .cod or BASIC .bas) carries its expectations in its comment lines: lines whose first
+// character after blanks is the comment character (";" or "'" in VAsm, "'" in BASIC). A marker must follow the
+// comment character (and blanks); the rest of the line is taken as it stands. Markers in code lines are not read,
+// so `DATA s byte "expect: hi",0` is data, not an expectation.
 //
 //   expect: TEXT            one line of stdout (the lines in order; CR LF in the output counts as one line end)
 //   expect raw: TEXT        the whole of stdout, byte for byte, with C escapes (\r \n \t \\ \xHH)
-//   expect stderr: TEXT     one line of stderr (checked only when the file has such lines)
+//   expect stderr: TEXT     one line of stderr; without such lines stderr must be empty
 //   expect exit: N          the exit status of the run (default 0)
 //   stdin: TEXT             one line of standard input (a line feed is added)
 //   stdin raw: TEXT         standard input as it stands, with C escapes
 //   expect build: fail      a .bas that must not compile; stdout/stderr lines then refer to `kestrel --build`
+//   expect build: only      a program that must build (a .bas) or assemble (a .cod with `vasm`) but is not run:
+//                           it needs a window, or runs until it is stopped
+//   run: embedded           run the image with `kestrel --embedded-run` instead of gantry (a .cod is assembled
+//                           with `vasm` first); the run-time line's milliseconds read as N ("本次运行耗时N ms")
+//   image: truncate         drop the last byte of the image before it runs
 //
-// A .cod runs with `gantry --console FILE`. A .bas is copied into a scratch folder, built with `kestrel --build`,
-// and its image run with `gantry --console`.
+// A .cod runs with `gantry --console FILE`. A .bas is copied into a scratch folder with the pictures (.tga) beside
+// it, built there with `kestrel --build NAME.bas` (whose stderr must then be empty), and its image run with
+// `gantry --console`, so the program finds its pictures in its own folder as it would at home, and a run-time error
+// names NAME.bas and its line, from the line map the build wrote.
 //
-// usage: program_runner FILE BINDIR
+// usage: program_runner BINDIR PATH...   (a PATH that is a folder stands for every .cod and .bas below it)
+// In expected lines, `{program}` stands for the path of the file the run was given (a load failure names it).
+//
+// The last line of the output is always `N passed, N failed`; the exit status is 0 only when none failed.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +53,9 @@ struct Expectations {
     std::string input;
     int exitStatus = 0;
     bool buildFails = false;
+    bool buildOnly = false;
+    bool embedded = false;
+    bool truncateImage = false;
 };
 
 struct Outcome {
@@ -73,36 +89,57 @@ std::string unescape(const std::string& s) {
     return r;
 }
 
-// Takes the text after `marker` in `line`, if the marker is there.
-bool after(const std::string& line, const std::string& marker, std::string& rest) {
-    size_t at = line.find(marker);
-    if (at == std::string::npos) return false;
-    rest = line.substr(at + marker.size());
-    if (!rest.empty() && rest.back() == '\r') rest.pop_back();
+// The text of a comment line after its comment character and blanks; false for a code line.
+bool commentText(const std::string& line, bool vasm, std::string& text) {
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    char c = line[first];
+    if (c != '\'' && !(vasm && c == ';')) return false;
+    size_t body = line.find_first_not_of(" \t", first + 1);
+    text = body == std::string::npos ? "" : line.substr(body);
+    if (!text.empty() && text.back() == '\r') text.pop_back();
     return true;
+}
+
+// Takes the text after `marker` when the comment begins with it.
+bool after(const std::string& comment, const std::string& marker, std::string& rest) {
+    if (comment.compare(0, marker.size(), marker) != 0) return false;
+    rest = comment.substr(marker.size());
+    if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+    return true;
+}
+
+void readMarker(const std::string& comment, Expectations& e) {
+    std::string rest;
+    if (after(comment, "expect raw:", rest)) {
+        e.haveRaw = true;
+        e.raw += unescape(rest);
+    } else if (after(comment, "expect stderr:", rest))
+        e.err.push_back(rest);
+    else if (after(comment, "expect exit:", rest))
+        e.exitStatus = std::atoi(rest.c_str());
+    else if (after(comment, "expect build:", rest)) {
+        e.buildFails = rest == "fail";
+        e.buildOnly = rest == "only";
+    } else if (after(comment, "expect:", rest))
+        e.out.push_back(rest);
+    else if (after(comment, "run: embedded", rest))
+        e.embedded = true;
+    else if (after(comment, "image: truncate", rest))
+        e.truncateImage = true;
+    else if (after(comment, "stdin raw:", rest))
+        e.input += unescape(rest);
+    else if (after(comment, "stdin:", rest))
+        e.input += rest + "\n";
 }
 
 Expectations readExpectations(const fs::path& file) {
     Expectations e;
+    bool vasm = file.extension() == ".cod";
     std::ifstream in(file, std::ios::binary);
-    std::string line, rest;
-    while (std::getline(in, line)) {
-        if (after(line, "expect raw: ", rest)) {
-            e.haveRaw = true;
-            e.raw += unescape(rest);
-        } else if (after(line, "expect stderr: ", rest) || after(line, "expect stderr:", rest))
-            e.err.push_back(rest);
-        else if (after(line, "expect exit: ", rest))
-            e.exitStatus = std::atoi(rest.c_str());
-        else if (after(line, "expect build: fail", rest))
-            e.buildFails = true;
-        else if (after(line, "expect: ", rest) || after(line, "expect:", rest))
-            e.out.push_back(rest);
-        else if (after(line, "stdin raw: ", rest))
-            e.input += unescape(rest);
-        else if (after(line, "stdin: ", rest) || after(line, "stdin:", rest))
-            e.input += rest + "\n";
-    }
+    std::string line, comment;
+    while (std::getline(in, line))
+        if (commentText(line, vasm, comment)) readMarker(comment, e);
     return e;
 }
 
@@ -113,7 +150,8 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
-// Runs argv in `dir` with `input` on stdin; kills it after a generous time so a hang fails instead of blocking CI.
+// Runs argv in the scratch folder with `input` on stdin; kills it after a generous time so a hang fails instead of
+// blocking CI.
 Outcome run(const std::vector<std::string>& argv, const std::string& input, const fs::path& scratch) {
     fs::path inPath = scratch / "stdin.txt", outPath = scratch / "stdout.txt", errPath = scratch / "stderr.txt";
     std::ofstream(inPath, std::ios::binary) << input;
@@ -126,6 +164,7 @@ Outcome run(const std::vector<std::string>& argv, const std::string& input, cons
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (chdir(scratch.c_str()) != 0) _exit(127);
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -167,13 +206,35 @@ std::string joined(const std::vector<std::string>& lines) {
     return r;
 }
 
+// Puts the program's path in place of each `{program}`.
+std::string withProgram(std::string text, const std::string& program) {
+    const std::string marker = "{program}";
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + program.size()))
+        text.replace(at, marker.size(), program);
+    return text;
+}
+
+// The embedded run's time line differs from run to run: its milliseconds read as N.
+std::string withoutRunTime(const std::string& text) {
+    static const std::string kTime = "本次运行耗时";
+    std::string r;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(kTime, 0) == 0 && line.size() > kTime.size() + 3 && line.compare(line.size() - 3, 3, " ms") == 0)
+            line = kTime + "N ms";
+        r += line + "\n";
+    }
+    return r;
+}
+
 bool check(const char* what, const std::string& expected, const std::string& actual) {
     if (expected == actual) return true;
     std::cerr << "FAIL " << what << "\n--- expected ---\n" << expected << "\n--- actual ---\n" << actual << "\n---\n";
     return false;
 }
 
-bool checkOutcome(const Expectations& e, const Outcome& o, bool checkStdout) {
+// stdout is compared when `checkStdout`; stderr always (empty unless the program states its lines).
+bool checkOutcome(const Expectations& e, const Outcome& o, bool checkStdout, const std::string& program = "") {
     bool ok = true;
     if (o.timedOut) {
         std::cerr << "FAIL: timed out\n";
@@ -183,59 +244,121 @@ bool checkOutcome(const Expectations& e, const Outcome& o, bool checkStdout) {
         if (e.haveRaw)
             ok &= check("stdout (raw)", e.raw, o.out);
         else
-            ok &= check("stdout", joined(e.out), asLines(o.out));
+            ok &= check("stdout", withProgram(joined(e.out), program), asLines(o.out));
     }
-    if (!e.err.empty()) ok &= check("stderr", joined(e.err), asLines(o.err));
+    ok &= check("stderr", withProgram(joined(e.err), program), asLines(o.err));
     return ok;
+}
+
+// A .bas that must not compile: its build's stdout (when stated) and stderr are the expectations.
+bool checkFailedBuild(const Expectations& e, const Outcome& build) {
+    bool ok = checkOutcome(e, build, !e.out.empty() || e.haveRaw);
+    if (build.status == 0) {
+        std::cerr << "FAIL: the build succeeded\n";
+        ok = false;
+    }
+    return ok;
+}
+
+// Builds a .bas copied into `scratch`; the image path on success, empty after a failed build.
+fs::path buildProgram(const fs::path& source, const fs::path& bin, const fs::path& scratch, Outcome& build) {
+    fs::path program = scratch / source.filename();
+    fs::copy_file(source, program, fs::copy_options::overwrite_existing);
+    for (const auto& entry : fs::directory_iterator(source.parent_path()))
+        if (entry.is_regular_file() && entry.path().extension() == ".tga")
+            fs::copy_file(entry.path(), scratch / entry.path().filename(), fs::copy_options::overwrite_existing);
+    // Built by its name in its folder, so that the build's findings name it as the expectations do.
+    build = run({(bin / "kestrel").string(), "--build", program.filename().string()}, "", scratch);
+    return build.status == 0 ? program.replace_extension(".bin") : fs::path();
+}
+
+// Assembles a .cod into the scratch folder for the embedded machine; the image path, empty when vasm failed.
+fs::path assembleProgram(const fs::path& source, const fs::path& bin, const fs::path& scratch) {
+    fs::path image = (scratch / source.filename()).replace_extension(".bin");
+    Outcome assembly = run({(bin / "vasm").string(), source.string(), "-o", image.string()}, "", scratch);
+    if (assembly.status == 0) return image;
+    std::cerr << "FAIL: vasm exited " << assembly.status << "\n" << assembly.out << assembly.err;
+    return fs::path();
+}
+
+// The image on the embedded machine, as `kestrel --embedded-run` runs it.
+Outcome runEmbedded(const Expectations& e, const fs::path& image, const fs::path& bin, const fs::path& scratch) {
+    if (e.truncateImage) fs::resize_file(image, fs::file_size(image) - 1);
+    Outcome o = run({(bin / "kestrel").string(), "--embedded-run", image.string()}, e.input, scratch);
+    o.out = withoutRunTime(o.out);
+    return o;
+}
+
+bool runOne(const fs::path& file, const fs::path& bin, const fs::path& scratch) {
+    Expectations e = readExpectations(file);
+    fs::path program = file;
+    if (file.extension() == ".bas") {
+        Outcome build;
+        program = buildProgram(file, bin, scratch, build);
+        if (e.buildFails) return checkFailedBuild(e, build);
+        if (program.empty() || !build.err.empty()) {
+            std::cerr << "FAIL: build exited " << build.status << "\n" << build.out << build.err;
+            return false;
+        }
+        if (e.buildOnly) return true;
+    } else if (e.embedded) {
+        program = assembleProgram(file, bin, scratch);
+        if (program.empty()) return false;
+    } else if (e.buildOnly) {
+        Outcome assembly = run({(bin / "vasm").string(), file.string(), "-o", (scratch / "only.bin").string()}, "",
+                               scratch);
+        if (assembly.status != 0) std::cerr << "FAIL: vasm exited " << assembly.status << "\n" << assembly.out;
+        return assembly.status == 0;
+    }
+    Outcome o = e.embedded ? runEmbedded(e, program, bin, scratch)
+                           : run({(bin / "gantry").string(), "--console", program.string()}, e.input, scratch);
+    bool ok = checkOutcome(e, o, true, program.string());
+    if (o.status != e.exitStatus) {
+        std::cerr << "FAIL exit status: expected " << e.exitStatus << ", got " << o.status << "\n";
+        ok = false;
+    }
+    return ok;
+}
+
+bool isProgram(const fs::path& p) { return p.extension() == ".cod" || p.extension() == ".bas"; }
+
+std::vector<fs::path> programsIn(const std::vector<std::string>& paths) {
+    std::vector<fs::path> files;
+    for (const auto& arg : paths) {
+        fs::path p = fs::absolute(arg);
+        if (!fs::is_directory(p)) {
+            files.push_back(p);
+            continue;
+        }
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::recursive_directory_iterator(p))
+            if (entry.is_regular_file() && isProgram(entry.path())) found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: program_runner FILE BINDIR\n";
+    if (argc < 3) {
+        std::cerr << "usage: program_runner BINDIR PATH...\n";
         return 2;
     }
-    fs::path file = fs::absolute(argv[1]);
-    fs::path bin = fs::absolute(argv[2]);
-    Expectations e = readExpectations(file);
+    fs::path bin = fs::absolute(argv[1]);
+    std::vector<fs::path> files = programsIn({argv + 2, argv + argc});
 
     fs::path scratch = fs::temp_directory_path() / ("kestrel-prog-" + std::to_string(getpid()));
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
-
-    bool ok = true;
-    fs::path program = file;
-    if (file.extension() == ".bas") {
-        program = scratch / file.filename();
-        fs::copy_file(file, program);
-        Outcome build = run({(bin / "kestrel").string(), "--build", program.string()}, "", scratch);
-        if (e.buildFails) {
-            ok &= checkOutcome(e, build, !e.out.empty() || e.haveRaw);
-            if (build.status == 0) {
-                std::cerr << "FAIL: the build succeeded\n";
-                ok = false;
-            }
-            fs::remove_all(scratch);
-            std::cout << (ok ? "1 passed, 0 failed\n" : "0 passed, 1 failed\n");
-            return ok ? 0 : 1;
-        }
-        if (build.status != 0) {
-            std::cerr << "FAIL: build exited " << build.status << "\n" << build.out << build.err;
-            fs::remove_all(scratch);
-            std::cout << "0 passed, 1 failed\n";
-            return 1;
-        }
-        program.replace_extension(".bin");
+    int passed = 0, failed = 0;
+    for (const auto& file : files) {
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+        bool ok = runOne(file, bin, scratch);
+        if (!ok) std::cerr << "in " << file.string() << "\n";
+        (ok ? passed : failed)++;
     }
-    Outcome o = run({(bin / "gantry").string(), "--console", program.string()}, e.input, scratch);
-    ok &= checkOutcome(e, o, true);
-    if (o.status != e.exitStatus) {
-        std::cerr << "FAIL exit status: expected " << e.exitStatus << ", got " << o.status << "\n";
-        ok = false;
-    }
-    if (!ok) std::cerr << "stderr was:\n" << o.err << "\n";
     fs::remove_all(scratch);
-    std::cout << (ok ? "1 passed, 0 failed\n" : "0 passed, 1 failed\n");
-    return ok ? 0 : 1;
+    std::cout << passed << " passed, " << failed << " failed\n";
+    return failed == 0 && passed > 0 ? 0 : 1;
 }

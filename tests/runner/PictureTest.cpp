@@ -1,6 +1,7 @@
 // Pictures: creation limits, colour packing, pixels, fill and the rectangle copy with its clipping and key.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -223,6 +224,34 @@ TEST(PictureTable, CountsLookupsOfNumbersThatNameNoPicture) {
     table.Clear();
     EXPECT_EQ(table.Find(0), nullptr);
     EXPECT_EQ(table.Allocate(), 0);
+}
+
+// The budget is checked with the size Create would make, before anything is allocated: the two must agree.
+TEST(PicturePixelBytes, IsTheSizeCreateMakesAndZeroForWhatItRefuses) {
+    const struct {
+        int32_t width, height, bits;
+        std::size_t bytes;
+    } cases[] = {
+        {3, 2, 16, 16},           // rows of 6 bytes padded to 8
+        {1, 1, 24, 4},            // rows of 3 bytes padded to 4
+        {5, 3, 8, 24},
+        {4096, 8192, 16, Picture::kMaxBytes},
+        {4097, 8192, 16, 0},      // just above the byte limit
+        {0, 5, 16, 0},
+        {-1, 5, 16, 0},
+        {32768, 1, 16, 0},
+        {4, 4, 12, 0},            // a depth no picture has
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Picture::PixelBytes(c.width, c.height, c.bits), c.bytes)
+            << c.width << "x" << c.height << "x" << c.bits;
+        Picture picture;
+        const int made = picture.Create(c.width, c.height, c.bits);
+        EXPECT_EQ(made == Picture::kOk, c.bytes != 0);
+        if (made == Picture::kOk) {
+            EXPECT_EQ(std::size_t(picture.Stride()) * std::size_t(picture.Height()), c.bytes);
+        }
+    }
 }
 
 }  // namespace

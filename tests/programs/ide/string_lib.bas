@@ -11,6 +11,7 @@
 ' expect: desserts
 ' expect: -42!
 ' expect: 13
+' expect: 0 -7 3 0 0
 ' expect: ?<typed text>
 ' stdin: typed text
 use "string.lib"
@@ -26,5 +27,6 @@ PRINT LCASE$("Hello, World 1")
 PRINT REVERSE$("stressed")
 PRINT STR$(-42) + "!"
 PRINT VAL("  12abc") + 1
+PRINT VAL("abc"); " "; VAL(" -7x"); " "; VAL("+3"); " "; VAL("-"); " "; VAL("")
 INPUT T$
 PRINT "<"; CHOMP$(T$); ">"

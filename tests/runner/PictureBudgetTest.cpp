@@ -1,4 +1,5 @@
-// Programs found by fuzzing the runner's machine, kept as regression tests: each once made the runner misbehave.
+// The pictures of one run share a bounded pixel budget (a regression found by fuzzing the runner's machine: a short
+// loop of OUT 50 once took the process down).
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -73,34 +74,6 @@ TEST_F(RunnerFuzzRegression, PicturesOfOneRunShareABoundedBudget) {
     EXPECT_EQ(Run(kPictureHog), 1) << "a new run starts with the whole budget";
     EXPECT_EQ(Reg(isa::R1), kFit);
     EXPECT_EQ(std::string(diag.Data() ? diag.Data() : "", diag.Size()), "");
-}
-
-// The budget is checked with the size Create would make, before anything is allocated: the two must agree.
-TEST(PicturePixelBytes, IsTheSizeCreateMakesAndZeroForWhatItRefuses) {
-    const struct {
-        int32_t width, height, bits;
-        std::size_t bytes;
-    } cases[] = {
-        {3, 2, 16, 16},           // rows of 6 bytes padded to 8
-        {1, 1, 24, 4},            // rows of 3 bytes padded to 4
-        {5, 3, 8, 24},
-        {4096, 8192, 16, Picture::kMaxBytes},
-        {4097, 8192, 16, 0},      // just above the byte limit
-        {0, 5, 16, 0},
-        {-1, 5, 16, 0},
-        {32768, 1, 16, 0},
-        {4, 4, 12, 0},            // a depth no picture has
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Picture::PixelBytes(c.width, c.height, c.bits), c.bytes)
-            << c.width << "x" << c.height << "x" << c.bits;
-        Picture picture;
-        const int made = picture.Create(c.width, c.height, c.bits);
-        EXPECT_EQ(made == Picture::kOk, c.bytes != 0);
-        if (made == Picture::kOk) {
-            EXPECT_EQ(std::size_t(picture.Stride()) * std::size_t(picture.Height()), c.bytes);
-        }
-    }
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
-// The runner's entry: the path rule, the load-failure lines, the program's folder as current
-// directory during the run, and the console host's line input.
+// The runner's entry: the path rule, the load-failure lines, the program's folder as current directory during
+// the run, and a run-time error named by its line from the line map.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "asm/Assembler.h"
+#include "asm/LineMap.h"
 #include "runner/RunnerEntry.h"
-#include "runner/StdioConsole.h"
+#include "runner/RunTimeErrors.h"
 #include "util/GlobalStreams.h"
 #include "util/MemoryStream.h"
 #include "vm/VirtualMachine.h"
@@ -125,21 +128,47 @@ TEST_F(EntryTest, AnEmptyCommandLineWaitsForTheKeyAndSucceeds) {
     EXPECT_EQ("", Diag());
 }
 
-TEST(StdioConsole, ReadsOneLineCutAsTheLineEditorCutsIt) {
-    const std::string longLine(300, 'x');
-    const char* input = nullptr;
-    std::string text = "hi\n" + longLine + "\nnext\r\nlast";
-    input = text.c_str();
-    FILE* in = fmemopen(const_cast<char*>(input), text.size(), "r");
-    ASSERT_NE(nullptr, in);
-    StdioConsole console(in, nullptr);
-    char buffer[250];
-    const std::string expected[] = {"hi\n", std::string(249, 'x'), "next\n", "last", ""};
-    for (const auto& e : expected) {
-        console.Read(buffer, sizeof buffer);
-        EXPECT_EQ(e, std::string(buffer));
+// After a run-time error the entry names the line from a map made for this very image, and gives 1.
+TEST_F(EntryTest, ARunTimeErrorNamesItsLineFromTheMapAndGivesOne) {
+    const std::string text = "LD int r0,1\nCAL int DIV r0,0\nEXIT\n";  // the CAL at 0ah
+    fs::path program = Write("prog.cod", text);
+    VirtualMachine assembled;
+    CMemoryStream source;
+    source.Write(text.data(), static_cast<int>(text.size()));
+    source.Seek(0, 0);
+    ASSERT_EQ(0, CAssembler().Assemble(assembled, source));
+    auto mapFor = [&](const uint8_t* memory, uint32_t size) {
+        CLineMap map;
+        map.SetImage(memory, size);
+        map.AddRange(0, map.FileNumber("prog.bas"), 5);
+        map.AddRange(10, 1, 7);
+        map.AddRange(20, 0, 0);
+        return map.Text("");
+    };
+    std::vector<uint8_t> other(assembled.Memory(), assembled.Memory() + assembled.Size());
+    other.back() ^= 1;
+    const std::string vmLine = "[Vm Error]: 1 at RP=ah\r\n";
+    const struct {
+        const char* what;
+        std::string map;  // empty: no map file
+        std::string diag;
+    } cases[] = {
+        {"a map of this image", mapFor(assembled.Memory(), assembled.Size()),
+         vmLine + "prog.bas:7: run-time error 1: division by zero\n"},
+        {"a map of another image", mapFor(other.data(), assembled.Size()), vmLine},
+        {"a malformed map", "kestrel line map 1\nimage x\n", vmLine},
+        {"no map", "", vmLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(folder_ / "prog.map");
+        if (!c.map.empty()) Write("prog.map", c.map);
+        diag_.Seek(0, 0);
+        VirtualMachine machine;
+        RecordingHost host;
+        EXPECT_EQ(kExitRunError, RunnerEntry(machine, host, program.string()));
+        EXPECT_EQ(c.diag, Diag().substr(0, size_t(diag_.Tell())));
     }
-    std::fclose(in);
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+// The board layer: the few things the embedded machine needs of a Cortex-M3 board (the LM3S6965
+// evaluation board as QEMU emulates it). Line output and line input on UART0, a millisecond clock
+// from SysTick, and the end of a run through semihosting, so that QEMU ends by itself.
+#pragma once
+
+#include <stdint.h>
+
+void BoardInit();
+
+// Writes `length` bytes to the UART.
+void BoardWrite(const char* text, uint32_t length);
+// Reads one line from the UART without its line feed, keeping at most capacity - 1 bytes and
+// dropping the rest; NUL-ends it. The end of input (EOT, Ctrl-D) gives an empty text, then and
+// for every later read.
+void BoardReadLine(char* buffer, uint32_t capacity);
+
+// Milliseconds since BoardInit.
+uint32_t BoardMilliseconds();
+
+// Ends the run: QEMU exits with status 0 (success) or 1.
+[[noreturn]] void BoardExit(bool success);

@@ -1,0 +1,162 @@
+#include "asm/LineMap.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr std::string_view kHeader = "kestrel line map 1";
+
+// The next line of `text` from `position` on, without its line end; false at the end of the text.
+bool NextLine(std::string_view text, std::size_t& position, std::string_view& line) {
+    if (position >= text.size()) return false;
+    std::size_t end = text.find('\n', position);
+    if (end == std::string_view::npos) end = text.size();
+    line = text.substr(position, end - position);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    position = end + 1;
+    return true;
+}
+
+// The next blank-separated word of `line`, taken off it.
+std::string_view TakeWord(std::string_view& line) {
+    std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        line = {};
+        return {};
+    }
+    std::size_t end = line.find(' ', start);
+    std::string_view word = line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    line = end == std::string_view::npos ? std::string_view() : line.substr(end + 1);
+    return word;
+}
+
+template <typename T>
+bool ParseNumber(std::string_view word, T& value, int base) {
+    if (word.empty()) return false;
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
+    return error == std::errc() && end == word.data() + word.size();
+}
+
+}  // namespace
+
+std::uint64_t CLineMap::HashImage(const std::uint8_t* memory, std::uint32_t size) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (std::uint32_t i = 0; memory != nullptr && i < size; ++i) {
+        hash ^= memory[i];
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+void CLineMap::SetImage(const std::uint8_t* memory, std::uint32_t size) {
+    m_imageSize = size;
+    m_imageHash = HashImage(memory, size);
+}
+
+std::uint32_t CLineMap::FileNumber(const std::string& path) {
+    auto found = std::find(m_files.begin(), m_files.end(), path);
+    if (found != m_files.end()) return static_cast<std::uint32_t>(found - m_files.begin()) + 1;
+    m_files.push_back(path);
+    return static_cast<std::uint32_t>(m_files.size());
+}
+
+void CLineMap::AddRange(std::uint32_t address, std::uint32_t file, std::int32_t line) {
+    if (!m_ranges.empty() && m_ranges.back().address == address) m_ranges.pop_back();
+    if (!m_ranges.empty() && m_ranges.back().file == file && m_ranges.back().line == line) return;
+    m_ranges.push_back(Range{address, file, line});
+}
+
+std::string CLineMap::Text(const std::string& folder) const {
+    char number[64];
+    std::string text(kHeader);
+    std::snprintf(number, sizeof number, "\nimage %u %016llx\n", m_imageSize,
+                  static_cast<unsigned long long>(m_imageHash));
+    text += number;
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        const std::string& path = m_files[i];
+        bool inside = !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
+        text += "file " + std::to_string(i + 1) + " " + (inside ? path.substr(folder.size()) : path) + "\n";
+    }
+    for (const Range& range : m_ranges) {
+        std::snprintf(number, sizeof number, "%x %u %d\n", range.address, range.file, range.line);
+        text += number;
+    }
+    return text;
+}
+
+bool CLineMap::Write(const std::string& path) const {
+    std::size_t slash = path.find_last_of("/\\");
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << Text(folder);
+    out.close();
+    return static_cast<bool>(out);
+}
+
+bool CLineMap::Read(const std::string& path) {
+    *this = CLineMap();
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    std::streamoff length = in.tellg();
+    if (length < 0 || static_cast<std::uint64_t>(length) > kMaxFileSize) return false;
+    std::string text(static_cast<std::size_t>(length), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), length)) return false;
+    if (Parse(text)) return true;
+    *this = CLineMap();
+    return false;
+}
+
+// Every line must be well formed, files numbered in order, ranges in rising order and naming known files.
+bool CLineMap::Parse(std::string_view text) {
+    std::size_t position = 0;
+    std::string_view line;
+    if (!NextLine(text, position, line) || line != kHeader) return false;
+    if (!NextLine(text, position, line) || TakeWord(line) != "image") return false;
+    if (!ParseNumber(TakeWord(line), m_imageSize, 10) || !ParseNumber(TakeWord(line), m_imageHash, 16) ||
+        !line.empty())
+        return false;
+    while (NextLine(text, position, line)) {
+        if (line.empty()) continue;
+        std::string_view first = TakeWord(line);
+        if (first == "file") {
+            std::uint32_t number = 0;
+            if (!ParseNumber(TakeWord(line), number, 10) || number != m_files.size() + 1 || line.empty()) return false;
+            m_files.emplace_back(line);
+            continue;
+        }
+        Range range;
+        if (!ParseNumber(first, range.address, 16) || !ParseNumber(TakeWord(line), range.file, 10) ||
+            !ParseNumber(TakeWord(line), range.line, 10) || !line.empty())
+            return false;
+        if (range.file > m_files.size() || range.line < 0) return false;
+        if (!m_ranges.empty() && range.address <= m_ranges.back().address) return false;
+        m_ranges.push_back(range);
+    }
+    return true;
+}
+
+bool CLineMap::Matches(const std::uint8_t* memory, std::uint32_t size) const {
+    return size == m_imageSize && HashImage(memory, size) == m_imageHash;
+}
+
+CLineMap::Place CLineMap::PlaceOf(std::uint32_t address) const {
+    auto after = std::upper_bound(m_ranges.begin(), m_ranges.end(), address,
+                                  [](std::uint32_t a, const Range& r) { return a < r.address; });
+    if (after == m_ranges.begin()) return {};
+    const Range& range = *std::prev(after);
+    if (range.file == 0 || range.line <= 0) return {};
+    return Place{m_files[range.file - 1], range.line};
+}
+
+std::string CLineMap::PathBeside(std::string_view program) {
+    std::size_t slash = program.find_last_of("/\\");
+    std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    std::size_t dot = program.rfind('.');
+    std::string_view stem = dot == std::string_view::npos || dot < nameStart ? program : program.substr(0, dot);
+    return std::string(stem) + ".map";
+}

@@ -1,0 +1,30 @@
+// Embedded Run on a terminal (`kestrel --embedded-run IMG`): list lines and message-box texts on
+// standard output, each followed by a line feed, in the order they come; OUT 0 straight to standard
+// output; OUT 10-12 read standard input. Standard output is flushed after every write so the order
+// holds when it is a pipe.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "embedded/EmbeddedRun.h"
+
+class ConsoleEmbeddedOutput : public EmbeddedOutputList {
+public:
+    ConsoleEmbeddedOutput(FILE* out, FILE* in) : m_out(out), m_in(in) {}
+
+    void AddLine(std::string_view text) override;
+    void ShowMessage(std::string_view text) override;
+    void WriteConsole(std::string_view text) override;
+    std::string ReadLine() override;
+
+private:
+    void Write(std::string_view text);
+
+    FILE* m_out;
+    FILE* m_in;
+};
+
+// Runs the image and answers the exit status: 0 after EXIT, 1 after a run error or when the image
+// cannot be read.
+int EmbeddedRunOnConsole(const std::string& imagePath);

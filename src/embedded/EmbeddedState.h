@@ -1,0 +1,42 @@
+// The embedded machine's state: all of it, in one statically allocated place. Shared by the step
+// (EmbeddedMachine.cpp) and the services (EmbeddedServices.cpp); nobody else includes this file.
+#pragma once
+
+#include <stdint.h>
+#include <string.h>
+
+#include "embedded/EmbeddedConfig.h"
+#include "embedded/EmbeddedHost.h"
+#include "embedded/StringSlotTable.h"
+
+struct EmbeddedState {
+    uint32_t registers[8];         // rp, rf, rs, rb, r0, r1, r2, r3, straight from the image
+    uint32_t memorySize;           // N
+    uint8_t* memory;               // N bytes, owned by the host that loaded them
+    int32_t errorCode;             // the last run error; also counts failed string allocations
+    uint32_t stopFlag;             // 0 while running, 1 after EXIT or a run error
+    bool failed;                   // the stop came from a run error
+    uint32_t stackFloor;           // lowest address a push may store at; 0 = no floor
+    bool ownStack;                 // rs was loaded below the floor: the program's own stack, unchecked
+    const EmbeddedHost* outputList;
+    StringSlotTable strings;
+    char line[embedded_config::kLineBytes];  // a line formatted for output or read for input
+};
+
+extern EmbeddedState g_embeddedState;
+
+// A 32-bit word read as the float with the same bits, and back.
+inline float WordToFloat(uint32_t bits) {
+    float f;
+    memcpy(&f, &bits, 4);
+    return f;
+}
+inline uint32_t FloatToWord(float f) {
+    uint32_t bits;
+    memcpy(&bits, &f, 4);
+    return bits;
+}
+
+// The services reached by IN and OUT (EmbeddedServices.cpp).
+int32_t EmbeddedInputService(int32_t service);
+void EmbeddedOutputService(int32_t port, int32_t value);

@@ -1,0 +1,201 @@
+#include "ide/qt/editor/CodeEditor.h"
+
+#include <algorithm>
+
+#include <QFontDatabase>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "ide/qt/editor/BasicHighlighter.h"
+#include "ide/qt/editor/EditorColours.h"
+#include "ide/qt/editor/LineNumberGutter.h"
+
+namespace {
+constexpr int kGutterPadding = 6;
+}
+
+CodeEditor::CodeEditor(QWidget* parent)
+    : QPlainTextEdit(parent), m_gutter(new LineNumberGutter(this)), m_highlighter(new BasicHighlighter(document())) {
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Long lines wrap at the pane's edge, even inside a word too long for one row.
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    updateTabStops();
+
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::updateGutterWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::updateGutter);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::updateLineTints);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::reportCaret);
+
+    updateGutterWidth();
+    applyPalette();
+}
+
+int CodeEditor::currentLine() const { return textCursor().blockNumber() + 1; }
+
+int CodeEditor::currentColumn() const {
+    QTextCursor cursor = textCursor();
+    // Characters, not UTF-16 units: a character outside the BMP is one column.
+    QString before = cursor.block().text().left(cursor.positionInBlock());
+    return static_cast<int>(before.toUcs4().size()) + 1;
+}
+
+QTextBlock CodeEditor::blockOfLine(int line) const {
+    int number = std::clamp(line, 1, blockCount()) - 1;
+    return document()->findBlockByNumber(number);
+}
+
+void CodeEditor::goToLine(int line) {
+    QTextCursor cursor(blockOfLine(line));
+    setTextCursor(cursor);
+    showCaret();
+}
+
+// A line already in view stays where it is; one out of view comes to the middle.
+void CodeEditor::showCaret() {
+    if (viewport()->rect().contains(cursorRect())) return;
+    centerCursor();
+}
+
+void CodeEditor::selectLine(int line) {
+    QTextBlock block = blockOfLine(line);
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    showCaret();
+}
+
+int CodeEditor::gutterWidth() const {
+    int digits = QString::number(std::max(1, blockCount())).size();
+    return kGutterPadding * 2 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(3, digits);
+}
+
+// A tab stop every four columns of the fixed-width font.
+void CodeEditor::updateTabStops() { setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4); }
+
+void CodeEditor::updateGutterWidth() { setViewportMargins(gutterWidth(), 0, 0, 0); }
+
+void CodeEditor::updateGutter(const QRect& rect, int dy) {
+    if (dy != 0) m_gutter->scroll(0, dy);
+    else m_gutter->update(0, rect.y(), m_gutter->width(), rect.height());
+    if (rect.contains(viewport()->rect())) updateGutterWidth();
+}
+
+void CodeEditor::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    QRect area = contentsRect();
+    m_gutter->setGeometry(QRect(area.left(), area.top(), gutterWidth(), area.height()));
+}
+
+void CodeEditor::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) applyPalette();
+    if (event->type() == QEvent::FontChange) {
+        updateTabStops();
+        updateGutterWidth();
+    }
+}
+
+// The colours follow the palette, so a dark look gets colours that read on dark.
+void CodeEditor::applyPalette() {
+    m_highlighter->setColours(EditorColours::FromPalette(palette()));
+    updateLineTints();
+    m_gutter->update();
+}
+
+void CodeEditor::paintGutter(QPaintEvent* event) {
+    EditorColours colours = EditorColours::FromPalette(palette());
+    QPainter painter(m_gutter);
+    painter.fillRect(event->rect(), colours.gutterBackground);
+    painter.setFont(font());
+    QTextBlock block = firstVisibleBlock();
+    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+    int current = textCursor().blockNumber();
+    int rowHeight = fontMetrics().height();
+    painter.setRenderHint(QPainter::Antialiasing);
+    while (block.isValid() && top <= event->rect().bottom()) {
+        int bottom = top + qRound(blockBoundingRect(block).height());
+        if (block.isVisible() && bottom >= event->rect().top()) {
+            QList<LineMark> marks = m_marks.onBlock(block.blockNumber());
+            if (!marks.isEmpty()) {
+                bool error = marks.first().severity == DiagnosticSeverity::Error;
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(error ? colours.errorMark : colours.warningMark);
+                int size = std::max(4, rowHeight / 2);
+                painter.drawEllipse(kGutterPadding / 2, top + (rowHeight - size) / 2, size, size);
+            }
+            painter.setPen(block.blockNumber() == current ? colours.gutterCurrentText : colours.gutterText);
+            painter.drawText(0, top, m_gutter->width() - kGutterPadding, rowHeight, Qt::AlignRight,
+                             QString::number(block.blockNumber() + 1));
+        }
+        block = block.next();
+        top = bottom;
+    }
+}
+
+int CodeEditor::lineAtGutterY(int y) const {
+    QTextBlock block = firstVisibleBlock();
+    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+    while (block.isValid()) {
+        int bottom = top + qRound(blockBoundingRect(block).height());
+        if (y >= top && y < bottom) return block.blockNumber() + 1;
+        if (top > y) break;
+        block = block.next();
+        top = bottom;
+    }
+    return 0;
+}
+
+QString CodeEditor::marksText(int line) const {
+    QStringList messages;
+    for (const LineMark& mark : m_marks.onBlock(line - 1)) messages.append(mark.message);
+    return messages.join(QLatin1Char('\n'));
+}
+
+namespace {
+
+QTextEdit::ExtraSelection LineTint(const QTextCursor& at, const QColor& colour) {
+    QTextEdit::ExtraSelection tint;
+    tint.format.setBackground(colour);
+    tint.format.setProperty(QTextFormat::FullWidthSelection, true);
+    tint.cursor = at;
+    tint.cursor.clearSelection();
+    return tint;
+}
+
+} // namespace
+
+// Marked lines first, the caret's line last, so the caret's line shows on top.
+void CodeEditor::updateLineTints() {
+    EditorColours colours = EditorColours::FromPalette(palette());
+    QList<QTextEdit::ExtraSelection> tints;
+    for (const LineMark& mark : m_marks.current()) {
+        QTextCursor at(document()->findBlockByNumber(mark.line - 1));
+        tints.append(LineTint(at, mark.severity == DiagnosticSeverity::Error ? colours.errorLine : colours.warningLine));
+    }
+    tints.append(LineTint(textCursor(), colours.currentLine));
+    setExtraSelections(tints);
+    // The gutter marks the caret's line number too.
+    m_gutter->update();
+}
+
+void CodeEditor::setLineMarks(const QList<LineMark>& marks) {
+    m_marks.set(document(), marks);
+    updateLineTints();
+}
+
+void CodeEditor::reportCaret() { Q_EMIT caretMoved(currentLine(), currentColumn()); }
+
+bool CodeEditor::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+
+// Only the text of a paste or a drop arrives, never its formatting.
+void CodeEditor::insertFromMimeData(const QMimeData* source) {
+    if (!source->hasText()) return;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(source->text());
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// CodeEditor: the IDE's edit pane. Plain text in a fixed-width font, long lines wrapped at the pane's edge (never a
+// horizontal scroll bar), line numbers in a gutter on the left, the caret's line tinted, BASIC colours. Pasting
+// rich text pastes its plain text.
+#include <QPlainTextEdit>
+
+#include "ide/qt/editor/LineMarks.h"
+
+class BasicHighlighter;
+class LineNumberGutter;
+
+class CodeEditor : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit CodeEditor(QWidget* parent = nullptr);
+
+    // Lines and columns are 1-based; a column counts characters from the start of the line (a tab is one).
+    int currentLine() const;
+    int currentColumn() const;
+    int lineCount() const { return blockCount(); }
+
+    // Puts the caret at the start of `line` (clamped to the text) and scrolls it into view.
+    void goToLine(int line);
+    // Selects the whole of `line` (clamped), without its line end, and scrolls it into view.
+    void selectLine(int line);
+
+    // The build's findings on their lines: a dot in the gutter, a tint on the line, the message as the gutter's
+    // tooltip. They move with their lines while the text is edited; an empty list removes them.
+    void setLineMarks(const QList<LineMark>& marks);
+    QList<LineMark> lineMarks() const { return m_marks.current(); }
+
+    BasicHighlighter* highlighter() const { return m_highlighter; }
+
+    // The gutter's width for the current number of lines.
+    int gutterWidth() const;
+    // Paints the line numbers and marks of the visible lines; called by the gutter.
+    void paintGutter(QPaintEvent* event);
+    // The line (1-based) shown at height `y` of the gutter, or 0 below the text.
+    int lineAtGutterY(int y) const;
+    // The messages of the marks on a line, one a row; empty without marks.
+    QString marksText(int line) const;
+
+Q_SIGNALS:
+    // Where the caret is, whenever it moves.
+    void caretMoved(int line, int column);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    void updateGutterWidth();
+    void updateTabStops();
+    void updateGutter(const QRect& rect, int dy);
+    void updateLineTints();
+    void showCaret();
+    void reportCaret();
+    void applyPalette();
+    QTextBlock blockOfLine(int line) const;
+
+    LineNumberGutter* m_gutter;
+    BasicHighlighter* m_highlighter;
+    LineMarks m_marks;
+};

@@ -1,0 +1,39 @@
+#include "ide/qt/editor/LineMarks.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+QList<LineMark> LineMarksFromDiagnostics(const std::vector<Diagnostic>& diagnostics, const std::string& file) {
+    QList<LineMark> marks;
+    for (const Diagnostic& d : diagnostics)
+        if (d.line > 0 && d.file == file)
+            marks.append({d.line, d.severity, QString::fromStdString(d.message)});
+    return marks;
+}
+
+void LineMarks::set(QTextDocument* document, const QList<LineMark>& marks) {
+    m_marks.clear();
+    for (const LineMark& mark : marks) {
+        QTextBlock block = document->findBlockByNumber(mark.line - 1);
+        if (mark.line < 1 || !block.isValid()) continue;
+        m_marks.append({QTextCursor(block), mark.severity, mark.message});
+    }
+}
+
+QList<LineMark> LineMarks::current() const {
+    QList<LineMark> marks;
+    for (const Anchored& mark : m_marks) marks.append({mark.at.blockNumber() + 1, mark.severity, mark.message});
+    return marks;
+}
+
+QList<LineMark> LineMarks::onBlock(int blockNumber) const {
+    QList<LineMark> marks;
+    for (const Anchored& mark : m_marks)
+        if (mark.at.blockNumber() == blockNumber) marks.append({blockNumber + 1, mark.severity, mark.message});
+    std::stable_sort(marks.begin(), marks.end(), [](const LineMark& a, const LineMark& b) {
+        return a.severity == DiagnosticSeverity::Error && b.severity != DiagnosticSeverity::Error;
+    });
+    return marks;
+}

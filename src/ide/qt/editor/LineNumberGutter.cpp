@@ -1,0 +1,30 @@
+#include "ide/qt/editor/LineNumberGutter.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+
+#include "ide/qt/editor/CodeEditor.h"
+
+LineNumberGutter::LineNumberGutter(CodeEditor* editor) : QWidget(editor), m_editor(editor) {}
+
+QSize LineNumberGutter::sizeHint() const { return QSize(m_editor->gutterWidth(), 0); }
+
+void LineNumberGutter::paintEvent(QPaintEvent* event) { m_editor->paintGutter(event); }
+
+void LineNumberGutter::mousePressEvent(QMouseEvent* event) {
+    int line = m_editor->lineAtGutterY(event->position().toPoint().y());
+    if (event->button() == Qt::LeftButton && line > 0) {
+        m_editor->selectLine(line);
+        m_editor->setFocus();
+    }
+}
+
+bool LineNumberGutter::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    QString text = m_editor->marksText(m_editor->lineAtGutterY(help->pos().y()));
+    if (text.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(help->globalPos(), text, this);
+    return true;
+}

@@ -1,0 +1,32 @@
+# Boots one firmware in QEMU and runs the same image with `kestrel --embedded-run`, both with the
+# same input, and compares their output line for line (the run time aside) and their exit status.
+#   cmake -DQEMU= -DFIRMWARE= -DKESTREL= -DIMAGE= -DINPUT= -DWORK= -P CompareFirmwareRun.cmake
+file(MAKE_DIRECTORY ${WORK})
+file(READ ${INPUT} input)
+string(ASCII 4 end_of_input)  # the board reads EOT as the end of input
+file(WRITE ${WORK}/board.stdin "${input}${end_of_input}")
+
+execute_process(
+  COMMAND ${QEMU} -M lm3s6965evb -display none -monitor none -serial stdio
+          -semihosting-config enable=on,target=native -kernel ${FIRMWARE}
+  INPUT_FILE ${WORK}/board.stdin
+  OUTPUT_VARIABLE board ERROR_VARIABLE board_errors RESULT_VARIABLE board_status
+  TIMEOUT 60)
+execute_process(
+  COMMAND ${KESTREL} --embedded-run ${IMAGE}
+  INPUT_FILE ${INPUT}
+  OUTPUT_VARIABLE desktop RESULT_VARIABLE desktop_status
+  TIMEOUT 60)
+
+foreach(run board desktop)
+  string(REGEX REPLACE "本次运行耗时[0-9]+ ms" "本次运行耗时N ms" ${run} "${${run}}")
+endforeach()
+if(NOT board STREQUAL desktop)
+  message(FATAL_ERROR "the board printed\n${board}\n--- but kestrel --embedded-run printed\n${desktop}\n---\n${board_errors}")
+endif()
+if(NOT board_status STREQUAL desktop_status)
+  message(FATAL_ERROR "the board ended with ${board_status}, kestrel --embedded-run with ${desktop_status}\n${board_errors}")
+endif()
+string(REGEX MATCHALL "\n" lines "${board}")
+list(LENGTH lines count)
+message(STATUS "${count} lines alike, exit status ${board_status}")

@@ -1,0 +1,143 @@
+// The build's findings placed in the user's own files (through USE, comment lines, long lines and CR LF), the
+// assembler's failures carried back to BASIC lines, and the line maps a good build leaves beside its image.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "asm/Assembler.h"
+#include "asm/LineMap.h"
+#include "ide/BuildDiagnostics.h"
+#include "ide/BuildPipeline.h"
+#include "vm/ProgramImage.h"
+#include "vm/VirtualMachine.h"
+
+namespace {
+
+using namespace idetest;
+
+class Findings : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(scratch / "kit"); }
+    bool Build(const std::string& source, const std::string& name = "prog.bas") {
+        host.m_sourcePath = scratch / name;
+        WriteBytes(host.m_sourcePath, source);
+        return pipeline.Compile(host);
+    }
+    // The findings as kestrel --build prints them, the source shown by its name.
+    std::vector<std::string> Printed() const {
+        std::vector<std::string> lines;
+        for (const Diagnostic& d : pipeline.Diagnostics())
+            lines.push_back(FormatDiagnostic(d, d.file == host.m_sourcePath ? "prog.bas" : d.file));
+        return lines;
+    }
+
+    ScratchFolder scratch{"findings"};
+    KitFolders folders = FixtureFolders(scratch / "kit");
+    RecordingHost host;
+    CBuildPipeline pipeline{folders, host};
+    const std::string kStdlib = std::string(KESTREL_TEST_DATA) + "/stdlib/";
+};
+
+struct FaultyProgram {
+    const char* what;
+    std::string source;
+    std::string finding;
+};
+
+TEST_F(Findings, EachMistakeNamesTheUsersFileAndLine) {
+    const std::string longLine = "PRINT \"" + std::string(300, 'x') + "\"\n";
+    const FaultyProgram cases[] = {
+        {"missing parenthesis", "PRINT 1\nX = (1 + 2\n", "prog.bas:2:11: error: missing ')' in expression [code 100]"},
+        {"misspelt keyword", "PRINT 1\n\nPRIMT \"HI\"\n", "prog.bas:3:1: error: unknown statement PRIMT [code 7]"},
+        {"IF without END IF: the IF's line", "X = 1\nIF X THEN\nPRINT 1\n",
+         "prog.bas:2: error: IF without END IF [code 108]"},
+        {"WHILE without WEND", "WHILE 1\nPRINT 1\n", "prog.bas:1: error: WHILE without WEND [code 109]"},
+        {"FUNCTION without END FUNCTION", "FUNCTION F(A)\nF = A\n",
+         "prog.bas:1: error: FUNCTION F without END FUNCTION [code 111]"},
+        {"undeclared procedure", "PRINT 1\nTOTL(5)\n", "prog.bas:2:1: error: procedure or array TOTL is not declared [code 115]"},
+        {"string where a number is expected", "A$ = \"x\"\nPRINT NOT A$\n",
+         "prog.bas:2: error: string used where a number is expected [code 22]"},
+        {"after USE and comment lines", "' heading\nUSE \"MATH.LIB\"\n' note\nPRINT SQR2(2)\nPRIMT 5\n",
+         "prog.bas:5:1: error: unknown statement PRIMT [code 7]"},
+        {"in a library file", "PRINT 1\nUSE \"BROKEN.LIB\"\nPRINT 2\n",
+         kStdlib + "BROKEN.LIB:3:11: error: missing ')' in expression [code 100]"},
+        {"CR LF line ends with USE", "USE \"MATH.LIB\"\r\nPRINT 1\r\nX = (1\r\n",
+         "prog.bas:3:7: error: missing ')' in expression [code 100]"},
+        {"a line longer than the gathering's pieces counts once", "USE \"MATH.LIB\"\n" + longLine + "X = (1\n",
+         "prog.bas:3:7: error: missing ')' in expression [code 100]"},
+        {"undefined label (found by the assembler)", "PRINT 1\nGOTO NOWHERE\nPRINT 2\n",
+         "prog.bas:2: error: label NOWHERE is not defined [code 401]"},
+        {"undefined label inside a procedure", "SUB P()\nPRINT 1\nGOSUB AWAY\nEND SUB\nP()\n",
+         "prog.bas:3: error: label AWAY is not defined [code 401]"},
+        {"program too large: the DIM line", "PRINT 1\nDIM A(70000000)\nA(1) = 2\n",
+         "prog.bas:2: error: program too large for the machine's memory [code 403]"},
+        {"missing library", "PRINT 1\nUSE \"NONE.LIB\"\n",
+         "prog.bas:2: error: library file " + kStdlib + "NONE.LIB not found [code 303]"},
+        {"USE without quotes", "USE MATH.LIB\n",
+         "prog.bas:1: error: USE needs a file name ending in .LIB or .BAS in double quotes [code 302]"},
+    };
+    for (const FaultyProgram& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Build(c.source));
+        EXPECT_EQ(std::vector<std::string>{c.finding}, Printed());
+    }
+}
+
+TEST_F(Findings, WarningsNeverFailABuild) {
+    ASSERT_TRUE(Build("FUNCTION AVG!(A!, B!)\nAVG = (A! + B!) / 2\nEND FUNCTION\nPRINT AVG!(1.0, 3.0)\nEND\nPRINT 2\n"));
+    EXPECT_EQ((std::vector<std::string>{
+                  "prog.bas:2: warning: FUNCTION AVG! never sets its result: AVG is another variable; assign to AVG! "
+                  "[code 201]",
+                  "prog.bas:6: warning: text after END is never compiled [code 202]"}),
+              Printed());
+}
+
+TEST_F(Findings, AnUnreadableSourceIsNamedWithTheReason) {
+    host.m_sourcePath = scratch / "missing.bas";
+    EXPECT_FALSE(pipeline.Compile(host));
+    ASSERT_EQ(1u, pipeline.Diagnostics().size());
+    const Diagnostic& d = pipeline.Diagnostics()[0];
+    EXPECT_EQ(scratch / "missing.bas", d.file);
+    EXPECT_EQ(0, d.line);
+    EXPECT_EQ("missing.bas: error: cannot read the source file: No such file or directory [code 301]",
+              FormatDiagnostic(d, "missing.bas"));
+}
+
+// Runs the image a build wrote and returns the place its line map gives for the run-time error.
+CLineMap::Place ErrorPlace(const std::string& image, const std::string& map) {
+    ProgramImage file;
+    if (ReadImageFile(image, file, CAssembler::kMaxMemorySize) != ImageStatus::Ok) return {};
+    VirtualMachine machine;
+    if (machine.Load(file.size, file.memory.data(), file.registers) != 0) return {};
+    CLineMap lines;
+    if (!lines.Read(map) || !lines.Matches(machine.Memory(), machine.Size())) return {};
+    machine.Run();
+    return lines.PlaceOf(machine.LastErrorAddress());
+}
+
+TEST_F(Findings, LineMapsNameTheLineOfARunTimeError) {
+    ASSERT_TRUE(Build("' divide\nPRINT 1\nA = 0\nPRINT 2 / A\n"));
+    for (const std::string& map : {scratch / "prog.map", scratch / "tmp.map"}) {
+        CLineMap::Place place = ErrorPlace(scratch / "prog.bin", map);
+        EXPECT_EQ("prog.bas", place.file);  // relative to the map's folder
+        EXPECT_EQ(4, place.line);
+    }
+    // Through a library: the library's own line.
+    ASSERT_TRUE(Build("USE \"DIVIDE.LIB\"\nPRINT HALF(4)\n"));
+    CLineMap::Place place = ErrorPlace(scratch / "prog.bin", scratch / "prog.map");
+    EXPECT_EQ(kStdlib + "DIVIDE.LIB", place.file);
+    EXPECT_EQ(2, place.line);
+}
+
+TEST_F(Findings, ABuildNeverWritesAMapOverItsSourceAndDropsStaleOnes) {
+    // A source named tmp.map: both maps would take its name.
+    ASSERT_TRUE(Build("PRINT 1\n", "tmp.map"));
+    EXPECT_EQ("PRINT 1\n", ReadBytes(scratch / "tmp.map"));
+    // A failed build leaves no map of an earlier program behind.
+    ASSERT_TRUE(Build("PRINT 1\n"));
+    ASSERT_TRUE(fs::exists(scratch / "prog.map"));
+    EXPECT_FALSE(Build("PRINT (1\n"));
+    EXPECT_FALSE(fs::exists(scratch / "prog.map"));
+    EXPECT_FALSE(fs::exists(scratch / "tmp.map"));
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+' A run that ends with END: exits 0 and says nothing more.
+' expect: done
+PRINT "done"
+END:
+PRINT "not reached"
