@@ -88,23 +88,32 @@ DecodedOp DecodeLd(const uint8_t* code) {
     return op;
 }
 
-DecodedOp DecodeCmp(const uint8_t* code) {
-    const unsigned type = opLow(code[0]);
+// The operands of a CMP or CAL whose first operand is a register and whose second is a register or an
+// immediate: false when they are anything else. `writes` asks for a first register a fast handler may write.
+bool RegisterForms(const uint8_t* code, bool writes, bool& immediate) {
     const unsigned first = firstMode(code[1]), second = secondMode(code[1]);
     const unsigned a = code[2] & 7, b = code[6] & 7;
-    if (first != ModeRegister || !Readable(a)) return Plain();
-    const bool immediate = second == ModeImmediate;
-    if (!immediate && (second != ModeRegister || !Readable(b))) return Plain();
-    FastOp kind;
-    if (type == Int) kind = immediate ? FastOp::CmpIntRI : FastOp::CmpIntRR;
-    else if (type == Dword) kind = immediate ? FastOp::CmpDwordRI : FastOp::CmpDwordRR;
-    else if (type == Float && !immediate) kind = FastOp::CmpFloatRR;
-    else return Plain();
+    if (first != ModeRegister || !(writes ? Writable(a) : Readable(a))) return false;
+    immediate = second == ModeImmediate;
+    return immediate || (second == ModeRegister && Readable(b));
+}
+
+DecodedOp MakeRegisterForm(FastOp kind, const uint8_t* code) {
     DecodedOp op = Make(kind, 10);
-    op.ra = uint8_t(a);
-    op.rb = uint8_t(b);
+    op.ra = code[2] & 7;
+    op.rb = code[6] & 7;
     op.a = readU32(code + 6);
     return op;
+}
+
+DecodedOp DecodeCmp(const uint8_t* code) {
+    const unsigned type = opLow(code[0]);
+    bool immediate = false;
+    if (!RegisterForms(code, false, immediate)) return Plain();
+    if (type == Int) return MakeRegisterForm(immediate ? FastOp::CmpIntRI : FastOp::CmpIntRR, code);
+    if (type == Dword) return MakeRegisterForm(immediate ? FastOp::CmpDwordRI : FastOp::CmpDwordRR, code);
+    if (type == Float && !immediate) return MakeRegisterForm(FastOp::CmpFloatRR, code);
+    return Plain();
 }
 
 // CAL int with a register destination, and CAL float between registers.
@@ -113,20 +122,11 @@ DecodedOp DecodeCal(const uint8_t* code) {
     static constexpr FastOp kIntRI[] = {FastOp::AddRI, FastOp::SubRI, FastOp::MulRI, FastOp::DivRI, FastOp::ModRI};
     static constexpr FastOp kFloatRR[] = {FastOp::FAddRR, FastOp::FSubRR, FastOp::FMulRR, FastOp::FDivRR};
     const unsigned type = opLow(code[0]), operation = operationOf(code[1]);
-    const unsigned first = firstMode(code[1]), second = secondMode(code[1]);
-    const unsigned d = code[2] & 7, s = code[6] & 7;
-    if (first != ModeRegister || !Writable(d) || operation >= kOperationCount) return Plain();
-    const bool immediate = second == ModeImmediate;
-    if (!immediate && (second != ModeRegister || !Readable(s))) return Plain();
-    FastOp kind;
-    if (type == Int) kind = immediate ? kIntRI[operation] : kIntRR[operation];
-    else if (type == Float && !immediate && operation < 4) kind = kFloatRR[operation];
-    else return Plain();
-    DecodedOp op = Make(kind, 10);
-    op.ra = uint8_t(d);
-    op.rb = uint8_t(s);
-    op.a = readU32(code + 6);
-    return op;
+    bool immediate = false;
+    if (operation >= kOperationCount || !RegisterForms(code, true, immediate)) return Plain();
+    if (type == Int) return MakeRegisterForm(immediate ? kIntRI[operation] : kIntRR[operation], code);
+    if (type == Float && !immediate && operation < 4) return MakeRegisterForm(kFloatRR[operation], code);
+    return Plain();
 }
 
 // JMP, JPC and CALL to a fixed target inside memory; the plain interpreter reports the others.
