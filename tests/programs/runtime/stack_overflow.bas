@@ -10,3 +10,5 @@ PRINT D(40)
 PRINT D(60)
 PRINT A(300)
 ' expect stderr: [Vm Error]: 1002 at RP=1eah
+' expect stderr: stack_overflow.bas:5: run-time error 1002: stack overflow
+' expect exit: 1
