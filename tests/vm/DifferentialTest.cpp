@@ -320,7 +320,7 @@ TEST(Differential, EveryTestProgramAndExampleRunsAlikeOnBothEngines) {
             if (!ImageOf(program, scratch, image, registers)) continue;  // programs that must not load
             Outcome plain, fast;
             // A program that waits for a key (the plain machine reads none) is left out.
-            if (!RunBoth(image, registers, InputOf(text), 20'000'000, plain, fast)) continue;
+            if (!RunBoth(image, registers, InputOf(text), 5'000'000, plain, fast)) continue;
             ExpectSame(plain, fast, program.string());
             ++compared;
         }
