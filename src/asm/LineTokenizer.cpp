@@ -1,9 +1,8 @@
 #include "asm/LineTokenizer.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstring>
-#include <limits>
+
+#include "util/NumberText.h"
 
 namespace {
 
@@ -15,36 +14,24 @@ bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool IsNameChar(char c) { return IsAlnum(c) || c == '_'; }
 
-int HexValue(char c) {
-    if (IsDigit(c)) return c - '0';
-    return (c | 0x20) - 'a' + 10;
-}
-
-// The leading decimal digits of text; a number beyond 32 bits keeps its low 32 bits.
+// A number token's value: its decimal digits as "%ld" reads them (letters end the value, not the token).
 std::int32_t DecimalValue(const char* text) {
-    std::uint32_t value = 0;
-    for (; IsDigit(*text); ++text) value = value * 10u + std::uint32_t(*text - '0');
-    return static_cast<std::int32_t>(value);
+    std::int32_t value = 0;
+    ParseDecimal(text, value);
+    return value;
 }
 
-// The hexadecimal digits after the "$"; more than 8 digits keep the low 32 bits.
+// The digits after the "$", as "%lx" reads them.
 std::int32_t HexTextValue(const char* text) {
-    std::uint32_t value = 0;
-    for (++text; IsHexDigit(*text); ++text) value = (value << 4) | std::uint32_t(HexValue(*text));
-    return static_cast<std::int32_t>(value);
+    std::int32_t value = 0;
+    ParseHex(text + 1, value);
+    return value;
 }
 
-// The real number at the start of text, read in the C locale whatever locale the process runs in.
+// A real token's value: read as atof reads it, then rounded to float.
 float RealValue(const char* text) {
     double value = 0.0;
-    const char* end = text + std::strlen(text);
-    auto [ptr, error] = std::from_chars(text, end, value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range) {
-        // Too large in magnitude or too small: an exponent with a minus sign means too small.
-        const char* e = std::strpbrk(text, "eE");
-        value = (e && e[1] == '-') ? 0.0 : std::numeric_limits<double>::infinity();
-    }
-    (void)ptr;
+    ParseDouble(text, value);
     return static_cast<float>(value);
 }
 

@@ -89,12 +89,13 @@ void BasicCompiler::writeInitCode() {
         if (v.type == tcStringConstant) {
             s.emitf("LD dword [%s],CS_%s\n", name, name);
         } else if (v.type == tcString && v.dimensionCount == 0) {
-            s.emitf("IN [%s],2\n", name);
+            s.emitIn(("[" + std::string(name) + "]").c_str(), services::InNewString);
         } else if (v.type == tcString) {
             for (std::int32_t k = 0; k < v.elementCount; ++k) {
                 s.emitf("LD int r0,%s\n", name);
                 s.emitf("LD int r1,%d\n", k);
-                s.emit("CAL int MUL r1,4\nCAL int ADD r0,r1\nIN [r0],2\n");
+                s.emit("CAL int MUL r1,4\nCAL int ADD r0,r1\n");
+                s.emitIn("[r0]", services::InNewString);
             }
         }
     }

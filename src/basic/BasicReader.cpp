@@ -1,7 +1,9 @@
 #include "basic/BasicReader.h"
 
+#include <bit>
+
 #include "basic/KeywordTable.h"
-#include "basic/NumberText.h"
+#include "util/NumberText.h"
 #include "util/Stream.h"
 
 namespace {
@@ -141,7 +143,9 @@ void BasicReader::readHex() {
         collect(m_char);
         m_char = readChar();
     }
-    setToken(tkInteger, hexTextValue(m_scratch));
+    std::int32_t value = 0;
+    ParseHex(m_scratch, value);
+    setToken(tkInteger, value);
 }
 
 // number -> digit { letter | digit | "." (once) }; with the "." a real, else an integer. Letters stay in
@@ -153,10 +157,15 @@ void BasicReader::readNumber() {
         collect(m_char);
         m_char = readChar();
     }
-    if (sawPoint)
-        setToken(tkReal, floatBits(realTextValue(m_scratch)));
-    else
-        setToken(tkInteger, decimalTextValue(m_scratch));
+    if (sawPoint) {
+        float real = 0.0f;
+        ParseFloat(m_scratch, real);
+        setToken(tkReal, std::bit_cast<std::int32_t>(real));
+    } else {
+        std::int32_t value = 0;
+        ParseDecimal(m_scratch, value);
+        setToken(tkInteger, value);
+    }
 }
 
 // string -> '"' { any but '"' or a line end } ['"']; a line end is left for the next token.

@@ -85,6 +85,14 @@ void CompilerState::warn(CompileWarning warning, std::int32_t line, std::string_
     notes.push_back(CompileNote{warning, line, std::string(subject), std::string(detail)});
 }
 
+void CompilerState::emitIn(const char* destination, services::In service) {
+    emitf("IN %s,%d\n", destination, static_cast<int>(service));
+}
+
+void CompilerState::emitOut(services::Out service, const char* value) {
+    emitf("OUT %d,%s\n", static_cast<int>(service), value);
+}
+
 void CompilerState::emitElementPosition(VariableEntry& array, const char* reg) {
     emitf("POP %s\n", reg);
     std::int64_t stride = 1;

@@ -14,6 +14,7 @@
 #include "basic/KeywordTable.h"
 #include "basic/VariableTable.h"
 #include "util/SymbolTable.h"
+#include "vm/ServiceNumbers.h"
 
 class CStream;
 class CMemoryStream;
@@ -49,6 +50,9 @@ struct CompilerState {
     // Every line written is noted with the input line it came from (see lineOrigins).
     void emit(std::string_view text);
     void emitf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // "IN destination,n" and "OUT n,value" for a numbered service of the machine.
+    void emitIn(const char* destination, services::In service);
+    void emitOut(services::Out service, const char* value);
     // Writes a procedure's finished body to the current target, with the origins of its lines.
     void emitBody(const CMemoryStream& body);
 

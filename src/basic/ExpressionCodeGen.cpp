@@ -1,12 +1,13 @@
 #include "basic/ExpressionCodeGen.h"
 
+#include <bit>
 #include <string>
 
 #include "basic/CompilerState.h"
 #include "basic/GeneratedNames.h"
-#include "basic/NumberText.h"
 #include "basic/TextWriter.h"
 #include "basic/TypeCodes.h"
+#include "util/NumberText.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ std::int32_t ExpressionCodeGen::generate(const std::vector<ExprItem>& items) {
             m_types.push_back(vtInteger);
             break;
         case ikFloat:
-            m_state.emitf("PUSH %d \t; float value: %s\n", item.value, fixedText(bitsFloat(item.value)).c_str());
+            m_state.emitf("PUSH %d \t; float value: %s\n", item.value, FormatFixed(std::bit_cast<float>(item.value)).c_str());
             m_types.push_back(vtFloat);
             break;
         default:
@@ -176,7 +177,10 @@ bool ExpressionCodeGen::unaryOperator(std::int32_t code) {
     std::int32_t type;
     if (!pop(type)) return false;
     if (code == opCopyString) {
-        m_state.emit("POP r2\nIN r3,2\nIN r2,5\nPUSH r3\n");
+        m_state.emit("POP r2\n");
+        m_state.emitIn("r3", services::InNewString);
+        m_state.emitIn("r2", services::InCopyString);
+        m_state.emit("PUSH r3\n");
         m_types.push_back(vtString);
         return true;
     }
@@ -213,18 +217,16 @@ bool ExpressionCodeGen::convertOperands(std::int32_t left, std::int32_t right, s
     common = left;
     if (left == right) return true;
     if (left == vtInteger && right == vtFloat) {
-        m_state.emit("LD dword r3,r0\nIN r0,1\n");
+        convertToFloat("r0");
         common = vtFloat;
     } else if (left == vtFloat && right == vtInteger) {
-        m_state.emit("LD dword r3,r1\nIN r1,1\n");
+        convertToFloat("r1");
         common = vtFloat;
     } else if ((left == vtInteger || left == vtFloat) && right == vtString) {
-        m_state.emit("LD dword r3,r0\nIN r2,2\n");
-        m_state.emit(left == vtInteger ? "IN r3,4\nLD dword r0,r2\n" : "IN r3,10\nLD dword r0,r2\n");
+        convertToText("r0", left);
         common = vtString;
     } else if (left == vtString && (right == vtInteger || right == vtFloat)) {
-        m_state.emit("LD dword r3,r1\nIN r2,2\n");
-        m_state.emit(right == vtInteger ? "IN r3,4\nLD dword r1,r2\n" : "IN r3,10\nLD dword r1,r2\n");
+        convertToText("r1", right);
         common = vtString;
     } else {
         diagnose("Can not match the variable's type\n");
@@ -233,6 +235,18 @@ bool ExpressionCodeGen::convertOperands(std::int32_t left, std::int32_t right, s
         return false;
     }
     return true;
+}
+
+void ExpressionCodeGen::convertToFloat(const char* reg) {
+    m_state.emitf("LD dword r3,%s\n", reg);
+    m_state.emitIn(reg, services::InIntToFloat);
+}
+
+void ExpressionCodeGen::convertToText(const char* reg, std::int32_t type) {
+    m_state.emitf("LD dword r3,%s\n", reg);
+    m_state.emitIn("r2", services::InNewString);
+    m_state.emitIn("r3", type == vtInteger ? services::InIntToText : services::InFloatToText);
+    m_state.emitf("LD dword %s,r2\n", reg);
 }
 
 bool ExpressionCodeGen::numberOperator(std::int32_t code, std::int32_t type) {
@@ -263,14 +277,22 @@ void ExpressionCodeGen::comparisonJumps(std::int32_t code) {
 // Strings concatenate with "+" and compare; both operands are temporaries and are freed.
 bool ExpressionCodeGen::stringOperator(std::int32_t code) {
     if (code == opAdd) {
-        m_state.emit("LD dword r3,r0\nLD dword r2,r1\nIN r1,6\nLD dword r3,r2\nIN r3,8\nPUSH r0\n");
+        m_state.emit("LD dword r3,r0\nLD dword r2,r1\n");
+        m_state.emitIn("r1", services::InAppendString);
+        m_state.emit("LD dword r3,r2\n");
+        m_state.emitIn("r3", services::InFreeString);
+        m_state.emit("PUSH r0\n");
         m_types.push_back(vtString);
         return true;
     }
     if (isComparison(code)) {
-        m_state.emit("LD dword r3,r0\nLD dword r2,r1\nIN r0,9\nCMP int r0,0\n");
+        m_state.emit("LD dword r3,r0\nLD dword r2,r1\n");
+        m_state.emitIn("r0", services::InCompareStrings);
+        m_state.emit("CMP int r0,0\n");
         comparisonJumps(code);
-        m_state.emit("IN r3,8\nLD dword r3,r2\nIN r3,8\n");
+        m_state.emitIn("r3", services::InFreeString);
+        m_state.emit("LD dword r3,r2\n");
+        m_state.emitIn("r3", services::InFreeString);
         m_types.push_back(vtInteger);
         return true;
     }

@@ -28,6 +28,10 @@ private:
     bool unaryOperator(std::int32_t code);
     bool binaryOperator(std::int32_t code);
     bool convertOperands(std::int32_t left, std::int32_t right, std::int32_t& common);
+    // The integer in reg (r0 or r1) becomes a float in place.
+    void convertToFloat(const char* reg);
+    // The number of value type `type` in reg becomes a new string holding its text, in place.
+    void convertToText(const char* reg, std::int32_t type);
     bool numberOperator(std::int32_t code, std::int32_t type);
     bool stringOperator(std::int32_t code);
     void comparisonJumps(std::int32_t code);

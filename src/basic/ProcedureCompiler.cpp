@@ -184,7 +184,7 @@ int ProcedureCompiler::callStatement(int index) {
     m_state.emitf("CALL %s\n", procedure.name.Text());
     m_state.emitf("CAL int ADD rs,%d\n", 4 * count);
     // A string result nobody uses is freed at once.
-    if (procedure.resultType == tcString) m_state.emit("IN r3,8\n");
+    if (procedure.resultType == tcString) m_state.emitIn("r3", services::InFreeString);
     return srDone;
 }
 
@@ -228,14 +228,19 @@ void ProcedureCompiler::writeStringSetUp(int index) {
         if (v.dimensionCount == 0) {
             m_state.emit("LD int r0,rb\n");
             m_state.emitf("CAL int ADD r0,%d\n", v.frameOffset);
-            m_state.emit("IN [r0],2\n");
+            m_state.emitIn("[r0]", services::InNewString);
             continue;
         }
         for (std::int32_t j = 0; j < v.elementCount; ++j) {
             writeLocalElementAddress(v.frameOffset, j);
-            m_state.emit("IN [r0],2\n");
+            m_state.emitIn("[r0]", services::InNewString);
         }
     }
+}
+
+void ProcedureCompiler::freeStringAtR0() {
+    m_state.emit("LD int r3,[r0]\n");
+    m_state.emitIn("r3", services::InFreeString);
 }
 
 // On exit the string parameters and string locals are freed; the result string goes to the caller.
@@ -247,12 +252,12 @@ void ProcedureCompiler::writeStringCleanUp(int index) {
         if (v.dimensionCount == 0) {
             m_state.emit("LD int r0,rb\n");
             m_state.emitf("CAL int ADD r0,%d\n", v.frameOffset);
-            m_state.emit("LD int r3,[r0]\nIN r3,8\n");
+            freeStringAtR0();
             continue;
         }
         for (std::int32_t j = 0; j < v.elementCount; ++j) {
             writeLocalElementAddress(v.frameOffset, j);
-            m_state.emit("LD int r3,[r0]\nIN r3,8\n");
+            freeStringAtR0();
         }
     }
 }

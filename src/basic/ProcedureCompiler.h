@@ -50,6 +50,8 @@ private:
     int refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0, std::string_view detail = {});
     void writeStringSetUp(int procedure);
     void writeStringCleanUp(int procedure);
+    // Frees the string whose reference is at [r0].
+    void freeStringAtR0();
     void writeLocalElementAddress(std::int32_t frameOffset, std::int32_t element);
 
     CompilerState& m_state;

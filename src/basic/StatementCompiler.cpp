@@ -261,7 +261,7 @@ int StatementCompiler::printStatement() {
     in.next();
     for (;;) {
         if (in.kind() == tkNewline || in.kind() == tkEnd || in.isChar(':')) {
-            m_state.emitf("OUT 4,%d\n", 10);
+            m_state.emitOut(services::OutPrintChar, "10");  // line feed
             return srDone;
         }
         if (in.isChar(';')) {
@@ -269,14 +269,17 @@ int StatementCompiler::printStatement() {
             if (in.kind() == tkNewline || in.kind() == tkEnd) return srDone;
         } else if (in.isChar(',')) {
             in.next();
-            m_state.emitf("OUT 4,%d\n", 9);
+            m_state.emitOut(services::OutPrintChar, "9");  // tab
             if (in.kind() == tkNewline || in.kind() == tkEnd) return srDone;
         }
         std::int32_t type = m_expressions.compile();
         if (type == vtNone) return srFailed;
-        if (type == vtInteger) m_state.emit("OUT 3,r3\n");
-        if (type == vtFloat) m_state.emit("OUT 5,r3\n");
-        if (type == vtString) m_state.emit("OUT 2,r3\nIN r3,8\n");
+        if (type == vtInteger) m_state.emitOut(services::OutPrintInt, "r3");
+        if (type == vtFloat) m_state.emitOut(services::OutPrintFloat, "r3");
+        if (type == vtString) {
+            m_state.emitOut(services::OutPrintText, "r3");
+            m_state.emitIn("r3", services::InFreeString);
+        }
     }
 }
 
@@ -295,10 +298,19 @@ int StatementCompiler::inputStatement() {
         if (in.kind() != tkIdentifier) return srDone;
         std::int32_t type = m_access.compileReference();
         if (type == 0) return srFailed;
-        m_state.emit("OUT 4,63\n");
-        if (type == tcInteger) m_state.emit("OUT 10,0\nLD int [r0],r3\n");
-        if (type == tcFloat) m_state.emit("OUT 12,0\nLD float [r0],r3\n");
-        if (type == tcString) m_state.emit("LD int r3,[r0]\nOUT 11,0\n");
+        m_state.emitOut(services::OutPrintChar, "63");  // "?"
+        if (type == tcInteger) {
+            m_state.emitOut(services::OutReadInt, "0");
+            m_state.emit("LD int [r0],r3\n");
+        }
+        if (type == tcFloat) {
+            m_state.emitOut(services::OutReadFloat, "0");
+            m_state.emit("LD float [r0],r3\n");
+        }
+        if (type == tcString) {
+            m_state.emit("LD int r3,[r0]\n");
+            m_state.emitOut(services::OutReadLine, "0");
+        }
     }
 }
 

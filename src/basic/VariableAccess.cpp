@@ -68,19 +68,37 @@ void VariableAccess::writeAddress(const VariableRef& ref) {
 // A string variable keeps its own string: a value is copied (or a number converted) into it and the
 // temporary is freed.
 void VariableAccess::writeStore(std::int32_t type, std::int32_t value) {
+    using namespace services;
     if (type == tcInteger) {
         if (value == vtInteger) m_state.emit("LD int [r0],r3\n");
-        if (value == vtFloat) m_state.emit("IN [r0],0\n");
-        if (value == vtString) m_state.emit("IN [r0],3\nIN r3,8\n");
+        if (value == vtFloat) m_state.emitIn("[r0]", InFloatToInt);
+        if (value == vtString) storeParsedText(InTextToInt);
     } else if (type == tcFloat) {
-        if (value == vtInteger) m_state.emit("IN [r0],1\n");
+        if (value == vtInteger) m_state.emitIn("[r0]", InIntToFloat);
         if (value == vtFloat) m_state.emit("LD int [r0],r3\n");
-        if (value == vtString) m_state.emit("IN [r0],11\nIN r3,8\n");
+        if (value == vtString) storeParsedText(InTextToFloat);
     } else if (type == tcString) {
-        if (value == vtInteger) m_state.emit("LD int r2,[r0]\nIN r3,4\n");
-        if (value == vtFloat) m_state.emit("LD int r2,[r0]\nIN r3,10\n");
-        if (value == vtString) m_state.emit("LD int r2,r3\nLD int r3,[r0]\nIN r3,5\nLD int r3,r2\nIN r3,8\n");
+        if (value == vtInteger) storeNumberText(InIntToText);
+        if (value == vtFloat) storeNumberText(InFloatToText);
+        if (value == vtString) {
+            m_state.emit("LD int r2,r3\nLD int r3,[r0]\n");
+            m_state.emitIn("r3", InCopyString);
+            m_state.emit("LD int r3,r2\n");
+            m_state.emitIn("r3", InFreeString);
+        }
     }
+}
+
+// A number variable given a string (r3): the number read from its text, then the string is freed.
+void VariableAccess::storeParsedText(services::In parse) {
+    m_state.emitIn("[r0]", parse);
+    m_state.emitIn("r3", services::InFreeString);
+}
+
+// A string variable given a number (r3): the variable's own string gets the number's text.
+void VariableAccess::storeNumberText(services::In format) {
+    m_state.emit("LD int r2,[r0]\n");
+    m_state.emitIn("r3", format);
 }
 
 std::int32_t VariableAccess::compileReference() {

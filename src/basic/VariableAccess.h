@@ -30,6 +30,9 @@ public:
     std::int32_t compileReference();
 
 private:
+    void storeParsedText(services::In parse);
+    void storeNumberText(services::In format);
+
     CompilerState& m_state;
     ExpressionCompiler& m_expressions;
 };

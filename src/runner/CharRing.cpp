@@ -8,6 +8,18 @@ bool CharRing::Put(uint8_t c) {
     return true;
 }
 
+bool CharRing::PutAll(std::string_view bytes) {
+    if (Unread() + int32_t(bytes.size()) > kSize - 1) return false;
+    for (char c : bytes) Put(static_cast<uint8_t>(c));
+    return true;
+}
+
+bool CharRing::Peek(uint8_t& c) const {
+    if (IsEmpty()) return false;
+    c = bytes_[(tail_ + 1) % kSize];
+    return true;
+}
+
 bool CharRing::Take(uint8_t& c) {
     if (IsEmpty()) return false;
     tail_ = (tail_ + 1) % kSize;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 class CharRing {
 public:
@@ -10,9 +11,14 @@ public:
 
     // Stores a character; false (and the character is dropped) when the ring is full.
     bool Put(uint8_t c);
+    // Stores all the bytes of one typed character, or none of them when they do not all fit.
+    bool PutAll(std::string_view bytes);
     // Takes the oldest unread character; false when there is none.
     bool Take(uint8_t& c);
+    // The oldest unread character, left in the ring; false when there is none.
+    bool Peek(uint8_t& c) const;
     bool IsEmpty() const { return head_ == tail_; }
+    int32_t Unread() const { return (head_ - tail_ + kSize) % kSize; }
     void Clear() { head_ = tail_ = 0; }
 
 private:

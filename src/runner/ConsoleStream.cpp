@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runner/TerminalHost.h"
+#include "util/Utf8.h"
 
 namespace {
 constexpr char kBackspace = 8;
@@ -13,46 +14,62 @@ void ConsoleStream::Show(std::size_t from) {
     if (host_) host_->ConsoleChanged(from);
 }
 
-bool ConsoleStream::NextChar(char& c) {
+bool ConsoleStream::WaitForByte(uint8_t& byte) {
     for (;;) {
-        uint8_t byte = 0;
-        while (ring_.Take(byte)) {
-            // Characters are signed bytes: codes 128-255 read as negative and count as nothing typed.
-            if (byte < 128) {
-                c = static_cast<char>(byte);
-                return true;
-            }
-        }
+        if (ring_.Peek(byte)) return true;
         if (!host_ || !host_->PumpEvent()) return false;
     }
 }
 
+// A character is taken byte by byte until its UTF-8 form is whole. Bytes 128-255 that do not make a well-formed
+// character (a lone byte, a character broken off by the next one) count as nothing typed.
+bool ConsoleStream::NextChar(std::string& typed) {
+    typed.clear();
+    uint8_t byte = 0;
+    while (WaitForByte(byte)) {
+        if (!typed.empty() && !IsUtf8Continuation(byte)) typed.clear();  // the next character broke this one off
+        ring_.Take(byte);
+        typed += static_cast<char>(byte);
+        const Utf8Unit unit = DecodeUtf8(typed, 0);
+        if (unit.wellFormed) return true;
+        if (!unit.truncated) typed.clear();
+    }
+    return false;
+}
+
+void ConsoleStream::EraseLastCharacter(std::string& line) {
+    if (line.empty()) return;
+    std::size_t start = line.size() - 1;
+    while (start > 0 && IsUtf8Continuation(static_cast<unsigned char>(line[start]))) --start;
+    for (std::size_t n = line.size() - start; n > 0; --n) Show(text_.Put(kBackspace));
+    line.resize(start);
+}
+
 int32_t ConsoleStream::ReadLine(char* buffer, int32_t size) {
+    if (host_) host_->TypingLine(true);
     std::string line;
-    char c = 0;
-    while (NextChar(c)) {
-        if (c == kBackspace) {
-            if (!line.empty()) {
-                line.pop_back();
-                Show(text_.Put(kBackspace));
-            }
+    std::string typed;
+    while (NextChar(typed)) {
+        if (typed[0] == kBackspace) {
+            EraseLastCharacter(line);
             continue;
         }
-        if (c == '\r') c = '\n';
-        line += c;
-        Show(text_.Put(c));
-        if (c == '\n') break;
+        if (typed[0] == '\r') typed[0] = '\n';
+        line += typed;
+        Show(text_.Write(typed));
+        if (typed[0] == '\n') break;
     }
+    if (host_) host_->TypingLine(false);
     if (!buffer || size <= 0) return 0;
-    const std::size_t kept = std::min(line.size(), static_cast<std::size_t>(size - 1));
+    const std::size_t kept = Utf8CutLength(line, static_cast<std::size_t>(size - 1));
     line.copy(buffer, kept);
     buffer[kept] = '\0';
     return static_cast<int32_t>(kept);
 }
 
 int32_t ConsoleStream::WaitKey() {
-    char c = 0;
-    if (NextChar(c)) Show(text_.Put(c));
+    std::string typed;
+    if (NextChar(typed)) Show(text_.Write(typed));
     return 0;
 }
 

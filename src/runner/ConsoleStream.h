@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runner/CharRing.h"
 #include "runner/ConsoleText.h"
@@ -21,8 +22,9 @@ public:
     CharRing& Ring() { return ring_; }
 
     // Line input into a buffer of `size` bytes: echoes what is typed, backspace removes the last character of this
-    // line, Enter (CR) is stored as a line feed and ends the line. At most size - 1 characters are kept, always
-    // followed by a NUL. Codes 128-255 are ignored. Returns the number of characters kept.
+    // line, Enter (CR) is stored as a line feed and ends the line. At most size - 1 bytes are kept, always followed
+    // by a NUL, and a character is never cut in two. A typed character is one ASCII byte or the bytes of one
+    // well-formed UTF-8 character; other bytes 128-255 are ignored. Returns the number of bytes kept.
     int32_t ReadLine(char* buffer, int32_t size);
     // Waits for one typed character and echoes it (the final key).
     int32_t WaitKey();
@@ -38,8 +40,13 @@ protected:
 
 private:
     void Show(std::size_t from);
-    // Waits for the next character a reader may take (codes 0-127); false when the host says none can come.
-    bool NextChar(char& c);
+    // Waits for the next character a reader may take (its bytes into `typed`); false when the host says none can
+    // come.
+    bool NextChar(std::string& typed);
+    // Waits for the next typed byte, left in the ring; false when the host says none can come.
+    bool WaitForByte(uint8_t& byte);
+    // Backspace while a line is typed: the line's last character leaves the line and the console.
+    void EraseLastCharacter(std::string& line);
 
     TerminalHost* host_;
     ConsoleText text_;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "util/Utf8.h"
+
 std::size_t ConsoleText::Column() const {
     const std::size_t lineFeed = text_.rfind('\n');
-    return lineFeed == std::string::npos ? text_.size() : text_.size() - lineFeed - 1;
+    const std::size_t lineStart = lineFeed == std::string::npos ? 0 : lineFeed + 1;
+    return std::size_t(std::count_if(text_.begin() + std::ptrdiff_t(lineStart), text_.end(),
+                                     [](char c) { return !IsUtf8Continuation(static_cast<unsigned char>(c)); }));
 }
 
 std::size_t ConsoleText::Write(std::string_view bytes) {

@@ -21,7 +21,8 @@ public:
 
     const std::string& Text() const { return text_; }
     std::size_t End() const { return text_.size(); }
-    // The number of characters since the last line feed (or the start of the text).
+    // The number of characters since the last line feed (or the start of the text). The text is UTF-8: the bytes
+    // that continue a character do not count, so tab stops line up under text with accents.
     std::size_t Column() const;
 
 private:

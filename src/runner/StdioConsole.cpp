@@ -1,15 +1,22 @@
 #include "runner/StdioConsole.h"
 
+#include <string>
+
 #include <termios.h>
 #include <unistd.h>
 
+#include "util/Utf8.h"
+
+// The line is cut as the window's line editor cuts it: at most size - 1 bytes, and never inside a character. The
+// bytes just beyond the cut are kept for a moment to see whether a character runs across it.
 int StdioConsole::ReadLine(char* buffer, int size) {
     if (size <= 0) return 0;
     if (m_output) std::fflush(m_output);  // a prompt written before the read is seen first
-    int kept = 0;
+    const std::size_t limit = std::size_t(size - 1);
+    std::string line;
     bool pendingCr = false;
     auto keep = [&](char c) {
-        if (kept < size - 1) buffer[kept++] = c;
+        if (line.size() < limit + 3) line += c;
     };
     int c;
     while (m_input && (c = std::fgetc(m_input)) != EOF) {
@@ -20,8 +27,10 @@ int StdioConsole::ReadLine(char* buffer, int size) {
         if (c == '\n') break;
     }
     if (pendingCr) keep('\r');
+    const std::size_t kept = Utf8CutLength(line, limit);
+    line.copy(buffer, kept);
     buffer[kept] = 0;
-    return kept;
+    return int(kept);
 }
 
 int StdioConsole::DoRead(void* buffer, int length) {

@@ -74,6 +74,9 @@ public:
     // 1 while the key with this Windows virtual-key code (0-255) is down, else 0.
     virtual int32_t KeyState(uint8_t virtualKey) const = 0;
 
+    // A line input began (true) or ended (false): a window shows a text cursor meanwhile.
+    virtual void TypingLine(bool /*typing*/) {}
+
     // Where texts for the outside diagnostics viewer go; none by default.
     virtual ViewerSink* Viewer() { return nullptr; }
 };

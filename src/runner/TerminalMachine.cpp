@@ -5,6 +5,7 @@
 
 #include "runner/ViewerSink.h"
 #include "util/Stream.h"
+#include "vm/ServiceNumbers.h"
 #include "vm/TickCounter.h"
 
 using isa::R0;
@@ -63,18 +64,18 @@ void TerminalMachine::ReadConsoleLine(char* buffer, int32_t size) { console_.Rea
 
 void TerminalMachine::OutputHook(int32_t port, int32_t value) {
     switch (port) {
-    case 50: NewPicture(); break;
-    case 51: FreePicture(); break;
-    case 52: LoadPicture(); break;
-    case 53: CopyPicture(); break;
-    case 54: ShowPicture(); break;
-    case 55: SetPixel(); break;
-    case 56: GetPixel(); break;
-    case 57: FillPicture(); break;
-    case 58: host_.RedrawConsole(); break;
-    case 59: RandomNumber(); break;
-    case 60: ReadKeyState(); break;
-    case 61: AddChartPoint(); break;
+    case services::OutNewPicture: NewPicture(); break;
+    case services::OutFreePicture: FreePicture(); break;
+    case services::OutLoadPicture: LoadPicture(); break;
+    case services::OutCopyPicture: CopyPicture(); break;
+    case services::OutShowPicture: ShowPicture(); break;
+    case services::OutSetPixel: SetPixel(); break;
+    case services::OutGetPixel: GetPixel(); break;
+    case services::OutFillPicture: FillPicture(); break;
+    case services::OutRedrawConsole: host_.RedrawConsole(); break;
+    case services::OutRandom: RandomNumber(); break;
+    case services::OutKeyState: ReadKeyState(); break;
+    case services::OutChartPoint: AddChartPoint(); break;
     default: VirtualMachine::OutputHook(port, value); break;
     }
 }

@@ -83,14 +83,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace isa {
 
 // ---- registers -------------------------------------------------------------------------------
 
-enum Register : uint8_t { RP = 0, RF = 1, RS = 2, RB = 3, R0 = 4, R1 = 5, R2 = 6, R3 = 7 };
+// X-macro of the registers in index order: enumerator, assembler name.
+#define KESTREL_REGISTERS(X) \
+    X(RP, "rp") X(RF, "rf") X(RS, "rs") X(RB, "rb") X(R0, "r0") X(R1, "r1") X(R2, "r2") X(R3, "r3")
+
+#define KESTREL_ENUMERATOR(name, ...) name,
+#define KESTREL_NAME(name, text, ...) text,
+
+enum Register : uint8_t { KESTREL_REGISTERS(KESTREL_ENUMERATOR) };
 inline constexpr int kRegisterCount = 8;
-inline constexpr const char* kRegisterNames[kRegisterCount] = {"rp", "rf", "rs", "rb", "r0", "r1", "r2", "r3"};
+inline constexpr const char* kRegisterNames[] = {KESTREL_REGISTERS(KESTREL_NAME)};
+static_assert(std::size(kRegisterNames) == kRegisterCount && R3 == kRegisterCount - 1);
 
 // Bits of rf written by CMP.
 inline constexpr uint32_t kFlagEqual = 1;
@@ -100,10 +109,18 @@ inline constexpr uint32_t kFlagMask = 7;
 
 // ---- value types (low nibble of LD, CMP, CAL) ------------------------------------------------
 
-enum ValueType : uint8_t { Dword = 0, Word = 1, Byte = 2, Float = 3, Int = 4 };
+// X-macro of the value types in code order: enumerator, assembler name, width in bytes.
+#define KESTREL_TYPES(X) \
+    X(Dword, "dword", 4) X(Word, "word", 2) X(Byte, "byte", 1) X(Float, "float", 4) X(Int, "int", 4)
+
+#define KESTREL_TYPE_WIDTH(name, text, width) width,
+
+enum ValueType : uint8_t { KESTREL_TYPES(KESTREL_ENUMERATOR) };
 inline constexpr int kTypeCount = 5;
-inline constexpr const char* kTypeNames[kTypeCount] = {"dword", "word", "byte", "float", "int"};
-inline constexpr uint32_t kTypeWidths[kTypeCount] = {4, 2, 1, 4, 4};
+inline constexpr const char* kTypeNames[] = {KESTREL_TYPES(KESTREL_NAME)};
+inline constexpr uint32_t kTypeWidths[] = {KESTREL_TYPES(KESTREL_TYPE_WIDTH)};
+static_assert(std::size(kTypeNames) == kTypeCount && std::size(kTypeWidths) == kTypeCount && Int == kTypeCount - 1);
+#undef KESTREL_TYPE_WIDTH
 
 // Width in bytes of an operand of the given type code; codes 5-15 move 4 bytes like dword.
 constexpr uint32_t typeWidth(unsigned type) { return type < kTypeCount ? kTypeWidths[type] : 4; }
@@ -125,9 +142,11 @@ constexpr unsigned oneOperandMode(unsigned value) { return value > ModeDirect ? 
 // ---- the assembler's keyword table: registers first, then types (type = index - 8) -------------
 
 inline constexpr int kKeywordCount = kRegisterCount + kTypeCount;
-inline constexpr const char* kKeywords[kKeywordCount + 1] = {
-    "rp", "rf", "rs", "rb", "r0", "r1", "r2", "r3", "dword", "word", "byte", "float", "int", nullptr};
+inline constexpr const char* kKeywords[] = {KESTREL_REGISTERS(KESTREL_NAME) KESTREL_TYPES(KESTREL_NAME) nullptr};
 inline constexpr int kFirstTypeKeyword = kRegisterCount;
+static_assert(std::size(kKeywords) == kKeywordCount + 1);
+#undef KESTREL_ENUMERATOR
+#undef KESTREL_NAME
 
 // ---- jump conditions (low nibble of JPC): the nibble is a mask tested against rf ---------------
 
@@ -141,12 +160,6 @@ inline constexpr int kOperationCount = 5;
 inline constexpr const char* kOperationNames[kOperationCount] = {"ADD", "SUB", "MUL", "DIV", "MOD"};
 
 // ---- instruction classes (high nibble of the opcode byte) ------------------------------------
-
-enum OpClass : uint8_t {
-    ClassNoop = 0x0, ClassLd = 0x1, ClassPush = 0x2, ClassPop = 0x3, ClassIn = 0x4, ClassOut = 0x5,
-    ClassJmp = 0x6, ClassJpc = 0x7, ClassCall = 0x8, ClassRet = 0x9, ClassCmp = 0xA, ClassCal = 0xB,
-    ClassC = 0xC, ClassD = 0xD, ClassE = 0xE, ClassExit = 0xF,
-};
 
 // How the bytes after the opcode byte are laid out.
 enum Shape : uint8_t {
@@ -165,31 +178,46 @@ struct ClassInfo {
     uint8_t length;        // bytes, for the usual form of the class
 };
 
-// X-macro of every class: name, mnemonic, opcode class, shape, length. Indexed by the high nibble.
-#define KESTREL_OPCLASSES(X)                \
-    X(NOOP, "NOOP", 0x0, ShapeNone, 1)      \
-    X(LD, "LD", 0x1, ShapeTyped, 10)        \
-    X(PUSH, "PUSH", 0x2, ShapeOne, 5)       \
-    X(POP, "POP", 0x3, ShapeOne, 5)         \
-    X(IN, "IN", 0x4, ShapeTwo, 10)          \
-    X(OUT, "OUT", 0x5, ShapeTwo, 10)        \
-    X(JMP, "JMP", 0x6, ShapeOne, 5)         \
-    X(JPC, "JPC", 0x7, ShapeCondition, 6)   \
-    X(CALL, "CALL", 0x8, ShapeOne, 5)       \
-    X(RET, "RET", 0x9, ShapeNone, 1)        \
-    X(CMP, "CMP", 0xA, ShapeTyped, 10)      \
-    X(CAL, "CAL", 0xB, ShapeTypedOp, 10)    \
-    X(C_, nullptr, 0xC, ShapeUnassigned, 1) \
-    X(D_, nullptr, 0xD, ShapeUnassigned, 1) \
-    X(E_, nullptr, 0xE, ShapeUnassigned, 1) \
-    X(EXIT, "EXIT", 0xF, ShapeNone, 1)
+// X-macro of every class, one row per high nibble in nibble order: enumerator, mnemonic, class (the high nibble),
+// shape, length. The OpClass enum, the class table and the checks below all come from it.
+#define KESTREL_OPCLASSES(X)                       \
+    X(ClassNoop, "NOOP", 0x0, ShapeNone, 1)        \
+    X(ClassLd, "LD", 0x1, ShapeTyped, 10)          \
+    X(ClassPush, "PUSH", 0x2, ShapeOne, 5)         \
+    X(ClassPop, "POP", 0x3, ShapeOne, 5)           \
+    X(ClassIn, "IN", 0x4, ShapeTwo, 10)            \
+    X(ClassOut, "OUT", 0x5, ShapeTwo, 10)          \
+    X(ClassJmp, "JMP", 0x6, ShapeOne, 5)           \
+    X(ClassJpc, "JPC", 0x7, ShapeCondition, 6)     \
+    X(ClassCall, "CALL", 0x8, ShapeOne, 5)         \
+    X(ClassRet, "RET", 0x9, ShapeNone, 1)          \
+    X(ClassCmp, "CMP", 0xA, ShapeTyped, 10)        \
+    X(ClassCal, "CAL", 0xB, ShapeTypedOp, 10)      \
+    X(ClassC, nullptr, 0xC, ShapeUnassigned, 1)    \
+    X(ClassD, nullptr, 0xD, ShapeUnassigned, 1)    \
+    X(ClassE, nullptr, 0xE, ShapeUnassigned, 1)    \
+    X(ClassExit, "EXIT", 0xF, ShapeNone, 1)
 
-inline constexpr ClassInfo kClasses[16] = {
+#define KESTREL_CLASS_ENUMERATOR(name, mnem, cls, shape, len) name = cls,
+enum OpClass : uint8_t { KESTREL_OPCLASSES(KESTREL_CLASS_ENUMERATOR) };
+#undef KESTREL_CLASS_ENUMERATOR
+
+inline constexpr ClassInfo kClasses[] = {
 #define KESTREL_CLASS_ROW(name, mnem, cls, shape, len) {mnem, shape, len},
     KESTREL_OPCLASSES(KESTREL_CLASS_ROW)
 #undef KESTREL_CLASS_ROW
 };
-#define KESTREL_CLASS_CHECK(name, mnem, cls, shape, len) static_assert(cls < 16);
+static_assert(std::size(kClasses) == 16, "one row for each value of the high nibble");
+
+// kClasses is indexed by the class, so each row must sit at its class's index: a row moved out of place does not
+// compile. The position of a row is counted by a second enumeration of the same rows.
+namespace class_row {
+#define KESTREL_CLASS_POSITION(name, mnem, cls, shape, len) name,
+enum Position { KESTREL_OPCLASSES(KESTREL_CLASS_POSITION) };
+#undef KESTREL_CLASS_POSITION
+}  // namespace class_row
+#define KESTREL_CLASS_CHECK(name, mnem, cls, shape, len) \
+    static_assert(class_row::name == cls, "the row of " #name " is not at index " #cls);
 KESTREL_OPCLASSES(KESTREL_CLASS_CHECK)
 #undef KESTREL_CLASS_CHECK
 

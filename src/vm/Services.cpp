@@ -8,11 +8,13 @@
 #include <cstring>
 
 #include "util/GlobalStreams.h"
+#include "util/NumberText.h"
 #include "util/PrintF.h"
-#include "vm/NumberText.h"
+#include "vm/ServiceNumbers.h"
 #include "vm/VirtualMachine.h"
 
 using namespace isa;
+using namespace services;
 
 namespace {
 
@@ -24,6 +26,16 @@ enum ServiceError : int32_t {
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
 float AsFloat(int32_t bits) { return bitsFloat(uint32_t(bits)); }
+
+// Float to int truncated toward zero. A NaN gives 0; values beyond the int range give the nearest end of the range.
+int32_t FloatToInt(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0f) return INT32_MAX;
+    if (value < -2147483648.0f) return INT32_MIN;
+    return int32_t(value);
+}
+
+void Print(std::string_view text) { g_consoleOut.Write(text.data(), int(text.size())); }
 int32_t FromFloat(float f) { return int32_t(floatBits(f)); }
 int32_t FromDouble(double d) { return FromFloat(float(d)); }
 
@@ -61,41 +73,41 @@ int32_t VirtualMachine::InputHook(int32_t service) {
     const int32_t a = int32_t(m_registers[R2]);
     const int32_t b = int32_t(m_registers[R3]);
     switch (service) {
-    case 0: return FloatToInt(AsFloat(b));
-    case 1: return FromFloat(float(b));
-    case 2: return NewString();
-    case 3: return TextToInt(b);
-    case 4: return IntToText(a, b);
-    case 5: return CopyString(a, b, false);
-    case 6: return CopyString(a, b, true);
-    case 7: return StringLength(b);
-    case 8: return FreeString(b);
-    case 9: return CompareStrings(a, b);
-    case 10: return FloatToText(a, b);
-    case 11: return TextToFloat(b);
-    case 12: return CharAt(a, b);
-    case 13: return SetCharAt(a, b);
-    case 14: return 65536;
-    case 15: return ClockMilliseconds();
-    case 16: return FromDouble(std::sin(double(AsFloat(b))));
-    case 17: return FromDouble(std::cos(double(AsFloat(b))));
-    case 18: return FromDouble(std::tan(double(AsFloat(b))));
-    case 19: return FromDouble(std::sqrt(double(AsFloat(b))));
-    case 20: return b < 0 ? int32_t(0u - uint32_t(b)) : b;  // the most negative int stays as it is
-    case 21: return AbsFloat(b);
+    case InFloatToInt: return FloatToInt(AsFloat(b));
+    case InIntToFloat: return FromFloat(float(b));
+    case InNewString: return NewString();
+    case InTextToInt: return TextToInt(b);
+    case InIntToText: return IntToText(a, b);
+    case InCopyString: return CopyString(a, b, false);
+    case InAppendString: return CopyString(a, b, true);
+    case InStringLength: return StringLength(b);
+    case InFreeString: return FreeString(b);
+    case InCompareStrings: return CompareStrings(a, b);
+    case InFloatToText: return FloatToText(a, b);
+    case InTextToFloat: return TextToFloat(b);
+    case InCharAt: return CharAt(a, b);
+    case InSetCharAt: return SetCharAt(a, b);
+    case InConstant: return 65536;
+    case InClock: return ClockMilliseconds();
+    case InSine: return FromDouble(std::sin(double(AsFloat(b))));
+    case InCosine: return FromDouble(std::cos(double(AsFloat(b))));
+    case InTangent: return FromDouble(std::tan(double(AsFloat(b))));
+    case InSquareRoot: return FromDouble(std::sqrt(double(AsFloat(b))));
+    case InAbsInt: return b < 0 ? int32_t(0u - uint32_t(b)) : b;  // the most negative int stays as it is
+    case InAbsFloat: return AbsFloat(b);
     default: return b;
     }
 }
 
 void VirtualMachine::OutputHook(int32_t port, int32_t value) {
     switch (port) {
-    case 0: PrintF(g_consoleOut, "%ld\r\n", long(value)); break;
-    case 1: PrintText(value, true); break;
-    case 2: PrintText(value, false); break;
-    case 3: PrintF(g_consoleOut, "%ld", long(value)); break;
-    case 4: PrintF(g_consoleOut, "%c", char(value & 0xFF)); break;
-    case 5: PrintF(g_consoleOut, "%f", double(AsFloat(value))); break;
-    case 10: case 11: case 12: ReadLineService(port); break;
+    case OutPrintIntLine: Print(FormatDecimal(value) + "\r\n"); break;
+    case OutPrintTextLine: PrintText(value, true); break;
+    case OutPrintText: PrintText(value, false); break;
+    case OutPrintInt: Print(FormatDecimal(value)); break;
+    case OutPrintChar: PrintF(g_consoleOut, "%c", char(value & 0xFF)); break;  // a NUL prints nothing
+    case OutPrintFloat: Print(FormatFixed(AsFloat(value))); break;
+    case OutReadInt: case OutReadLine: case OutReadFloat: ReadLineService(port); break;
     default: break;
     }
 }
@@ -112,7 +124,7 @@ int32_t VirtualMachine::TextToInt(int32_t b) {
         return b;
     }
     int32_t value = b;
-    ParseInteger(text, value);
+    ParseDecimal(text, value);
     return value;
 }
 
@@ -121,9 +133,7 @@ int32_t VirtualMachine::IntToText(int32_t a, int32_t b) {
         ErrorHook(ErrNotHandle);
         return b;
     }
-    char text[16];
-    int n = std::snprintf(text, sizeof text, "%ld", long(b));
-    m_strings->Assign(a, std::string_view(text, size_t(n)));
+    m_strings->Assign(a, FormatDecimal(b));
     return b;
 }
 
@@ -169,9 +179,7 @@ int32_t VirtualMachine::FloatToText(int32_t a, int32_t b) {
         ErrorHook(ErrNotHandle);
         return b;
     }
-    char text[64];  // the widest float, FLT_MAX with six decimals and a sign, takes 47 characters
-    int n = std::snprintf(text, sizeof text, "%f", double(AsFloat(b)));
-    m_strings->Assign(a, std::string_view(text, size_t(n)));
+    m_strings->Assign(a, FormatFixed(AsFloat(b)));
     return b;
 }
 
@@ -239,10 +247,10 @@ void VirtualMachine::ReadLineService(int32_t port) {
     char line[kLineBufferSize] = {};
     ReadConsoleLine(line, kLineBufferSize);
     std::string_view text(line, std::strlen(line));
-    if (port == 10) {
+    if (port == OutReadInt) {
         int32_t value;
-        if (ParseInteger(text, value)) m_registers[R3] = uint32_t(value);
-    } else if (port == 11) {
+        if (ParseDecimal(text, value)) m_registers[R3] = uint32_t(value);
+    } else if (port == OutReadLine) {
         if (m_strings) m_strings->Assign(int32_t(m_registers[R3]), text);
     } else {
         float value;

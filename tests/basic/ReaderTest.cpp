@@ -1,6 +1,7 @@
 // The reader: token kinds, values and texts, line counting and the number conversions.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,7 +9,6 @@
 #include "CompileHelper.h"
 #include "basic/BasicReader.h"
 #include "basic/KeywordTable.h"
-#include "basic/NumberText.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ TEST(BasicReader, TokenSequences) {
         {"&hff", {{tkInteger, 255, "ff"}, kEnd}},
         {"&x", {{tkBadHex, 0, ""}, {tkIdentifier, 0, "X"}, kEnd}},
         {"&H0x1F &H", {{tkInteger, 31, "0x1F"}, {tkInteger, 0, ""}, kEnd}},
-        {"1.2.3", {{tkReal, floatBits(1.2f), "1.2"}, chr('.'), {tkInteger, 3, "3"}, kEnd}},
-        {"12AB 1E3 1.5E3", {{tkInteger, 12, "12AB"}, {tkInteger, 1, "1E3"}, {tkReal, floatBits(1500.0f), "1.5E3"}, kEnd}},
+        {"1.2.3", {{tkReal, std::bit_cast<std::int32_t>(1.2f), "1.2"}, chr('.'), {tkInteger, 3, "3"}, kEnd}},
+        {"12AB 1E3 1.5E3", {{tkInteger, 12, "12AB"}, {tkInteger, 1, "1E3"}, {tkReal, std::bit_cast<std::int32_t>(1500.0f), "1.5E3"}, kEnd}},
         {".5", {chr('.'), {tkInteger, 5, "5"}, kEnd}},
         {"-3", {chr('-'), {tkInteger, 3, "3"}, kEnd}},
         {"\"ab c\"x", {{tkString, 0, "ab c"}, {tkIdentifier, 0, "X"}, kEnd}},
@@ -131,15 +131,6 @@ TEST(BasicReader, OutOfRangeIntegersWrapToThirtyTwoBits) {
         ASSERT_EQ(tokens[0].kind, tkInteger) << c.source;
         EXPECT_EQ(tokens[0].value, c.value) << c.source;
     }
-}
-
-TEST(BasicReader, RealsReadAsTheCLibraryDoesWhateverTheLocale) {
-    EXPECT_EQ(realTextValue("3.25"), 3.25f);
-    EXPECT_EQ(realTextValue("1.5E3XYZ"), 1500.0f);
-    EXPECT_EQ(realTextValue("1."), 1.0f);
-    EXPECT_TRUE(std::isinf(realTextValue("1.0E99")));
-    EXPECT_EQ(fixedText(2.5f), "2.500000");
-    EXPECT_EQ(fixedText(-0.125f), "-0.125000");
 }
 
 // A token longer than the reader holds is consumed whole and delivered as BadHex: never cut silently.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct OutlineCase {
     const char* source;
     std::vector<std::string> rows;
 };
+
+// Test names and messages show the case's name, not its bytes.
+void PrintTo(const OutlineCase& c, std::ostream* os) { *os << c.name; }
 
 class OutlineTable : public testing::TestWithParam<OutlineCase> {};
 

@@ -31,6 +31,7 @@ TEST(ConsoleText, AppliesTheConsoleRules) {
         {"backspace at the start of a line stays", "ab\n\bc", "ab\r\nc"},
         {"backspace on an empty console does nothing", "\b\bx", "x"},
         {"other control and high bytes are kept", "\x01\xC8", "\x01\xC8"},
+        {"a tab counts characters, not bytes", "Gr\xC3\xBC\xC3\x9F" "e\tX", "Gr\xC3\xBC\xC3\x9F" "e     X"},
     };
     for (const TextCase& c : cases) {
         ConsoleText text;

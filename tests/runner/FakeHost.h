@@ -33,6 +33,7 @@ public:
     ClientArea ClientSize() const override { return area; }
     void DrawChart(const ChartGeometry& chart) override { charts.push_back(chart); }
     int32_t KeyState(uint8_t virtualKey) const override { return keys.State(virtualKey); }
+    void TypingLine(bool on) override { typing.push_back(on); }
     ViewerSink* Viewer() override { return withViewer ? this : nullptr; }
     void Send(uint32_t message, uint32_t wParam, int32_t lParam) override {
         viewerMessages.push_back({message, wParam, lParam});
@@ -45,6 +46,7 @@ public:
     };
 
     int pumps = 0;
+    std::vector<bool> typing;  // each TypingLine call
     std::vector<std::size_t> changes;
     int pictureShows = 0;
     int32_t shownWidth = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "FakeHost.h"
 #include "runner/ConsoleStream.h"
@@ -39,11 +40,28 @@ TEST(LineEditor, KeepsWhatTheBufferCanHold) {
         {"control characters are part of the line", "a\tb\r", 250, "a\tb\n"},
         {"a one-byte buffer holds only the terminator", "abc\r", 1, ""},
         {"typing ends without Enter on a host with no more input", "par", 250, "par"},
+        {"UTF-8 characters arrive whole", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r", 250, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\n"},
+        {"backspace removes a whole character", "a\xE2\x82\xAC\bb\r", 250, "ab\n"},
+        {"a broken character counts as nothing typed", "a\xE2\x82" "b\xBC\xFF\r", 250, "ab\n"},
+        {"the cut never splits a character", std::string(248, 'x') + "\xC3\xBC\r", 250, std::string(248, 'x')},
+        {"a character that fits is kept", std::string(247, 'x') + "\xC3\xBC\r", 250, std::string(247, 'x') + "\xC3\xBC"},
     };
     for (const Case& c : cases) {
         ConsoleStream console;
         EXPECT_EQ(ReadLineAfterTyping(c.typed, c.size, console), c.line) << c.name;
     }
+}
+
+TEST(LineEditor, EchoesAndErasesWholeCharactersAndTellsTheHostItIsTyping) {
+    ConsoleStream console;
+    FakeHost host(&console);
+    console.SetHost(&host);
+    host.Type("\xC3\xBC\xE2\x82\xAC\bx\r");
+    char buffer[16] = {};
+    console.Read(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "\xC3\xBCx\n");
+    EXPECT_EQ(console.Text().Text(), "\xC3\xBCx\r\n");
+    EXPECT_EQ(host.typing, (std::vector<bool>{true, false}));
 }
 
 TEST(LineEditor, BackspaceNeverEatsEarlierOutput) {

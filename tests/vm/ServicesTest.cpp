@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "MachineFixture.h"
+#include "support/CommaLocale.h"
 
 using namespace isa;
 
@@ -220,6 +221,23 @@ TEST(Services, PrintingServices) {
 
     m.Out(2, 0);
     EXPECT_EQ("[Vm Error]: 202 at RP=0h\r\n", captured.Diag());
+}
+
+// The runner's window runs under the user's locale; the number texts keep their point.
+TEST(Services, NumberTextsIgnoreACommaLocale) {
+    CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    ServiceMachine m;
+    CapturedOutput captured;
+    m.Out(5, int32_t(F(1.5f)));
+    EXPECT_EQ("1.500000", captured.Out());
+    const int32_t h = m.In(2, 0, 0);
+    m.In(10, h, int32_t(F(-0.25f)));
+    EXPECT_EQ("-0.250000", m.Text(h));
+    EXPECT_EQ(F(2.5f), uint32_t(m.In(11, 0, m.Put(100, "2.5"))));
+    m.lines = {"2.5"};
+    m.Out(12, 0);
+    EXPECT_EQ(F(2.5f), m.Reg(R3));
 }
 
 TEST(Services, PrintingALongTextIsNotCut) {

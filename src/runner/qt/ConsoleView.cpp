@@ -1,22 +1,46 @@
 #include "runner/qt/ConsoleView.h"
 
 #include <algorithm>
+#include <string_view>
 
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include "util/Utf8.h"
+
 namespace {
 
-// Model bytes as the view shows them: CR LF (or a CR alone) becomes one line break; other bytes are Latin-1.
-QString ShownText(const std::string& bytes, std::size_t from) {
+constexpr int kTextCursorWidth = 2;
+
+// How the view shows the model's bytes: CR LF (or a CR alone) is one line break, the rest is UTF-8 (an ill-formed
+// piece shows as U+FFFD). `visit` gets each shown character; the text is read from byte `from`, a unit start.
+template <typename Visit>
+void ForEachShown(std::string_view bytes, std::size_t from, Visit visit) {
+    for (std::size_t i = from; i < bytes.size();) {
+        if (bytes[i] == '\r') {
+            const bool pair = i + 1 < bytes.size() && bytes[i + 1] == '\n';
+            visit(char32_t('\n'));
+            i += pair ? 2 : 1;
+            continue;
+        }
+        const Utf8Unit unit = DecodeUtf8(bytes, i);
+        visit(unit.character);
+        i += unit.length;
+    }
+}
+
+QString ShownText(std::string_view bytes, std::size_t from) {
     QString shown;
     shown.reserve(static_cast<qsizetype>(bytes.size() - from));
-    for (std::size_t i = from; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        shown += (c == '\r') ? QChar('\n') : QChar::fromLatin1(c);
-    }
+    ForEachShown(bytes, from, [&](char32_t c) {
+        if (QChar::requiresSurrogates(c)) {
+            shown += QChar(QChar::highSurrogate(c));
+            shown += QChar(QChar::lowSurrogate(c));
+        } else {
+            shown += QChar(static_cast<char16_t>(c));
+        }
+    });
     return shown;
 }
 
@@ -32,17 +56,16 @@ CConsoleView::CConsoleView(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 std::size_t CConsoleView::ShownLength(const std::string& bytes, std::size_t from) {
-    std::size_t length = bytes.size() - from;
-    for (std::size_t i = from; i + 1 < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && bytes[i + 1] == '\n')
-            --length;
-    }
+    std::size_t length = 0;
+    ForEachShown(bytes, from, [&](char32_t c) { length += QChar::requiresSurrogates(c) ? 2 : 1; });
     return length;
 }
 
 void CConsoleView::Mirror(const std::string& text, std::size_t from) {
     from = std::min({from, text.size(), mirrored_.size()});
-    // Keep both halves of a line break together: restart at its CR when the change begins just after it.
+    // Start again where the shown characters still agree: at the first byte of a character whose bytes came in two
+    // writes, and at the CR of a line break whose LF is new.
+    from = Utf8RestartPoint(mirrored_, from);
     if (from > 0 && mirrored_[from - 1] == '\r')
         --from;
     const std::size_t keptLength = shownLength_ - ShownLength(mirrored_, from);
@@ -58,4 +81,28 @@ void CConsoleView::Mirror(const std::string& text, std::size_t from) {
 
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+void CConsoleView::SetTextCursorShown(bool shown) {
+    if (textCursorShown_ == shown)
+        return;
+    textCursorShown_ = shown;
+    viewport()->update();
+}
+
+QRect CConsoleView::TextCursorRect() const {
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    const QRect caret = cursorRect(end);
+    return QRect(caret.left(), caret.top(), kTextCursorWidth, caret.height());
+}
+
+// The view never has the focus, so the toolkit draws no caret of its own: while a line is typed the view draws one
+// at the end of the text, where the next typed character will appear.
+void CConsoleView::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    if (!textCursorShown_)
+        return;
+    QPainter painter(viewport());
+    painter.fillRect(TextCursorRect(), palette().color(QPalette::Text));
 }

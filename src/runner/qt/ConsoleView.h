@@ -1,8 +1,9 @@
 // The console control: a read-only text area that mirrors the console text model.
 //
-// The model keeps the text as the console has always held it, every line ended by CR LF; the view shows each CR LF
-// as one line break. Only the part that changed is replaced, so printing stays cheap however long the text grows.
-// The view never takes the keyboard focus: all typing goes to the main window.
+// The model keeps the program's output bytes as the console has always held them, every line ended by CR LF; the
+// view shows each CR LF as one line break and the rest as UTF-8 text. Only the part that changed is replaced, so
+// printing stays cheap however long the text grows. The view never takes the keyboard focus: all typing goes to the
+// main window. While a line is being typed the view shows a text cursor at the end of the text.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +20,20 @@ public:
     // scroll to it.
     void Mirror(const std::string& text, std::size_t from);
 
+    // Shows or hides the text cursor at the end of the text.
+    void SetTextCursorShown(bool shown);
+    bool TextCursorShown() const { return textCursorShown_; }
+    // Where the text cursor is drawn, in viewport coordinates.
+    QRect TextCursorRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
-    // The number of characters the view shows for these model bytes (each CR LF is one line break).
+    // The number of UTF-16 units the view shows for these model bytes, read from byte `from` (a unit start).
     static std::size_t ShownLength(const std::string& bytes, std::size_t from);
 
     std::string mirrored_;          // the model bytes the view shows
     std::size_t shownLength_ = 0;   // ShownLength(mirrored_, 0), kept up to date
+    bool textCursorShown_ = false;
 };

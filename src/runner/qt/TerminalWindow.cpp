@@ -141,6 +141,11 @@ void CTerminalWindow::FlushConsole() {
     consoleDirtyFrom_ = kClean;
 }
 
+void CTerminalWindow::TypingLine(bool typing) {
+    FlushConsole();
+    console_->SetTextCursorShown(typing);
+}
+
 void CTerminalWindow::ShowPicture(const Picture& picture) { layer_->ShowImage(ImageFromPicture(picture)); }
 
 void CTerminalWindow::RedrawConsole() { layer_->Clear(); }
@@ -166,15 +171,16 @@ void CTerminalWindow::keyReleaseEvent(QKeyEvent* event) {
         keys_.Release(code);
 }
 
-// Each typed character enters the ring as one byte. Characters beyond Latin-1 have no byte and are dropped (the
-// readers would discard codes 128-255 anyway); a full ring drops them too.
+// Each typed character enters the ring as its UTF-8 bytes, all of them or, when the ring is full, none.
 void CTerminalWindow::TypeCharacters(const QKeyEvent& event) {
     QString text = event.text();
     if (text.isEmpty())
         text = ControlText(event.key());
-    for (QChar ch : text) {
-        if (ch.unicode() <= 0xFF)
-            stream_.Ring().Put(static_cast<uint8_t>(ch.unicode()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray bytes = text.mid(i, length).toUtf8();
+        stream_.Ring().PutAll(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        i += length - 1;
     }
 }
 

@@ -51,6 +51,7 @@ public:
     ClientArea ClientSize() const override;
     void DrawChart(const ChartGeometry& chart) override;
     int32_t KeyState(uint8_t virtualKey) const override;
+    void TypingLine(bool typing) override;
 
     // Brings the console control up to date with the stream's text (pumping does this first).
     void FlushConsole();

@@ -141,36 +141,48 @@ void TerminalWindowTest::typedCharactersEnterTheRing() {
     QTest::keyClick(&window, Qt::Key_Escape);
     QCOMPARE(TakeAll(stream), std::string("ab\t\b\r\x1b"));
 
-    // Latin-1 characters arrive as their byte; others have no byte and are dropped.
+    // Characters beyond ASCII arrive as their UTF-8 bytes, those beyond the basic plane included.
     QKeyEvent latin(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"));
     QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u20ac"));
+    QKeyEvent smile(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\xF0\x9F\x98\x80"));
     QApplication::sendEvent(&window, &latin);
     QApplication::sendEvent(&window, &euro);
-    QCOMPARE(TakeAll(stream), std::string("\xe9"));
+    QApplication::sendEvent(&window, &smile);
+    QCOMPARE(TakeAll(stream), std::string("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"));
+
+    // A character whose bytes do not all fit into the ring is dropped whole.
+    for (int i = 0; i < CharRing::kSize - 2; ++i)
+        stream.Ring().Put('x');
+    QApplication::sendEvent(&window, &euro);
+    QCOMPARE(TakeAll(stream), std::string(CharRing::kSize - 2, 'x'));
 }
 
 void TerminalWindowTest::consoleMirrorsTheText_data() {
-    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QByteArrayList>("writes");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("plain text") << QStringList{"hello", " world"} << "hello world";
-    QTest::newRow("CR LF breaks twice") << QStringList{"7\r\n", "x"} << "7\n\nx";
-    QTest::newRow("tab to column 10") << QStringList{"A\tB"} << "A         B";
-    QTest::newRow("backspace within a line") << QStringList{"ab", "\b", "c"} << "ac";
-    QTest::newRow("backspace stops at a line start") << QStringList{"one\n", "\b\b", "two"} << "one\ntwo";
-    QTest::newRow("rewrite after several lines") << QStringList{"a\nb\nc", "\b", "C\n"} << "a\nb\nC\n";
-    QTest::newRow("high bytes as Latin-1") << QStringList{QString::fromLatin1("caf\xe9")} << QString::fromLatin1("caf\xe9");
+    QTest::newRow("plain text") << QByteArrayList{"hello", " world"} << "hello world";
+    QTest::newRow("CR LF breaks twice") << QByteArrayList{"7\r\n", "x"} << "7\n\nx";
+    QTest::newRow("tab to column 10") << QByteArrayList{"A\tB"} << "A         B";
+    QTest::newRow("backspace within a line") << QByteArrayList{"ab", "\b", "c"} << "ac";
+    QTest::newRow("backspace stops at a line start") << QByteArrayList{"one\n", "\b\b", "two"} << "one\ntwo";
+    QTest::newRow("rewrite after several lines") << QByteArrayList{"a\nb\nc", "\b", "C\n"} << "a\nb\nC\n";
+    QTest::newRow("UTF-8") << QByteArrayList{"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"} << QString::fromUtf8("Grüße €");
+    QTest::newRow("characters split across writes")
+        << QByteArrayList{"Gr\xC3", "\xBC\xC3", "\x9F" "e \xE2", "\x82", "\xAC"} << QString::fromUtf8("Grüße €");
+    QTest::newRow("beyond the basic plane") << QByteArrayList{"\xF0\x9F", "\x98\x80!"} << QString::fromUtf8("\xF0\x9F\x98\x80!");
+    QTest::newRow("ill-formed bytes") << QByteArrayList{"caf\xE9", "\xE2\x82", "A\xFF"} << QString::fromUtf8("caf\uFFFD\uFFFDA\uFFFD");
+    QTest::newRow("tab after a wide character") << QByteArrayList{"\xC3\xBC\tB"} << QString::fromUtf8("ü         B");
 }
 
 // The view replaces only what changed; whether it catches up after every write or once at the end, it shows the
 // same text as the model.
 void TerminalWindowTest::consoleMirrorsTheText() {
-    QFETCH(QStringList, writes);
+    QFETCH(QByteArrayList, writes);
     QFETCH(QString, shown);
     for (bool flushEachWrite : {true, false}) {
         ConsoleStream stream;
         CTerminalWindow window(stream);
-        for (const QString& w : writes) {
-            const QByteArray bytes = w.toLatin1();
+        for (const QByteArray& bytes : writes) {
             stream.Write(bytes.constData(), static_cast<int>(bytes.size()));
             if (flushEachWrite)
                 window.FlushConsole();

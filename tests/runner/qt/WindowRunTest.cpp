@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 
 #include "WindowTestSupport.h"
+#include "support/CommaLocale.h"
 #include "runner/RunnerEntry.h"
 #include "runner/qt/ConsoleView.h"
 #include "runner/qt/WindowSession.h"
@@ -24,6 +26,14 @@ void RunProgram(CWindowSession& session, const char* program) {
 }
 
 QString Shown(CWindowSession& session) { return session.Window().Console().toPlainText(); }
+
+// Types the text as a keyboard with those characters on its keys would (QTest's clicks know ASCII keys only).
+void TypeText(QWidget& widget, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&widget, &press);
+    }
+}
 
 QColor PixelAt(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
 
@@ -45,6 +55,15 @@ const char* kEchoLine = R"(
     OUT 2,r0
     EXIT
 DATA got byte "got: ",0
+)";
+
+// Prints 1.5 as a float, then reads a float from a typed line and prints it.
+const char* kFloatOutAndIn = R"(
+    OUT 5,1069547520
+    OUT 4,10
+    OUT 12,0
+    OUT 5,r3
+    EXIT
 )";
 
 // Computes until the left arrow is down, for ten seconds at most.
@@ -121,6 +140,8 @@ class WindowRunTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void lineTypedWhileTheProgramWaits();
+    void utf8OutAndIn();
+    void numbersUnderACommaLocale();
     void keyPressedWhileTheProgramComputes();
     void closingWhileTheProgramRuns();
     void pictureShownAndHidden();
@@ -139,6 +160,51 @@ void WindowRunTest::lineTypedWhileTheProgramWaits() {
     });
     RunProgram(session, kEchoLine);
     QCOMPARE(Shown(session), QStringLiteral("hi\ngot: hi\n"));
+}
+
+// Typed characters reach the program as UTF-8 bytes, and the bytes it prints show as text. While the line is typed a text
+// cursor stands at its end; when the line is done it goes away.
+void WindowRunTest::utf8OutAndIn() {
+    CWindowSession session;
+    bool cursorWhileTyping = false;
+    bool cursorDrawn = false;
+    // Types once the program waits for its line (or after two seconds, to fail rather than hang).
+    QTimer typist;
+    int tries = 0;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (!session.Window().Console().TextCursorShown() && ++tries < 200)
+            return;
+        typist.stop();
+        TypeText(session.Window(), QString::fromUtf8("Grüße"));
+        session.Window().FlushConsole();
+        CConsoleView& console = session.Window().Console();
+        cursorWhileTyping = console.TextCursorShown();
+        const QRect cursor = console.TextCursorRect();
+        const QImage shot = GrabWidget(session.Window());
+        const QPoint middle = console.viewport()->mapTo(&session.Window(), cursor.center());
+        cursorDrawn = cursor.height() > 4 && IsDark(PixelAt(shot, middle.x(), middle.y()));
+        QTest::keyClick(&session.Window(), Qt::Key_Return);
+    });
+    typist.start(10);
+    RunProgram(session, kEchoLine);
+    QCOMPARE(Shown(session), QString::fromUtf8("Grüße\ngot: Grüße\n"));
+    QVERIFY(cursorWhileTyping);
+    QVERIFY(cursorDrawn);
+    QVERIFY(!session.Window().Console().TextCursorShown());
+}
+
+// The window's toolkit switches the C library to the user's locale; numbers still print and read with a point.
+void WindowRunTest::numbersUnderACommaLocale() {
+    CommaLocale comma;
+    if (!comma.Active())
+        QSKIP("no locale with a decimal comma is installed");
+    CWindowSession session;
+    QTimer::singleShot(30, [&] {
+        QTest::keyClicks(&session.Window(), "2.5");
+        QTest::keyClick(&session.Window(), Qt::Key_Return);
+    });
+    RunProgram(session, kFloatOutAndIn);
+    QCOMPARE(Shown(session), QStringLiteral("1.500000\n2.5\n2.500000"));
 }
 
 void WindowRunTest::keyPressedWhileTheProgramComputes() {

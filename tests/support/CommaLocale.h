@@ -1,0 +1,31 @@
+// A scope in which the C library runs under a locale whose decimal mark is a comma, as it does in a window under
+// LC_ALL=de_DE.UTF-8 (the toolkit switches to the user's locale at start-up). `./kit test` generates de_DE.UTF-8.
+#pragma once
+
+#include <clocale>
+#include <string>
+
+class CommaLocale {
+public:
+    CommaLocale() {
+        const char* current = std::setlocale(LC_ALL, nullptr);
+        saved_ = current ? current : "C";
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"}) {
+            if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
+                active_ = true;
+                return;
+            }
+        }
+        std::setlocale(LC_ALL, saved_.c_str());
+    }
+    ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+
+    // False when no such locale is installed on this system.
+    bool Active() const { return active_; }
+
+private:
+    std::string saved_;
+    bool active_ = false;
+};
