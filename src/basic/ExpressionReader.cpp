@@ -133,9 +133,13 @@ bool ExpressionReader::readOperand(Reading& r) {
     operand.type = type;
     int procedure = m_state.functions.find(procedureName(type, name));
     if (procedure >= 0) {
+        const FunctionEntry& entry = m_state.functions.entry(procedure);
+        operand.kind = okCall;
+        operand.type = entry.resultType;
         operand.value = procedure;
+        operand.count = entry.parameterCount;
         operand.text = writtenName(procedureName(type, name));
-        if (!readCall(r, operand)) return false;
+        if (!readList(r, operand, kArgumentList)) return false;
         addOperand(r, std::move(operand));
         return true;
     }
@@ -154,9 +158,10 @@ bool ExpressionReader::readOperand(Reading& r) {
     operand.value = ref.index;
     operand.local = ref.local;
     if (ref.dimensions > 0) {
+        operand.kind = okArrayElement;
         operand.count = ref.dimensions;
         operand.text = writtenName(variable);
-        if (!readArrayElement(r, operand)) return false;
+        if (!readList(r, operand, kIndexList)) return false;
     } else {
         operand.kind = okScalar;
         // The parenthesis is then read as a grouping parenthesis.
@@ -170,77 +175,64 @@ bool ExpressionReader::readOperand(Reading& r) {
     return true;
 }
 
-// call -> name "(" argument { "," argument } ")", exactly one argument per parameter.
-bool ExpressionReader::readCall(Reading& r, OperandDesc& operand) {
-    BasicReader& in = m_state.reader;
-    FunctionEntry& procedure = m_state.functions.entry(operand.value);
-    operand.kind = okCall;
-    operand.type = procedure.resultType;
-    operand.count = procedure.parameterCount;
-    operand.start = r.side.size();
-    if (!in.isChar('(')) {
-        diagnose("Not find (\n");
-        m_state.recordFault(CompileError::ArgumentsMissing, operand.text);
-        return false;
-    }
-    in.next();
-    for (int i = 0; i < operand.count; ++i) {
-        if (!readNested(r)) return false;
-        if (in.kind() != tkChar) {
-            diagnose("expression error\n");
-            m_state.setError(CompileError::ArgumentNotSeparated, operand.text);
-            return false;
-        }
-        if (in.isChar(',')) {
-            in.next();
-        } else if (!in.isChar(')')) {
-            diagnose("expression error\n");
-            m_state.setError(CompileError::ArgumentSeparator, operand.text);
-            return false;
-        }
-    }
-    if (!in.isChar(')')) {
-        diagnose("Not find )\n");
-        m_state.setError(CompileError::ArgumentsNotClosed, operand.text);
-        return false;
-    }
-    in.next();
-    operand.length = r.side.size() - operand.start;
-    return true;
-}
+const ExpressionReader::ListFailures ExpressionReader::kArgumentList{
+    .notOpenedMessage = "Not find (\n",
+    .notOpened = CompileError::ArgumentsMissing,
+    .notOpenedSetsErrorCode = false,
+    .itemFailed = CompileError::None,
+    .notSeparated = CompileError::ArgumentNotSeparated,
+    .badSeparator = CompileError::ArgumentSeparator,
+    .notClosedMessage = "Not find )\n",
+    .notClosed = CompileError::ArgumentsNotClosed,
+};
 
-// element -> name "(" index { "," index } ")", exactly one index per dimension.
-bool ExpressionReader::readArrayElement(Reading& r, OperandDesc& operand) {
+const ExpressionReader::ListFailures ExpressionReader::kIndexList{
+    .notOpenedMessage = "expression error\n",
+    .notOpened = CompileError::IndexListNotOpened,
+    .notOpenedSetsErrorCode = true,
+    .itemFailed = CompileError::IndexFailed,
+    .notSeparated = CompileError::IndexNotSeparated,
+    .badSeparator = CompileError::IndexSeparator,
+    .notClosedMessage = "not find )\n",
+    .notClosed = CompileError::IndexListNotClosed,
+};
+
+// list -> "(" item { "," item } ")", exactly operand.count items: a call's arguments or an element's indexes.
+// Their items go to the side list, where the operand's start and length find them.
+bool ExpressionReader::readList(Reading& r, OperandDesc& operand, const ListFailures& failures) {
     BasicReader& in = m_state.reader;
-    operand.kind = okArrayElement;
     operand.start = r.side.size();
     if (!in.isChar('(')) {
-        diagnose("expression error\n");
-        m_state.setError(CompileError::IndexListNotOpened, operand.text);
+        diagnose("%s", failures.notOpenedMessage);
+        if (failures.notOpenedSetsErrorCode) {
+            m_state.setError(failures.notOpened, operand.text);
+        } else {
+            m_state.recordFault(failures.notOpened, operand.text);
+        }
         return false;
     }
     in.next();
     for (int i = 0; i < operand.count; ++i) {
         if (!readNested(r)) {
-            m_state.setError(CompileError::IndexFailed, operand.text);
+            if (failures.itemFailed != CompileError::None) m_state.setError(failures.itemFailed, operand.text);
             return false;
         }
         if (in.kind() != tkChar) {
             diagnose("expression error\n");
-            m_state.setError(CompileError::IndexNotSeparated, operand.text);
+            m_state.setError(failures.notSeparated, operand.text);
             return false;
         }
         if (in.isChar(',')) {
             in.next();
         } else if (!in.isChar(')')) {
             diagnose("expression error\n");
-            m_state.setError(CompileError::IndexSeparator, operand.text);
+            m_state.setError(failures.badSeparator, operand.text);
             return false;
         }
     }
     if (!in.isChar(')')) {
-        diagnose("not find )\n");
-        m_state.setError(CompileError::IndexListNotClosed, operand.text);
+        diagnose("%s", failures.notClosedMessage);
+        m_state.setError(failures.notClosed, operand.text);
         return false;
     }
     in.next();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "basic/CompileError.h"
 #include "basic/ExprItem.h"
 
 struct CompilerState;
@@ -25,10 +26,24 @@ private:
         std::vector<ExprItem> side;  // the nested items of every operand
     };
 
+    // What tells an argument list from an index list when either goes wrong: the message and code of each
+    // failure. A missing "(" after a procedure's name never had an error number, so it only records the fault.
+    struct ListFailures {
+        const char* notOpenedMessage;
+        CompileError notOpened;
+        bool notOpenedSetsErrorCode;
+        CompileError itemFailed;    // None: the failed item's own code stands
+        CompileError notSeparated;  // no character at all after an item
+        CompileError badSeparator;  // a character other than "," or ")" after an item
+        const char* notClosedMessage;
+        CompileError notClosed;     // no ")" after the last item (too many items, or it is missing)
+    };
+    static const ListFailures kArgumentList;
+    static const ListFailures kIndexList;
+
     bool readInfix(Reading& r);
     bool readOperand(Reading& r);
-    bool readCall(Reading& r, OperandDesc& operand);
-    bool readArrayElement(Reading& r, OperandDesc& operand);
+    bool readList(Reading& r, OperandDesc& operand, const ListFailures& failures);
     bool readNested(Reading& r);
     void addOperand(Reading& r, OperandDesc operand);
     bool expand(const std::vector<std::int32_t>& postfix, Reading& r, std::vector<ExprItem>& items);

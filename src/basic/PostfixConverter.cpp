@@ -1,7 +1,22 @@
 #include "basic/PostfixConverter.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 #include "basic/ExprItem.h"
 #include "basic/TextWriter.h"
+
+namespace {
+
+// The two-operand operators by precedence, loosest first. AND and OR share the loosest level.
+constexpr std::int32_t kLogical[] = {opOr, opAnd};
+constexpr std::int32_t kComparisons[] = {opNotEqual, opLess, opEqual, opGreater, opLessEqual, opGreaterEqual};
+constexpr std::int32_t kSums[] = {opAdd, opSub};
+constexpr std::int32_t kProducts[] = {opMul, opDiv, opMod};
+constexpr std::array<std::span<const std::int32_t>, 4> kLevels = {kLogical, kComparisons, kSums, kProducts};
+
+}  // namespace
 
 bool PostfixConverter::convert(const std::vector<std::int32_t>& infix, std::vector<std::int32_t>& postfix) {
     m_infix = &infix;
@@ -31,47 +46,30 @@ void PostfixConverter::advance() {
     if (peek() != kEndCode) ++m_position;
 }
 
-void PostfixConverter::expression() {
-    comparison();
-    while (peek() == opOr || peek() == opAnd) {
-        std::int32_t op = peek();
-        advance();
-        comparison();
-        m_postfix->push_back(op);
-    }
-}
+void PostfixConverter::expression() { binaryLevel(0); }
 
-void PostfixConverter::comparison() {
-    sum();
+// level -> next { operator-of-this-level next }, where next is the following level, or a factor after the last.
+void PostfixConverter::binaryLevel(std::size_t level) {
+    operandOf(level);
     for (;;) {
         std::int32_t op = peek();
-        if (op != opNotEqual && op != opLess && op != opEqual && op != opGreater && op != opLessEqual &&
-            op != opGreaterEqual)
-            return;
+        if (!isOperatorOf(level, op)) return;
         advance();
-        sum();
+        operandOf(level);
         m_postfix->push_back(op);
     }
 }
 
-void PostfixConverter::sum() {
-    product();
-    while (peek() == opAdd || peek() == opSub) {
-        std::int32_t op = peek();
-        advance();
-        product();
-        m_postfix->push_back(op);
-    }
-}
-
-void PostfixConverter::product() {
-    factor();
-    while (peek() == opMul || peek() == opDiv || peek() == opMod) {
-        std::int32_t op = peek();
-        advance();
+void PostfixConverter::operandOf(std::size_t level) {
+    if (level + 1 < kLevels.size()) {
+        binaryLevel(level + 1);
+    } else {
         factor();
-        m_postfix->push_back(op);
     }
+}
+
+bool PostfixConverter::isOperatorOf(std::size_t level, std::int32_t code) {
+    return std::ranges::find(kLevels[level], code) != kLevels[level].end();
 }
 
 void PostfixConverter::factor() {

@@ -7,9 +7,11 @@
 //   product    -> factor { ("*" | "/" | "%") factor }
 //   factor     -> "(" expression ")" | "-" factor (written "^") | "!" factor | operand
 //
-// Every loop is left-associative. An operator where an operand is expected, a missing ")" (the code in
-// its place is skipped) or anything after the whole expression makes the conversion fail.
+// The four two-operand levels are one precedence table read by one loop; every level is left-associative.
+// An operator where an operand is expected, a missing ")" (the code in its place is skipped) or anything after
+// the whole expression makes the conversion fail.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,9 +29,9 @@ public:
 
 private:
     void expression();
-    void comparison();
-    void sum();
-    void product();
+    void binaryLevel(std::size_t level);
+    void operandOf(std::size_t level);
+    static bool isOperatorOf(std::size_t level, std::int32_t code);
     void factor();
     std::int32_t peek() const { return (*m_infix)[m_position]; }
     void advance();

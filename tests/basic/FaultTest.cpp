@@ -49,6 +49,9 @@ TEST(CompileFaults, FirstFailureWithTheLineItsStatementStartsOn) {
         {"argument of the wrong type", "DECLARE SUB P(A!)\nP(\"x\")\n", CompileError::ArgumentType, 2, -1, "P"},
         {"too many arguments", "DECLARE FUNCTION F$(A)\nPRINT F$(1, 2)\n", CompileError::ArgumentsNotClosed, 2,
          -1, "F$"},
+        {"too many indexes", "DIM A(2)\nPRINT A(1, 2)\n", CompileError::IndexListNotClosed, 2, -1, "A"},
+        {"call without parentheses", "DECLARE FUNCTION F$(A)\nPRINT F$\n", CompileError::ArgumentsMissing, 2, -1,
+         "F$"},
         {"DIM without a name", "DIM 5\n", CompileError::DimFormat, 1, -1, "5"},
     };
     for (const FaultCase& c : cases) {
