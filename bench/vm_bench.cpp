@@ -1,10 +1,18 @@
-// Measures the interpreter on small VAsm kernels and prints millions of executed instructions per
-// second. Build a Release tree for meaningful figures.
+// Measures the machine and prints millions of executed instructions per second: the plain interpreter
+// (Step) and the fast engine (Execute) on small VAsm kernels, the fast engine on the kit's benchmark
+// programs (bench/programs/*.bas, compiled here), and string allocation. Build a Release tree for
+// meaningful figures.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "asm/Assembler.h"
+#include "basic/BasicCompiler.h"
+#include "util/GlobalStreams.h"
 #include "util/MemoryStream.h"
 #include "vm/VirtualMachine.h"
 
@@ -64,9 +72,9 @@ const char kStrings[] =
     "    EXIT\n"
     "DATA piece char \"abc\",0\n";
 
-bool Assemble(VirtualMachine& vm, const char* source) {
+bool Assemble(VirtualMachine& vm, const std::string& source) {
     CMemoryStream text;
-    text.Write(source, int(std::strlen(source)));
+    text.Write(source.data(), int(source.size()));
     text.Seek(0, 0);
     CAssembler assembler;
     if (assembler.Assemble(vm, text) != 0) {
@@ -76,6 +84,17 @@ bool Assemble(VirtualMachine& vm, const char* source) {
     return true;
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Print(const char* name, const char* engine, uint64_t steps, double seconds, const VirtualMachine& vm) {
+    std::printf("%-22s %-6s %12llu instructions %8.3f s %9.1f M instructions/s%s\n", name, engine,
+                static_cast<unsigned long long>(steps), seconds, double(steps) / seconds / 1e6,
+                vm.StopCode() == 1 ? "" : "  (stopped by an error)");
+}
+
+// A kernel on both engines; the plain count is the reference for the fast one's.
 void Measure(const Kernel& kernel) {
     VirtualMachine vm;
     if (!Assemble(vm, kernel.source)) return;
@@ -86,10 +105,51 @@ void Measure(const Kernel& kernel) {
         vm.Step();
         ++steps;
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-28s %12llu instructions %8.3f s %9.1f M instructions/s%s\n", kernel.name,
-                static_cast<unsigned long long>(steps), seconds, double(steps) / seconds / 1e6,
-                vm.StopCode() == 1 ? "" : "  (stopped by an error)");
+    Print(kernel.name, "plain", steps, SecondsSince(start), vm);
+    vm.Reset();
+    start = std::chrono::steady_clock::now();
+    uint64_t fast = 0;
+    while (vm.StopCode() == 0) fast += vm.Execute(UINT64_MAX);
+    Print(kernel.name, "fast", fast, SecondsSince(start), vm);
+}
+
+// A BASIC benchmark program compiled and run on the fast engine; its output is dropped. The count is the
+// instructions the program executes as written (a fused run counts each of its instructions).
+void MeasureProgram(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream source;
+    source << file.rdbuf();
+    const std::string text = source.str();
+    CMemoryStream in, vasm;
+    in.Write(text.data(), int(text.size()));
+    in.Seek(0, 0);
+    BasicCompiler compiler;
+    if (compiler.compile(&in, &vasm) != 1) {
+        std::printf("%s: does not compile\n", path.filename().c_str());
+        return;
+    }
+    VirtualMachine vm;
+    if (!Assemble(vm, std::string(vasm.Data(), vasm.Size()))) return;
+    CMemoryStream output;
+    g_consoleOut.SetRedirect(&output);
+    vm.Reset();
+    const auto start = std::chrono::steady_clock::now();
+    uint64_t steps = 0;
+    while (vm.StopCode() == 0) steps += vm.Execute(UINT64_MAX);
+    const double seconds = SecondsSince(start);
+    g_consoleOut.SetRedirect(nullptr);
+    Print(path.stem().c_str(), "fast", steps, seconds, vm);
+}
+
+// IN 2 without freeing: the table finds the lowest free slot in O(log blocks), so twice the strings take
+// about twice the time.
+void MeasureStringAllocation(int count) {
+    VirtualMachine vm;
+    if (!Assemble(vm, "EXIT\n")) return;
+    StringTable& strings = *vm.Strings();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) strings.Allocate();
+    std::printf("%-22s %-6s %12d strings      %8.3f s\n", "string allocation", "", count, SecondsSince(start));
 }
 
 }  // namespace
@@ -101,5 +161,8 @@ int main() {
         {"string appends", kStrings},
     };
     for (const auto& k : kernels) Measure(k);
+    for (const char* name : {"fib", "float", "loop", "sieve"})
+        MeasureProgram(std::filesystem::path(KESTREL_BENCH_PROGRAMS) / (std::string(name) + ".bas"));
+    for (int count : {200000, 400000, 800000}) MeasureStringAllocation(count);
     return 0;
 }

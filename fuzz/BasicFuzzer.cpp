@@ -1,6 +1,7 @@
 // Hostile BASIC text: compiled from memory into VAsm text, which is then assembled and run for a bounded number of
 // steps. A compilation reported as a success must give text the assembler takes, otherwise the build would go on
-// to assemble something broken; only a program with inline VAsm (passed through unread) may fail there.
+// to assemble something broken; only a program into which the compiler copied inline VAsm (passed through
+// unread) may fail there, and one that leaves its own labels to the assembler.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,16 +16,9 @@
 
 namespace {
 
-// Inline VAsm text reaches the output as written: the compiler cannot vouch for it.
-bool HasInlineVasm(const uint8_t* data, std::size_t size) {
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
-        if ((text[i] | 0x20) == 'v' && (text[i + 1] | 0x20) == 'a' && (text[i + 2] | 0x20) == 's' &&
-            (text[i + 3] | 0x20) == 'm')
-            return true;
-    }
-    return false;
-}
+// Inline VAsm text reaches the output as written, marked by the compiler: the compiler cannot vouch for it. Only
+// the mark in the output counts, not the word in the source (a comment or a string may say "vasm").
+bool HasInlineVasm(std::string_view vasm) { return vasm.find("\t;Inline VAsm\n") != std::string_view::npos; }
 
 // Line `number` (from 1) of a text.
 std::string_view LineOf(std::string_view text, long number) {
@@ -41,9 +35,6 @@ std::string_view LineOf(std::string_view text, long number) {
 // defined, and a label defined twice, are refused there with a message that names them.
 bool IsUserLabelRefusal(const CAssembler& assembler, std::string_view vasm) {
     std::string_view message = assembler.Message();
-    // Known limit, reported to the compiler's owners: a string literal or name longer than the assembler's
-    // 255-character tokens compiles, and the assembler then refuses its line.
-    if (message.find("token longer than") != std::string_view::npos) return true;
     if (message.find("symbol LABEL_") != std::string_view::npos) return true;
     if (message.find("label had already been defined") == std::string_view::npos) return false;
     const std::size_t at = message.rfind(" in line ");
@@ -72,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     CAssembler assembler;
     const int assembled = assembler.Load(rig.machine, path.c_str(), 0);
     const std::string_view text(vasm.Data() ? vasm.Data() : "", vasm.Size());
-    if (assembled != 0 && !HasInlineVasm(data, size) && !IsUserLabelRefusal(assembler, text)) {
+    if (assembled != 0 && !HasInlineVasm(text) && !IsUserLabelRefusal(assembler, text)) {
         std::fprintf(stderr, "compiled program does not assemble: %s\n", assembler.Message());
         std::abort();
     }

@@ -1,5 +1,9 @@
 // A hostile program image: the bytes of a ".bin" file go through the assembler's load entry into the runner's
 // machine, run for a bounded number of steps, and are listed by the disassembler as `vasm -d` lists them.
+//
+// The mutator knows the file's shape: after libFuzzer's own mutation it mostly sets the size word to the number of
+// memory bytes the file holds, so that mutated code is loaded as it stands instead of being cut off or padded
+// with 255, and inputs may grow past the largest seed (run with a -max_len of 64 KiB or more).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +28,17 @@ void ListImage(const TerminalMachine& machine) {
 }
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::size_t maxSize);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+    size = LLVMFuzzerMutate(data, size, maxSize);
+    // One input in four keeps whatever size word the mutation left: short, long and odd sizes stay in the search.
+    if (size >= isa::kImageHeaderBytes && seed % 4 != 0)
+        isa::writeU32(data + isa::kImageRegisterBytes, static_cast<uint32_t>(size - isa::kImageHeaderBytes));
+    return size;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size >= isa::kImageHeaderBytes && isa::readU32(data + isa::kImageRegisterBytes) > kMaxFuzzedSize) return 0;

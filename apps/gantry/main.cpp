@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "runner/RunInterrupt.h"
 #include "runner/RunnerEntry.h"
 #include "runner/StdioConsole.h"
 #include "runner/TerminalMachine.h"
@@ -35,7 +36,8 @@ const char kUsage[] =
     "After a run-time error, a line map beside the program (PATH with .map, written by\n"
     "kestrel --build) names the BASIC line it happened in.\n"
     "Exit status: 0 after a run that ends with EXIT, 1 after a run-time error, 254 when the\n"
-    "program cannot be loaded.\n";
+    "program cannot be loaded; on the console, 130 or 143 when SIGINT or SIGTERM ended the run\n"
+    "(its output is flushed first).\n";
 
 // The whole argument text after the options is the path: blanks inside it are part of it.
 std::string JoinArguments(int first, int argc, char** argv) {
@@ -56,10 +58,13 @@ int RunOnConsole(const std::string& commandLine) {
     g_diagOut.SetRedirect(&diagnostics);
     StdioHost host(stdin);
     TerminalMachine machine(host, console);
+    InstallRunInterruptHandlers();
     int result = RunnerEntry(machine, host, commandLine);
     g_consoleOut.SetRedirect(nullptr);
     g_consoleIn.SetRedirect(nullptr);
     g_diagOut.SetRedirect(nullptr);
+    // Stopped by SIGINT or SIGTERM: what was printed is out (the host flushed it); the status tells the signal.
+    if (int signal = RunInterruptSignal()) return 128 + signal;
     return result;
 }
 

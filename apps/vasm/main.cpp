@@ -4,7 +4,8 @@
 //                       the assembler's final message is printed as one line on stdout
 //   vasm -d IMG         print a listing of IMG that assembles back to the same image
 //
-// Exit status 0 on success, 1 on failure; no output file is written when assembly fails.
+// Exit status 0 on success, 1 on failure; no output file is written when assembly fails, and none over the
+// source itself. The image replaces OUT whole, once it is complete.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "asm/Assembler.h"
 #include "asm/Disassembler.h"
+#include "util/FileIdentity.h"
 #include "util/GlobalStreams.h"
 #include "util/Stream.h"
 #include "vm/ProgramImage.h"
@@ -52,6 +54,11 @@ int UsageError(const char* text) {
 int Assemble(const Options& options) {
     std::string output = options.output;
     if (output.empty()) output = std::filesystem::path(options.source).replace_extension(".bin").string();
+    if (OutputWouldReplaceSource(output, options.source)) {
+        std::fprintf(stderr, "vasm: the output file %s is the source file itself; name another with -o\n",
+                     output.c_str());
+        return 1;
+    }
     VirtualMachine machine;
     CAssembler assembler;
     int result = assembler.Load(machine, options.source.c_str(), 0);

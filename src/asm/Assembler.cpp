@@ -50,14 +50,25 @@ void CAssembler::Begin() {
 // Reads up to a line feed, a NUL or the end of input; a carriage return stays in the line (the
 // tokenizer takes it for white space). True when the input ended: a read of -1 ends it even when the
 // stream does not report its end (a file with a read error would otherwise give empty lines forever).
-// Characters past kMaxLineLength are skipped and reported through tooLong.
+// A comment (";" or "'" outside a string, as the tokenizer sees it) is read and dropped, whatever its
+// length: the compiler writes long comments (a "; Flush stack:" line grows with the expression), and only
+// the statement part has to fit. Statement characters past kMaxLineLength are skipped and reported
+// through tooLong.
 bool CAssembler::ReadLine(CStream& input, std::string& line, bool& tooLong) {
     line.clear();
     tooLong = false;
+    bool inString = false;
+    bool inComment = false;
     while (!input.Eof()) {
         int c = input.GetC();
         if (c == -1) return true;
         if (c == '\n' || c == '\0') return input.Eof() != 0;
+        if (inComment) continue;
+        if (c == '"') inString = !inString;
+        if (!inString && (c == ';' || c == '\'')) {
+            inComment = true;
+            continue;
+        }
         if (line.size() < kMaxLineLength)
             line.push_back(static_cast<char>(c));
         else

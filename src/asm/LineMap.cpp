@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "util/AtomicFile.h"
+
 namespace {
 
 constexpr std::string_view kHeader = "kestrel line map 1";
@@ -91,10 +93,9 @@ std::string CLineMap::Text(const std::string& folder) const {
 bool CLineMap::Write(const std::string& path) const {
     std::size_t slash = path.find_last_of("/\\");
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << Text(folder);
-    out.close();
-    return static_cast<bool>(out);
+    // Replaced whole, like the image it describes: never half a map, never written through a link.
+    const std::string text = Text(folder);
+    return WriteFileAtomically(path, text.data(), text.size());
 }
 
 bool CLineMap::Read(const std::string& path) {

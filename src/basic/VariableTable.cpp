@@ -2,6 +2,7 @@
 
 #include "basic/GeneratedNames.h"
 #include "basic/TextWriter.h"
+#include "basic/TypeCodes.h"
 
 int VariableTable::find(std::string_view name) const {
     auto it = m_index.find(name);
@@ -27,12 +28,13 @@ int VariableTable::add(std::string_view name, std::int32_t type, const std::int3
     if (!m_frameRelative && !generatedNameFits(name)) return kNameTooLong;
 
     // A size of 0 ends the list, so a list that starts with 0 declares a scalar.
+    const std::int64_t maxElements = kMachineMemoryBytes / bytesPerElement(type);
     std::int64_t elements = 1;
     int dimensions = 0;
     for (const std::int32_t* s = sizes; s != nullptr && *s != 0; ++s) {
         elements *= *s;
         ++dimensions;
-        if (*s < 0 || elements > kMaxElements) {
+        if (*s < 0 || elements > maxElements) {
             diagnose("Array is too large\n");
             return kTooLarge;
         }
@@ -58,6 +60,11 @@ int VariableTable::add(std::string_view name, std::int32_t type, const std::int3
     int index = static_cast<int>(m_entries.size()) - 1;
     m_index.emplace(std::string_view(e.name.Text(), static_cast<std::size_t>(e.name.Length())), index);
     return index;
+}
+
+std::int64_t VariableTable::bytesPerElement(std::int32_t type) const {
+    if (type != tcString) return kElementBytes;
+    return kElementBytes + (m_frameRelative ? kLocalStringElementCodeBytes : kGlobalStringElementCodeBytes);
 }
 
 void VariableTable::clear() {

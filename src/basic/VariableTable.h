@@ -28,9 +28,14 @@ struct VariableEntry {
 
 class VariableTable {
 public:
-    // An array may hold at most this many elements, so that its bytes (with the word before them) and
-    // every frame offset stay within 32 bits.
-    static constexpr std::int64_t kMaxElements = (std::int64_t{1} << 29) - 2;
+    // The machine's whole memory (the largest image the assembler makes). An array whose elements alone would
+    // take more can never run, so it is refused at its DIM, before any set-up text is written for it.
+    static constexpr std::int64_t kMachineMemoryBytes = std::int64_t{1} << 28;
+    // What one element costs in that memory: its 4-byte slot, and for a string array the code written for every
+    // element: globals get 5 ten-byte instructions of set-up, a procedure's locals 6 of set-up and 7 of clean-up.
+    static constexpr std::int64_t kElementBytes = 4;
+    static constexpr std::int64_t kGlobalStringElementCodeBytes = 5 * 10;
+    static constexpr std::int64_t kLocalStringElementCodeBytes = (6 + 7) * 10;
 
     explicit VariableTable(bool frameRelative = false) : m_frameRelative(frameRelative) {}
     VariableTable(const VariableTable&) = delete;
@@ -43,7 +48,7 @@ public:
     // Result: the index, or one of the refusals below. The messages go to the diagnostics stream.
     static constexpr int kTypeConflict = -1;      // an existing variable of another type
     static constexpr int kScalarRedeclared = -2;  // sizes given for an existing scalar
-    static constexpr int kTooLarge = -3;          // an array too large to address
+    static constexpr int kTooLarge = -3;          // an array too large for the machine's memory or the frame's offsets
     static constexpr int kNameTooLong = -4;       // a global whose name is too long for the assembler
     int add(std::string_view name, std::int32_t type, const std::int32_t* sizes, std::int32_t offset);
     void clear();
@@ -56,6 +61,8 @@ public:
     void setNextOffset(std::int32_t offset) { m_nextOffset = offset; }
 
 private:
+    std::int64_t bytesPerElement(std::int32_t type) const;
+
     std::deque<VariableEntry> m_entries;  // a deque keeps entries (and the names the index points at) in place
     std::unordered_map<std::string_view, int> m_index;
     bool m_frameRelative;

@@ -10,6 +10,8 @@
 #include "ide/File.h"
 #include "ide/IdeTexts.h"
 #include "ide/UseGatherer.h"
+#include "util/FileIdentity.h"
+#include "util/FileLock.h"
 #include "util/FileStream.h"
 #include "vm/ProgramImage.h"
 #include "vm/VirtualMachine.h"
@@ -24,7 +26,13 @@ bool CBuildPipeline::Compile(CBuildDocument& document) {
     document.SaveDocument(document.m_sourcePath);
 
     const BuildPaths paths = BuildPaths::For(document.m_sourcePath, m_folders.tempFolder);
-    if (!PathsFit(paths) || !CreateEmptyTmpA(paths.tmpA)) return false;
+    if (!PathsFit(paths) || !OutputsSpareSource(document.m_sourcePath, paths)) return false;
+    // Builds share tmp.a (one installation) and tmp.cod (one folder): each holds both until its image is written.
+    CFileLock tmpALock;
+    if (!tmpALock.Acquire(paths.tmpA) || !CreateEmptyTmpA(paths.tmpA)) {
+        m_host.ShowMessageBox(IdeText::kCreateTempFailed);
+        return false;
+    }
     CUseGatherer gatherer(m_folders, m_host);
     if (!gatherer.Gather(document.m_sourcePath, paths.tmpA)) {
         m_diagnostics = gatherer.Diagnostics();
@@ -34,9 +42,14 @@ bool CBuildPipeline::Compile(CBuildDocument& document) {
 
     m_host.ClearMessages();
     m_host.AddMessage(IdeText::kStartCompile + document.m_sourcePath);
-    RemoveLineMaps(paths, document.m_sourcePath);
+    // tmp.map beside tmp.cod is shared like tmp.cod: it is removed and written under the same lock.
+    CFileLock tmpCodLock;
     BasicCompiler compiler;
-    CompileResult compiled = CompileToVasm(paths, compiler);
+    CompileResult compiled = CompileResult::CannotOpen;
+    if (tmpCodLock.Acquire(paths.tmpCod)) {
+        RemoveLineMaps(paths, document.m_sourcePath);
+        compiled = CompileToVasm(paths, compiler);
+    }
     if (compiled != CompileResult::CannotOpen)
         AddCompileDiagnostics(compiler, compiled == CompileResult::Failed, sources, document.m_sourcePath, m_diagnostics);
     switch (compiled) {
@@ -80,7 +93,7 @@ std::vector<std::string> LineMapPaths(const BuildPaths& paths, const std::string
     std::vector<std::string> maps;
     for (const std::string& program : {paths.image, paths.tmpCod}) {
         std::string map = CLineMap::PathBeside(program);
-        if (map != sourcePath) maps.push_back(map);
+        if (!OutputWouldReplaceSource(map, sourcePath)) maps.push_back(map);
     }
     return maps;
 }
@@ -109,11 +122,20 @@ bool CBuildPipeline::PathsFit(const BuildPaths& paths) {
     return true;
 }
 
+// A build never writes over its own source: not `kestrel --build tmp.cod`, not a source named like its image.
+bool CBuildPipeline::OutputsSpareSource(const std::string& source, const BuildPaths& paths) {
+    for (const std::string* output : {&paths.tmpA, &paths.tmpCod, &paths.image}) {
+        if (OutputWouldReplaceSource(*output, source)) {
+            m_host.ShowMessageBox(IdeText::kOutputIsSource + *output);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CBuildPipeline::CreateEmptyTmpA(const std::string& path) {
     CFile tmpA;
-    if (tmpA.Open(path, CFile::modeCreate) && tmpA.Close()) return true;
-    m_host.ShowMessageBox(IdeText::kCreateTempFailed);
-    return false;
+    return tmpA.Open(path, CFile::modeCreate) && tmpA.Close();
 }
 
 // tmp.a (text) through a fresh compiler into tmp.cod. When tmp.cod cannot be written either, the build stops here:

@@ -2,6 +2,8 @@
 // CBuildPipeline: the IDE's Compile command. It turns the document's BASIC source into a program image file:
 //   save the document; gather source and USE libraries into tmp.a (kit folder); compile tmp.a into tmp.cod (source
 //   folder); assemble tmp.cod into a machine; write the machine's registers, size and memory as <base>.bin.
+// A build holds an exclusive lock on tmp.a from its first write, and on tmp.cod, until its image is written, so
+// concurrent builds take turns; it refuses to run when one of its outputs is the source file itself.
 // Every stage reports to the message list (newest line first) or, for a few failures, in a message box. The
 // compiler's own diagnostics go to g_diagOut, which the caller attaches where it likes (the IDE leaves it alone).
 // Besides, every build collects its findings as Diagnostics placed in the user's own files (errors, and warnings
@@ -35,6 +37,7 @@ public:
 
 private:
     bool PathsFit(const BuildPaths& paths);
+    bool OutputsSpareSource(const std::string& source, const BuildPaths& paths);
     bool CreateEmptyTmpA(const std::string& path);
     enum class CompileResult { Ok, Failed, CannotOpen };
     CompileResult CompileToVasm(const BuildPaths& paths, BasicCompiler& compiler);

@@ -25,6 +25,7 @@ inline constexpr char kLibraryMissing[] = "在%d行,%s文件没有发现!";  // 
 
 // Limits of the gathering and of the working paths that the build enforces with a message of its own.
 inline constexpr char kUseNameTooLong[] = "在%d行,USE文件名超过19个字符!";         // line %d: USE file name over 19 characters
+inline constexpr char kOutputIsSource[] = "输出文件就是源文件本身,拒绝编译: ";       // an output is the source itself; build refused: path follows
 inline constexpr char kTempPathTooLong[] = "临时文件路径太长(不能超过199个字符): "; // temporary path too long (max 199): path follows
 
 // Document and run commands of the window (note the full-width exclamation marks of the first two).

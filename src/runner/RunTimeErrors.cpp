@@ -35,10 +35,10 @@ bool JustPastTop(std::uint32_t rs, std::uint32_t memorySize) { return rs <= memo
 
 }  // namespace
 
-std::string RunTimeErrorMessage(std::int32_t code, std::uint32_t rs, std::uint32_t memorySize) {
+std::string RunTimeErrorMessage(std::int32_t code, std::uint32_t rs, std::uint32_t memorySize, std::uint32_t stackFloor) {
     if (code == isa::ErrStackSlot) return JustPastTop(rs, memorySize) ? "stack underflow" : "stack overflow";
     if (code == isa::ErrCall) {
-        bool slotLeft = memorySize >= 4 && rs <= memorySize - 4;
+        bool slotLeft = memorySize >= 4 && rs <= memorySize - 4 && rs >= stackFloor;
         return slotLeft ? "call to an address outside the program" : "stack overflow (calls nested too deeply)";
     }
     for (const ErrorText& text : kErrorTexts)
@@ -56,5 +56,5 @@ std::string CRunTimeLines::Describe(const VirtualMachine& machine) const {
     if (place.file.empty()) return {};
     std::int32_t code = machine.LastError();
     return place.file + ":" + std::to_string(place.line) + ": run-time error " + std::to_string(code) + ": " +
-           RunTimeErrorMessage(code, machine.Reg(isa::RS), machine.Size()) + "\n";
+           RunTimeErrorMessage(code, machine.Reg(isa::RS), machine.Size(), machine.ActiveStackFloor()) + "\n";
 }

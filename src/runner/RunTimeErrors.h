@@ -15,8 +15,10 @@
 class VirtualMachine;
 
 // `rs` and `memorySize` tell a stack overflow from an underflow: a POP past the top of memory leaves rs just
-// beyond it, while a push that runs out of stack leaves it far away (wrapped below 0) or below the floor.
-std::string RunTimeErrorMessage(std::int32_t code, std::uint32_t rs, std::uint32_t memorySize);
+// beyond it, while a push that runs out of stack leaves it far away (wrapped below 0) or below the floor. A CALL
+// whose slot lies below `stackFloor` (the machine's ActiveStackFloor) is a stack overflow too.
+std::string RunTimeErrorMessage(std::int32_t code, std::uint32_t rs, std::uint32_t memorySize,
+                                std::uint32_t stackFloor = 0);
 
 // The line map beside `programPath`, when there is one and it was made for the image loaded into `machine`.
 class CRunTimeLines {

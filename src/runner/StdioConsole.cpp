@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "runner/RunInterrupt.h"
 #include "util/Utf8.h"
 
 // The line is cut as the window's line editor cuts it: at most size - 1 bytes, and never inside a character. The
@@ -19,7 +20,7 @@ int StdioConsole::ReadLine(char* buffer, int size) {
         if (line.size() < limit + 3) line += c;
     };
     int c;
-    while (m_input && (c = std::fgetc(m_input)) != EOF) {
+    while (m_input && RunInterruptSignal() == 0 && (c = std::fgetc(m_input)) != EOF) {
         if (pendingCr && c != '\n') keep('\r');
         pendingCr = c == '\r';
         if (pendingCr) continue;
@@ -58,10 +59,17 @@ int StdioConsole::DoGetC() {
     return 0;
 }
 
+StdioHost::StdioHost(FILE* input) : m_input(input), m_flushAtPump(!isatty(fileno(stdout))) {}
+
+bool StdioHost::PumpEvent() {
+    if (m_flushAtPump) std::fflush(stdout);
+    return false;
+}
+
 // On a terminal: drop what was typed ahead, then take one key without waiting for Enter.
 void StdioHost::WaitFinalKey() {
     std::fflush(stdout);
-    if (!m_input || !isatty(fileno(m_input))) return;
+    if (!m_input || !isatty(fileno(m_input)) || RunInterruptSignal() != 0) return;
     int fd = fileno(m_input);
     termios saved;
     if (tcgetattr(fd, &saved) != 0) return;

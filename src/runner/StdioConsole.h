@@ -3,7 +3,8 @@
 // StdioConsole is the stream the global streams are redirected to: writes go byte for byte to its
 // output file; a read takes one line of its input file, cut as the window's line editor cuts it.
 // StdioHost is the rest of the window, with nothing to show: events never arrive, pictures, redraws
-// and the chart draw nothing, and every key reads as up.
+// and the chart draw nothing, and every key reads as up. A run interrupted by a signal (RunInterrupt.h) reads
+// no more input and skips the final key.
 #pragma once
 
 #include <cstdio>
@@ -43,9 +44,11 @@ private:
 class StdioHost : public TerminalHost, public RunnerHost {
 public:
     // `input` is where the final key is read from; the key is waited for only when it is a terminal.
-    explicit StdioHost(FILE* input = stdin) : m_input(input) {}
+    explicit StdioHost(FILE* input = stdin);
 
-    bool PumpEvent() override { return false; }
+    // No events arrive here. When stdout is not a terminal (a pipe, a file) it is flushed at every pump, so what
+    // a long run printed is out within one pump interval and survives the run being killed.
+    bool PumpEvent() override;
     void ConsoleChanged(std::size_t) override {}
     void ShowPicture(const Picture&) override {}
     void RedrawConsole() override {}
@@ -58,4 +61,5 @@ public:
 
 private:
     FILE* m_input;
+    bool m_flushAtPump;
 };

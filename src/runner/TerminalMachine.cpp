@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "runner/RunInterrupt.h"
 #include "runner/ViewerSink.h"
 #include "util/Stream.h"
 #include "vm/ServiceNumbers.h"
@@ -41,16 +42,18 @@ void TerminalMachine::Reset() {
     VirtualMachine::Reset();
 }
 
-// Steps until the program stops, handing the host one event whenever the tick counter has moved on by more than
-// kTicksPerEvent since the last event (a counter that went backwards counts as no time passed).
+// Runs the program in slices of kStepsPerPoll instructions on the fast engine. After each slice it hands the host one
+// event when the tick counter has moved on by more than kTicksPerEvent since the last event (a counter that went
+// backwards counts as no time passed). Reading the counter after every instruction cost more than the instruction.
 int32_t TerminalMachine::Run() {
     Reset();
     while (m_stopCode == 0) {
-        Step();
+        Execute(kStepsPerPoll);
         const uint64_t now = ticks_();
         if (now > lastEventTicks_ && now - lastEventTicks_ > kTicksPerEvent) {
             lastEventTicks_ = now;
             host_.PumpEvent();
+            if (RunInterruptSignal() != 0) m_stopCode = kStopInterrupted;
         }
     }
     const int32_t stopCode = m_stopCode;

@@ -5,7 +5,8 @@
 //   OUT 50-57  pictures in a PictureTable; OUT 54 shows one through the host;
 //   OUT 58     redraw the console; OUT 59 random numbers; OUT 60 key states; OUT 61 the chart.
 // Its run lets the host handle one window event whenever the tick counter has moved on by more than 200000 since the
-// last time, and turns the stop code of a normal end (1) into 0 once the run is over.
+// last time (looked at every few thousand instructions, and ending the run there when an interrupt signal came in),
+// and turns the stop code of a normal end (1) into 0 once the run is over.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,10 @@ class CStream;
 class TerminalMachine : public VirtualMachine {
 public:
     static constexpr uint64_t kTicksPerEvent = 200000;
+    // The stop code of a run ended at an event pump because the process was asked to stop (RunInterrupt.h).
+    static constexpr int32_t kStopInterrupted = -1;
+    // Instructions run between two looks at the tick counter: a few microseconds of work.
+    static constexpr uint64_t kStepsPerPoll = 4096;
     // The pixels of all live pictures together: a picture that would take them past this is not made (as when
     // memory runs out), so a short loop of OUT 50 cannot take the whole process's memory.
     static constexpr std::size_t kMaxPictureBytes = std::size_t(256) << 20;

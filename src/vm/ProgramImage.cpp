@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "util/AtomicFile.h"
+
 const char* ImageStatusText(ImageStatus status) {
     switch (status) {
     case ImageStatus::Ok: return "ok";
@@ -81,13 +83,5 @@ std::vector<uint8_t> SerializeImage(const uint32_t registers[isa::kRegisterCount
 ImageStatus WriteImageFile(const std::string& path, const uint32_t registers[isa::kRegisterCount],
                            const uint8_t* memory, uint32_t size) {
     std::vector<uint8_t> bytes = SerializeImage(registers, memory, size);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return ImageStatus::CannotWrite;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = (std::fclose(file) == 0) && ok;
-    if (!ok) {
-        std::remove(path.c_str());
-        return ImageStatus::CannotWrite;
-    }
-    return ImageStatus::Ok;
+    return WriteFileAtomically(path, bytes.data(), bytes.size()) ? ImageStatus::Ok : ImageStatus::CannotWrite;
 }

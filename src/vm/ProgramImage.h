@@ -44,6 +44,7 @@ ImageStatus ReadImageFile(const std::string& path, ProgramImage& image, uint32_t
 // The 36 + N bytes of an image file for the given register block and memory.
 std::vector<uint8_t> SerializeImage(const uint32_t registers[isa::kRegisterCount], const uint8_t* memory, uint32_t size);
 
-// Writes an image file; Ok or CannotWrite. A partly written file is removed.
+// Writes an image file; Ok or CannotWrite. The file is replaced whole or not at all: a failed write leaves
+// the previous image as it was (see util/AtomicFile.h).
 ImageStatus WriteImageFile(const std::string& path, const uint32_t registers[isa::kRegisterCount],
                            const uint8_t* memory, uint32_t size);

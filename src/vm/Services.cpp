@@ -210,7 +210,7 @@ int32_t VirtualMachine::SetCharAt(int32_t a, int32_t b) {
     if (a < 0 || size_t(a) >= text.size()) return b;
     char c = char(m_registers[R1] & 0xFF);
     if (b > 0) {
-        m_memory[uint32_t(b) + uint32_t(a)] = uint8_t(c);
+        WriteMemory(uint32_t(b) + uint32_t(a), uint8_t(c), 1);
         return b;
     }
     m_strings->SetChar(b, a, c);

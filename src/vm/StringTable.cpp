@@ -1,5 +1,6 @@
 #include "vm/StringTable.h"
 
+#include <bit>
 #include <climits>
 #include <new>
 
@@ -12,24 +13,31 @@ StringTable::~StringTable() = default;
 
 int32_t StringTable::Allocate() {
     if (m_live >= kMaxSlots) return 0;
-    size_t b = 0;
-    while (b < m_blocks.size() && m_blocks[b]->used >= kBlockSize) ++b;
-    if (b == m_blocks.size()) {
+    if (m_openBlocks.empty()) {
         std::unique_ptr<Block> block(new (std::nothrow) Block);
         if (!block) return 0;
         m_blocks.push_back(std::move(block));
+        m_openBlocks.insert(m_blocks.size() - 1);
     }
+    const size_t b = *m_openBlocks.begin();
     Block& block = *m_blocks[b];
-    int position = 0;
-    while (block.slots[position]) ++position;
+    const int position = std::countr_zero(~block.taken);
     std::unique_ptr<CTextBuffer> text(new (std::nothrow) CTextBuffer);
     // A fresh buffer holds one undefined character; the empty text is set at once, so nothing ever
     // reads it and the slot starts at zero bytes.
     if (!text || text->Assign("", 0) != 0) return 0;
     block.slots[position] = std::move(text);
-    ++block.used;
+    block.taken |= uint64_t(1) << position;
+    if (++block.used == kBlockSize) m_openBlocks.erase(m_openBlocks.begin());
     ++m_live;
     return -int32_t(b * kBlockSize + size_t(position));
+}
+
+void StringTable::EmptySlot(size_t b, int position) {
+    Block& block = *m_blocks[b];
+    block.slots[position].reset();
+    block.taken &= ~(uint64_t(1) << position);
+    if (block.used-- == kBlockSize) m_openBlocks.insert(b);
 }
 
 // A handle names slot -handle; positive handles and empty or missing slots name nothing.
@@ -57,17 +65,18 @@ bool StringTable::Free(int32_t handle) {
     if (!text) return false;
     m_textBytes -= size_t(text->Length());
     uint32_t slot = uint32_t(0) - uint32_t(handle);
-    Block& block = *m_blocks[slot / kBlockSize];
-    block.slots[slot % kBlockSize].reset();
-    --block.used;
+    EmptySlot(slot / kBlockSize, int(slot % kBlockSize));
     --m_live;
     return true;
 }
 
 void StringTable::Reset() {
-    for (auto& block : m_blocks) {
-        for (auto& slot : block->slots) slot.reset();
-        block->used = 0;
+    m_openBlocks.clear();
+    for (size_t b = 0; b < m_blocks.size(); ++b) {
+        for (auto& slot : m_blocks[b]->slots) slot.reset();
+        m_blocks[b]->taken = 0;
+        m_blocks[b]->used = 0;
+        m_openBlocks.insert(m_openBlocks.end(), b);
     }
     m_live = 0;
     m_failures = 0;

@@ -1,7 +1,9 @@
 // The machine's table of dynamic strings, addressed by negative handles.
 //
 // Slot i has the handle -i. Slots lie in blocks of 64 that are only ever appended; allocation takes
-// the first block with room and in it the lowest empty position. Reset keeps slot 0 occupied so that
+// the first block with room and in it the lowest empty position, so the handle is always the lowest
+// free one. The table keeps the blocks with room in an ordered set and each block's taken positions
+// in a bit mask, so finding that slot costs O(log blocks) however many strings are live. Reset keeps slot 0 occupied so that
 // handle 0 (no string) is never handed out. A handle that names no live slot yields the spare string
 // and counts a lookup failure instead of faulting.
 //
@@ -14,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +76,7 @@ public:
 private:
     struct Block {
         std::unique_ptr<CTextBuffer> slots[kBlockSize];
+        uint64_t taken = 0;  // bit i set while position i holds a string
         int used = 0;
     };
 
@@ -83,7 +87,11 @@ private:
     template <typename Change>
     bool Change(CTextBuffer& target, size_t length, Change change);
 
+    // Empties one position and gives its block back to the set of blocks with room.
+    void EmptySlot(size_t block, int position);
+
     std::vector<std::unique_ptr<Block>> m_blocks;
+    std::set<size_t> m_openBlocks;  // indexes of the blocks with at least one empty position
     CTextBuffer m_spare;
     uint32_t m_failures = 0;
     uint32_t m_live = 0;

@@ -56,6 +56,9 @@ void VirtualMachine::Reset() {
     m_lastError = 0;
     m_lastErrorAddress = 0;
     std::memcpy(m_registers, m_initial, sizeof m_registers);
+    m_stackFloor = m_initial[RB];
+    NoteStackLoad();
+    m_decoded.Clear(0);
     if (m_memory && m_strings) m_strings->Reset();
 }
 
@@ -87,11 +90,12 @@ void VirtualMachine::Release() {
     m_memory.reset();
     m_strings.reset();
     m_size = 0;
+    m_decoded.Clear(0);
 }
 
 int32_t VirtualMachine::Run() {
     Reset();
-    while (m_stopCode == 0) Step();
+    while (m_stopCode == 0) Execute(UINT64_MAX);
     return m_stopCode;
 }
 
@@ -123,12 +127,13 @@ void VirtualMachine::WriteMemory(uint32_t address, uint32_t value, unsigned widt
         if (width == 4) writeU32(p, value);
         else if (width == 2) writeU16(p, uint16_t(value));
         else p[0] = uint8_t(value);
-        return;
+    } else {
+        for (unsigned i = 0; i < width; ++i) {
+            uint64_t at = uint64_t(address) + i;
+            if (at < m_size) m_memory[at] = uint8_t(value >> (8 * i));
+        }
     }
-    for (unsigned i = 0; i < width; ++i) {
-        uint64_t at = uint64_t(address) + i;
-        if (at < m_size) m_memory[at] = uint8_t(value >> (8 * i));
-    }
+    NoteCodeWrite(address, width);
 }
 
 // ---- operands ---------------------------------------------------------------------------------
@@ -152,6 +157,7 @@ inline void VirtualMachine::StoreOperand(unsigned mode, const uint8_t* field, un
         uint32_t& reg = m_registers[field[0] & 7];
         uint32_t mask = WidthMask(width);
         reg = (reg & ~mask) | (value & mask);
+        if ((field[0] & 7) == RS) NoteStackLoad();
         break;
     }
     case ModeIndirect: WriteMemory(m_registers[field[0] & 7], value, width); break;
@@ -211,7 +217,7 @@ unsigned VirtualMachine::ExecLd(const uint8_t* code) {
 
 unsigned VirtualMachine::ExecPush(const uint8_t* code) {
     uint32_t& rs = m_registers[RS];
-    if (!IsSlot(rs)) {
+    if (!IsPushSlot(rs)) {
         ErrorHook(ErrStackSlot);
         return 5;
     }
@@ -240,7 +246,7 @@ unsigned VirtualMachine::ExecPop(const uint8_t* code) {
 unsigned VirtualMachine::ExecPushAll() {
     for (int i = 0; i < kRegisterCount; ++i) {
         uint32_t& rs = m_registers[RS];
-        if (!IsSlot(rs)) {
+        if (!IsPushSlot(rs)) {
             ErrorHook(ErrStackSlot);
             break;
         }
@@ -260,6 +266,7 @@ unsigned VirtualMachine::ExecPopAll() {
             break;
         }
         if (i != RP) m_registers[i] = ReadMemory(rs, 4);
+        if (i == RS) NoteStackLoad();
     }
     return kAllLength;
 }
@@ -301,13 +308,19 @@ unsigned VirtualMachine::ExecJpc(const uint8_t* code) {
 // Pushes the return address p + 5, then jumps. The first failing check ends the instruction.
 unsigned VirtualMachine::ExecCall(const uint8_t* code, uint32_t p) {
     uint32_t& rs = m_registers[RS];
-    if (!IsSlot(rs)) {
+    if (!IsPushSlot(rs)) {
         ErrorHook(ErrCall);
         return 5;
     }
     WriteMemory(rs, p + 5, 4);
     rs -= 4;
-    if (!IsTarget(rs)) {
+    return JumpAfterCallPush(code);
+}
+
+// The rest of CALL once its return address is stored. The target is read only now: a push that lands
+// on the CALL's own bytes changes where it goes.
+unsigned VirtualMachine::JumpAfterCallPush(const uint8_t* code) {
+    if (!IsTarget(m_registers[RS])) {
         ErrorHook(ErrCall);
         return 5;
     }
@@ -382,6 +395,26 @@ unsigned VirtualMachine::ExecCal(const uint8_t* code) {
     } else {
         result = op == OpDiv ? a / b : a % b;
     }
+    if (dstMode == ModeRegister && (code[2] & 7) == RS) {
+        const uint32_t mask = WidthMask(width);
+        const uint32_t oldRs = m_registers[RS];
+        if (StackArithmeticOverflows(oldRs, (oldRs & ~mask) | (result & mask))) {
+            ErrorHook(ErrStackSlot);
+            return 10;
+        }
+        m_registers[RS] = (oldRs & ~mask) | (result & mask);
+        return 10;
+    }
     StoreOperand(dstMode, code + 2, width, result);
     return 10;
+}
+
+// Compiled frames make room for their locals with CAL int ADD rs,-n; that is where a deep recursion
+// first runs into the program's data, before any push does.
+bool VirtualMachine::StackArithmeticOverflows(uint32_t oldRs, uint32_t newRs) {
+    if (newRs >= m_stackFloor) {
+        m_ownStack = false;
+        return false;
+    }
+    return !m_ownStack && newRs < oldRs;
 }

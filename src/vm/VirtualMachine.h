@@ -8,12 +8,19 @@
 // Accesses never leave memory: a data read through [register] or [address] that reaches past the end
 // reads 0 for the missing bytes, a write there drops them, an instruction whose bytes run past the end
 // reads 0 for them, and fetching an instruction at rp >= N is run-time error 1004.
+//
+// The stack has a floor: the initial rb of an assembled image (D + 2, the lowest address of its
+// stack area; 0 means no floor). A push, CALL or PUSH ALL that would store below the floor, and
+// arithmetic on rs that lowers it below the floor, is a stack overflow (1002; 1005 for CALL) instead
+// of a silent write into the program's data and code. A program that loads rs below the floor (LD,
+// POP or IN into rs) runs on a stack of its own making, which the floor does not guard.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "vm/DecodedCode.h"
 #include "vm/InstructionSet.h"
 #include "vm/StringTable.h"
 
@@ -44,8 +51,14 @@ public:
     virtual int32_t Load(uint32_t size, const uint8_t* image, const uint32_t* registers);
     // Frees memory and string table; size becomes 0.
     virtual void Release();
-    // Resets, then steps while the stop code is 0; returns the stop code (1 after EXIT, 1002 after an error).
+    // Resets, then runs while the stop code is 0; returns the stop code (1 after EXIT, 1002 after an error).
     virtual int32_t Run();
+
+    // Runs the program from where it stands with the fast engine (FastEngine.cpp) until it stops or
+    // about `maxSteps` instructions have run; returns how many ran. Every effect is the one Step()
+    // has, instruction by instruction: Step() is the reference and the engine's fallback. Memory
+    // written through Memory() behind the machine's back is seen after the next Reset or Load.
+    uint64_t Execute(uint64_t maxSteps);
 
     // ---- state, for hosts, services of subclasses and tests ----
     uint8_t* Memory() { return m_memory.get(); }
@@ -62,6 +75,10 @@ public:
     uint32_t LastErrorAddress() const { return m_lastErrorAddress; }
     void SetStopCode(int32_t code) { m_stopCode = code; }
     StringTable* Strings() { return m_strings.get(); }
+    // The lowest address a push may store at while the program uses the stack it was given (0: none).
+    uint32_t StackFloor() const { return m_stackFloor; }
+    // The floor that holds now: 0 while the program runs on a stack of its own making.
+    uint32_t ActiveStackFloor() const { return m_ownStack ? 0 : m_stackFloor; }
 
     // Memory access that never leaves memory: missing bytes read 0, writes past the end are dropped.
     uint32_t ReadMemory(uint32_t address, unsigned width) const;
@@ -85,11 +102,27 @@ protected:
     int32_t m_lastError = 0;
     uint32_t m_lastErrorAddress = 0;
     std::unique_ptr<StringTable> m_strings;
+    uint32_t m_stackFloor = 0;  // the initial rb, taken at reset
+    bool m_ownStack = false;    // rs was loaded below the floor: the floor does not apply
 
-private:
-    // ---- the interpreter's helpers (VirtualMachine.cpp) ----
+    // True when a 4-byte push at `address` may store there: inside memory and, unless the program made
+    // its own stack, not below the floor.
+    bool IsPushSlot(uint32_t address) const { return IsSlot(address) && (m_ownStack || address >= m_stackFloor); }
+    // Every write into memory passes here, so that decoded instructions under it are decoded afresh.
+    void NoteCodeWrite(uint32_t address, unsigned width);
+
     bool IsSlot(uint32_t address) const { return m_size >= 4 && address <= m_size - 4; }
     bool IsTarget(uint32_t address) const { return uint64_t(address) + 1 < m_size; }
+
+private:
+    DecodedCode m_decoded;  // the fast engine's decoded instructions, emptied by Load, Reset and Release
+    uint64_t ExecutePlain(uint64_t maxSteps);
+
+    // ---- the interpreter's helpers (VirtualMachine.cpp) ----
+    // rs was loaded (not pushed, popped or computed): below the floor it is a stack of the program's own.
+    void NoteStackLoad() { m_ownStack = m_registers[isa::RS] < m_stackFloor; }
+    // CAL into rs: lowering it below the floor overflows the stack; reaching the floor again ends an own stack.
+    bool StackArithmeticOverflows(uint32_t oldRs, uint32_t newRs);
     uint32_t ReadOperand(unsigned mode, const uint8_t* field, unsigned width) const;
     void StoreOperand(unsigned mode, const uint8_t* field, unsigned width, uint32_t value);
     unsigned ExecLd(const uint8_t* code);
@@ -102,6 +135,7 @@ private:
     unsigned ExecJmp(const uint8_t* code);
     unsigned ExecJpc(const uint8_t* code);
     unsigned ExecCall(const uint8_t* code, uint32_t p);
+    unsigned JumpAfterCallPush(const uint8_t* code);
     unsigned ExecRet();
     unsigned ExecCmp(const uint8_t* code);
     unsigned ExecCal(const uint8_t* code);

@@ -257,6 +257,12 @@ TEST(Assembler, ReportsErrorsWithTheirLineAndResult) {
         {"NOOP\n" + std::string(65536, ' ') + "\nEXIT", -3, "Error (2) line longer than 65535 characters in line 2"},
         {std::string(65535, ' ') + "EXIT", -3, "Error (1) line longer than 65535 characters in line 1"},
         {std::string(65531, ' ') + "EXIT", 0, "Load OK in line 2"},
+        // The limit is the statement's: a comment of any length is read past (the compiler writes long ones).
+        {"EXIT ; " + std::string(70000, '+') + "\nNOOP", 0, "Load OK in line 3"},
+        {"DATA s char \";\" ' " + std::string(70000, 'x'), 0, "Load OK in line 2"},
+        {std::string(65536, ' ') + "EXIT ; short", -3, "Error (1) line longer than 65535 characters in line 1"},
+        {"DATA s char \"" + std::string(70000, ';') + "\"", -3,
+         "Error (1) line longer than 65535 characters in line 1"},  // inside a string ";" is no comment
         // Sizes the machine's memory cannot take.
         {".STACK 268435457", -6, "Error (1) program larger than 268435456 bytes in line 1"},
         {"NOOP\n.BLOCK 268435456 0", -6, "Error (2) program larger than 268435456 bytes in line 2"},

@@ -1,5 +1,5 @@
 # The command line of vasm: default output name, the final message on stdout, exit status, no image
-# after a failure, the listing, --help and --version.
+# after a failure, no output over the source, the listing, --help and --version.
 #   cmake -DVASM=path/to/vasm -DWORK=scratch/folder -P VasmCommandLine.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -51,6 +51,22 @@ execute_process(COMMAND "${VASM}" -d cut.bin WORKING_DIRECTORY "${WORK}" RESULT_
 expect("exit status of -d on a damaged image" "${rc}" "1")
 expect("stdout of -d on a damaged image" "${out}" "")
 expect_match("stderr of -d on a damaged image" "${err}" "shorter than its 36-byte header")
+
+# An output that is the source itself is refused and the source kept: y.bin would be its own image, and
+# -o may name the source under another spelling.
+file(WRITE "${WORK}/y.bin" "EXIT\n")
+file(WRITE "${WORK}/x.cod" "EXIT\n")
+foreach(args "y.bin" "x.cod;-o;x.cod" "x.cod;-o;./x.cod")
+  execute_process(COMMAND "${VASM}" ${args} WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  expect("exit status when the output is the source [${args}]" "${rc}" "1")
+  expect("stdout when the output is the source [${args}]" "${out}" "")
+  expect_match("stderr when the output is the source [${args}]" "${err}" "is the source file itself")
+endforeach()
+file(READ "${WORK}/y.bin" kept)
+expect("y.bin after the refusal" "${kept}" "EXIT\n")
+file(READ "${WORK}/x.cod" kept)
+expect("x.cod after the refusal" "${kept}" "EXIT\n")
 
 # Help, version and usage errors.
 execute_process(COMMAND "${VASM}" --help RESULT_VARIABLE rc OUTPUT_VARIABLE out)

@@ -162,23 +162,36 @@ TEST(BasicStatement, ScalarSuffixesNameVariables) {
     EXPECT_NE(c.vasm.find("LABEL2:\nDATA VINT_A dword 0\nDATA VFLO_A dword 0\n"), std::string::npos);
 }
 
-// A DIM whose elements could not be addressed in 32 bits, or a negative size (a literal beyond 32
-// bits wraps), is refused instead of overflowing the frame and the data size.
+// A DIM whose elements cannot fit the machine's 256 MiB memory (a string element costs its set-up code too),
+// whose frame offsets would pass 32 bits, or with a negative size (a literal beyond 32 bits wraps), is refused
+// at its line, before any set-up text is written: DIM S$(500000000) once wrote gigabytes of VAsm.
 TEST(BasicStatement, OversizedArraysAreRefused) {
+    std::string nineLargeLocals = "SUB P()\n";
+    for (int i = 0; i < 9; ++i) nineLargeLocals += "DIM A" + std::to_string(i) + "(60000000)\n";
+    nineLargeLocals += "END SUB\n";
     const struct {
-        const char* source;
+        std::string source;
         const char* diagnostics;
     } cases[] = {
         {"DIM A(100000, 100000)\n", "Array is too large\nERROR FIND IN LINE 2 CODE=0\n"},
         {"DIM A(4294967295)\n", "DIM array format error\nERROR FIND IN LINE 1 CODE=0\n"},
-        {"SUB P()\nDIM A(300000000)\nDIM B(300000000)\nEND SUB\n",
-         "Array is too large\nERROR FIND IN LINE 4 CODE=0\nERROR FIND IN LINE 4 CODE=0\n"},
+        {"DIM A(67108865)\n", "Array is too large\nERROR FIND IN LINE 2 CODE=0\n"},
+        {"DIM F!(8192, 8193)\n", "Array is too large\nERROR FIND IN LINE 2 CODE=0\n"},
+        {"DIM S$(4971027)\n", "Array is too large\nERROR FIND IN LINE 2 CODE=0\n"},
+        {"DIM S$(500000000)\nPRINT 1\n", "Array is too large\nERROR FIND IN LINE 2 CODE=0\n"},
+        {"SUB P()\nDIM T$(2003250)\nEND SUB\n", "Array is too large\nERROR FIND IN LINE 3 CODE=0\nERROR FIND IN LINE 3 CODE=0\n"},
+        {nineLargeLocals, "Array is too large\nERROR FIND IN LINE 11 CODE=0\nERROR FIND IN LINE 11 CODE=0\n"},
     };
     for (const auto& c : cases) {
         Compiled result = compileBasic(c.source);
         EXPECT_EQ(result.result, 0) << c.source;
         EXPECT_EQ(result.diagnostics, c.diagnostics) << c.source;
+        EXPECT_LT(result.vasm.size(), 1000u) << c.source;
     }
+    // The largest numeric array whose elements alone fit is accepted (the assembler then weighs the whole program).
+    Compiled largest = compileBasic("DIM A(67108864)\n");
+    EXPECT_EQ(largest.result, 1) << largest.diagnostics;
+    EXPECT_NE(largest.vasm.find(".BLOCK 268435456 0"), std::string::npos);
 }
 
 TEST(BasicStatement, HostileBlockNestingFailsCleanly) {

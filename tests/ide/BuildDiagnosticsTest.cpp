@@ -68,7 +68,7 @@ TEST_F(Findings, EachMistakeNamesTheUsersFileAndLine) {
          "prog.bas:2: error: label NOWHERE is not defined [code 401]"},
         {"undefined label inside a procedure", "SUB P()\nPRINT 1\nGOSUB AWAY\nEND SUB\nP()\n",
          "prog.bas:3: error: label AWAY is not defined [code 401]"},
-        {"program too large: the DIM line", "PRINT 1\nDIM A(70000000)\nA(1) = 2\n",
+        {"program too large: the DIM line", "PRINT 1\nDIM A(67108864)\nA(1) = 2\n",
          "prog.bas:2: error: program too large for the machine's memory [code 403]"},
         {"missing library", "PRINT 1\nUSE \"NONE.LIB\"\n",
          "prog.bas:2: error: library file " + kStdlib + "NONE.LIB not found [code 303]"},

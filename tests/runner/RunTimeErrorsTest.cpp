@@ -13,6 +13,7 @@ TEST(RunTimeErrors, StackErrorsTellOverflowFromUnderflow) {
         int32_t code;
         uint32_t rs;
         const char* message;
+        uint32_t floor = 0;
     } cases[] = {
         {1, 0, "division by zero"},
         {1002, size - 2, "stack underflow"},        // a POP just past the top of memory
@@ -20,11 +21,13 @@ TEST(RunTimeErrors, StackErrorsTellOverflowFromUnderflow) {
         {1002, 0xfffffffcu, "stack overflow"},      // a PUSH below address 0
         {1005, 0xfffffffcu, "stack overflow (calls nested too deeply)"},
         {1005, 500, "call to an address outside the program"},
+        {1005, 500, "stack overflow (calls nested too deeply)", 502},  // a CALL whose slot is below the floor
+        {1002, 498, "stack overflow", 502},
         {1006, size, "RETURN without GOSUB (stack underflow)"},
         {105, 0, "bad string reference in a string copy"},
         {4242, 0, "run-time error"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.message, RunTimeErrorMessage(c.code, c.rs, size)) << c.code;
+    for (const auto& c : cases) EXPECT_EQ(c.message, RunTimeErrorMessage(c.code, c.rs, size, c.floor)) << c.code;
 }
 
 }  // namespace

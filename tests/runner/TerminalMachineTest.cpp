@@ -60,17 +60,19 @@ TEST_F(TerminalMachineTest, EndsWithStopCodeZeroAfterExitAndKeepsErrors) {
     EXPECT_EQ(Diagnostics(), "[Vm Error]: 1 at RP=ah\r\n");
 }
 
+// The counter is read once per slice of kStepsPerPoll instructions; the loop runs for about 100 slices.
 TEST_F(TerminalMachineTest, HandsTheHostAnEventOnlyAfterEnoughTicks) {
-    const std::string loop = "LD int r0,0\nmore:\nCAL int ADD r0,1\nCMP int r0,100\nJPC B more\nEXIT\n";
+    const std::string loop = "LD int r0,0\nmore:\nCAL int ADD r0,1\nCMP int r0," +
+                             std::to_string(100 * TerminalMachine::kStepsPerPoll / 3) + "\nJPC B more\nEXIT\n";
     struct Case {
         const char* name;
         TerminalMachine::TickSource source;
         uint64_t start, step;
         int minPumps, maxPumps;
     } cases[] = {
-        {"every other step", &SteppingTicks, 0, TerminalMachine::kTicksPerEvent * 3 / 4, 140, 160},
-        {"two half thresholds are not more, three are", &SteppingTicks, 0, TerminalMachine::kTicksPerEvent / 2, 95,
-         105},
+        {"every other look", &SteppingTicks, 0, TerminalMachine::kTicksPerEvent * 3 / 4, 45, 55},
+        {"two half thresholds are not more, three are", &SteppingTicks, 0, TerminalMachine::kTicksPerEvent / 2, 30,
+         36},
         {"a counter going backwards counts as no time", &FallingTicks, uint64_t(1) << 40, 1000, 1, 1},
     };
     for (const Case& c : cases) {

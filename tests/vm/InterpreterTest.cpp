@@ -388,3 +388,64 @@ TEST(Interpreter, ResetRestoresRegistersButNotMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stack floor: with a 16-byte stack the slots are D+18, D+14, D+10, D+6 and D+2 (the floor, the
+// initial rb). What goes below it is an overflow, unless the program loaded rs there itself.
+TEST(Interpreter, TheStackStopsAtItsFloor) {
+    enum class Opening { None, FivePushes, OwnStack };
+    struct Case {
+        const char* name;
+        Opening opening;
+        std::function<uint32_t(Code&)> last;  // writes the instruction under test, returns its address
+        bool noFloor;
+        const char* error;  // the code reported at the last instruction, or nullptr
+    };
+    const Case cases[] = {
+        {"a sixth push", Opening::FivePushes, [](Code& c) { return c.One(ClassPush, imm(6)); }, false, "1002"},
+        {"a call on a full stack", Opening::FivePushes, [](Code& c) { return c.One(ClassCall, imm(0)); }, false, "1005"},
+        {"push all with five free slots", Opening::None, [](Code& c) { return c.Bare(kOpPushAll); }, false, "1002"},
+        {"a frame lowering rs below the floor", Opening::None,
+         [](Code& c) { c.Cal(Int, OpAdd, reg(RS), imm(uint32_t(-16))); return c.Cal(Int, OpAdd, reg(RS), imm(uint32_t(-4))); },
+         false, "1002"},
+        {"a frame down to the floor", Opening::None, [](Code& c) { return c.Cal(Int, OpAdd, reg(RS), imm(uint32_t(-16))); },
+         false, nullptr},
+        {"a stack of the program's own", Opening::OwnStack,
+         [](Code& c) { return c.One(ClassCall, imm(c.Here() + 5)); }, false, nullptr},
+        {"an image without a floor", Opening::FivePushes, [](Code& c) { return c.One(ClassPush, imm(6)); }, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Code code;
+        if (c.opening == Opening::FivePushes)
+            for (int i = 0; i < 5; ++i) code.One(ClassPush, imm(uint32_t(i)));
+        if (c.opening == Opening::OwnStack) {
+            code.Ld(Int, reg(RS), imm(40));  // inside the code, far below the floor
+            for (int i = 0; i < 8; ++i) code.One(ClassPush, imm(uint32_t(i)));
+        }
+        const uint32_t last = c.last(code);
+        for (int i = 0; i < 4; ++i) code.Exit();  // without a floor the sixth push lands on the last two
+        OneStep m;
+        LoadLikeAssembler(m.vm, code, 16);
+        uint32_t registers[kRegisterCount];
+        std::memcpy(registers, m.vm.InitialRegisters(), sizeof registers);
+        if (c.noFloor) registers[RB] = 0;
+        const std::vector<uint8_t> image(m.vm.Memory(), m.vm.Memory() + m.vm.Size());
+        ASSERT_EQ(0, m.vm.Load(m.vm.Size(), image.data(), registers));
+        const uint32_t rsBefore = m.vm.Reg(RS);
+        const int32_t stop = m.vm.Run();
+        if (!c.error) {
+            EXPECT_EQ(1, stop) << m.captured.Diag();
+            continue;
+        }
+        EXPECT_EQ(int32_t(kStopError), stop);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "[Vm Error]: %s at RP=%xh\r\n", c.error, last);
+        EXPECT_EQ(expected, m.captured.Diag());
+        EXPECT_LT(m.vm.Reg(RS), rsBefore);
+        EXPECT_GE(m.vm.Reg(RS) + 4, m.vm.StackFloor()) << "nothing went below the floor";
+    }
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 // The numbered services of the plain machine, called through its hooks with A in r2 and B in r3.
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -65,6 +66,31 @@ TEST(StringTable, HandlesCountDownFromMinusOneAndReuseTheLowestFreeSlot) {
 
     m.Reset();
     EXPECT_EQ(-1, m.In(2, 0, 0)) << "reset empties the table and takes slot 0 again";
+}
+
+// Random frees and allocations across many blocks: every allocation must answer the lowest free
+// slot, as a plain scan of all slots finds it.
+TEST(StringTable, AllocationAlwaysAnswersTheLowestFreeSlot) {
+    StringTable table;
+    table.Reset();
+    std::vector<bool> taken(1, true);  // slot 0
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 3000; ++round) {
+        if (next() % 3 == 0 && taken.size() > 1) {
+            const size_t slot = 1 + (next() >> 8) % (taken.size() - 1);
+            ASSERT_EQ(taken[slot], table.Free(-int32_t(slot)));
+            taken[slot] = false;
+            continue;
+        }
+        const auto free = std::find(taken.begin(), taken.end(), false);
+        const size_t lowest = size_t(free - taken.begin());
+        if (free == taken.end()) taken.push_back(false);
+        taken[lowest] = true;
+        ASSERT_EQ(-int32_t(lowest), table.Allocate()) << "round " << round;
+    }
+    table.Reset();
+    EXPECT_EQ(-1, table.Allocate()) << "reset opens every block again, lowest first";
 }
 
 TEST(StringTable, FreeingNothingChangesNothingAndSlotZeroStaysTaken) {

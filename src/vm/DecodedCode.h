@@ -1,0 +1,95 @@
+// DecodedCode: the fast engine's cache of pre-decoded instructions, keyed by address.
+//
+// The plain interpreter decodes the bytes at rp afresh on every step. The fast engine decodes an
+// instruction once, into a DecodedOp that names a specialised handler and holds its operands ready,
+// and finds it again by its address. Where the compiler's idioms follow one another (PUSH x / POP r,
+// two pushes and two pops, CMP + JPC, LD r0,address / LD [r0],r3) one DecodedOp covers the whole run.
+//
+// A program may write into its own code, so the cache keeps one bit per memory byte that some
+// decoded instruction covers. Every store checks those bits; a store that touches them drops every
+// DecodedOp that could cover the stored bytes, and the next fetch there decodes the new bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The handlers of the fast engine. Register operands (R) never name rp or rs: instructions that
+// write those two go through the plain interpreter, which keeps the jump and stack-floor rules.
+enum class FastOp : uint8_t {
+    Undecoded,  // not decoded yet (or dropped by a store into code)
+    Plain,      // anything else: one step of the plain interpreter
+    Noop, Exit,
+    // LD of 4 bytes: R <- R, R <- immediate, R <- [address], R <- [R], [R] <- R, [address] <- R
+    LdRR, LdRI, LdRM, LdRInd, LdIndR, LdMR,
+    PushR, PushI, PushM, PushInd,
+    PopR,
+    Jmp, Jpc, Call, Ret,
+    CmpIntRR, CmpIntRI, CmpDwordRR, CmpDwordRI, CmpFloatRR,
+    AddRR, AddRI, SubRR, SubRI, MulRR, MulRI, DivRR, DivRI, ModRR, ModRI,  // CAL int
+    FAddRR, FSubRR, FMulRR, FDivRR,                                        // CAL float
+    // Fused runs of the compiler's idioms.
+    PushPop,          // PUSH x / POP r
+    PushPushPopPop,   // PUSH x / PUSH y / POP r / POP s
+    CmpJpc,           // CMP int|dword|float a,b / JPC c target
+    LdRIStoreInd,     // LD r,immediate / LD [r],s
+    Count
+};
+
+// How a fused handler reads a 4-byte source operand.
+enum class Source : uint8_t { Reg, Imm, Mem, Ind };
+
+// 16 bytes, so that finding one is a shift and an add.
+struct DecodedOp {
+    FastOp op = FastOp::Undecoded;
+    uint8_t length = 0;  // bytes from this address to the instruction after the run
+    uint8_t steps = 0;   // instructions the run holds
+    uint8_t cond = 0;    // JPC condition; for the fused pushes the two Sources (low and high nibble)
+    uint8_t ra = 0, rb = 0, rc = 0, rd = 0;  // register indexes; CmpJpc keeps its compare's FastOp in rc
+    uint32_t a = 0, b = 0;  // immediates, addresses or jump targets (CmpJpc: the target in b)
+
+    Source FirstSource() const { return Source(cond & 0xF); }
+    Source SecondSource() const { return Source(cond >> 4); }
+};
+static_assert(sizeof(DecodedOp) == 16);
+
+class DecodedCode {
+public:
+    static constexpr unsigned kPageBits = 8;
+    static constexpr uint32_t kPageSize = uint32_t(1) << kPageBits;
+    // The most bytes one DecodedOp covers (four 5-byte or two 10-byte instructions): a store drops
+    // the ops that start fewer than this many bytes before it.
+    static constexpr uint32_t kMaxSpan = 20;
+
+    // Empties the cache for a memory of `size` bytes.
+    void Clear(uint32_t size);
+    bool Empty() const { return m_size == 0; }
+
+    // The op at `address` (< size). Its op is Undecoded until Store is called for it.
+    DecodedOp& At(uint32_t address) {
+        return m_pages[address >> kPageBits][address & (kPageSize - 1)];
+    }
+    // The page table itself, for the engine's loop: it stays in place until the next Clear.
+    DecodedOp* const* Pages() const { return m_pages.data(); }
+    // Gives the page of `address` its own storage (pages start as a shared empty page).
+    DecodedOp& Prepare(uint32_t address);
+    // Records that bytes [address, address + length) lie under a decoded op.
+    void Cover(uint32_t address, uint32_t length);
+
+    // True when a store of `width` bytes at `address` (inside memory) touches decoded bytes.
+    bool Touches(uint32_t address, unsigned width) const {
+        const uint8_t* bits = m_codeBits.data() + (address >> 3);
+        const unsigned window = unsigned(bits[0]) | (unsigned(bits[1]) << 8);
+        return ((window >> (address & 7)) & ((1u << width) - 1)) != 0;
+    }
+    // Drops the ops that could cover bytes [address, address + width).
+    void Invalidate(uint32_t address, unsigned width);
+
+private:
+    uint32_t m_size = 0;
+    std::vector<DecodedOp*> m_pages;  // each points at its own storage or at m_emptyPage
+    std::vector<std::unique_ptr<DecodedOp[]>> m_storage;
+    std::unique_ptr<DecodedOp[]> m_emptyPage;
+    std::vector<uint8_t> m_codeBits;  // one bit per memory byte, two bytes of slack for Touches
+};

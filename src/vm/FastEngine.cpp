@@ -1,0 +1,329 @@
+// The fast engine: runs a program on pre-decoded instructions with the registers in locals.
+//
+// It gives exactly the plain interpreter's results (Step() stays the reference, and the
+// differential tests hold the two side by side). The speed comes from three things: each
+// instruction is decoded once into the cache (DecodedCode) instead of on every step; dispatch jumps
+// straight to a handler specialised for the instruction's types and modes (computed goto where the
+// compiler has it, a switch elsewhere); and the compiler's idioms run as one fused handler.
+//
+// A handler covers the common, error-free case only. Whenever something unusual may happen (a stack
+// slot outside memory or below the floor, a divisor of 0, a jump target outside memory, a service,
+// a write to rp or rs) the engine hands that one instruction to Step(), which reports errors with the
+// right code and RP, calls the hooks and applies every rule; then it carries on.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "vm/FastDecoder.h"
+#include "vm/VirtualMachine.h"
+
+using namespace isa;
+
+namespace {
+
+template <typename T>
+uint32_t Compare(T a, T b) {
+    return a == b ? kFlagEqual : (a < b ? kFlagBelow : kFlagAbove);
+}
+
+uint32_t CompareFloats(uint32_t a, uint32_t b) {
+    const float x = bitsFloat(a), y = bitsFloat(b);
+    if (std::isnan(x) || std::isnan(y)) return kFlagEqual | kFlagBelow;
+    return Compare(x, y);
+}
+
+// The flags of CMP for the fast compare forms.
+uint32_t CompareAs(FastOp kind, uint32_t a, uint32_t b) {
+    switch (kind) {
+    case FastOp::CmpIntRR: case FastOp::CmpIntRI: return Compare(int32_t(a), int32_t(b));
+    case FastOp::CmpDwordRR: case FastOp::CmpDwordRI: return Compare(a, b);
+    default: return CompareFloats(a, b);
+    }
+}
+
+bool IsImmediateCompare(FastOp kind) { return kind == FastOp::CmpIntRI || kind == FastOp::CmpDwordRI; }
+
+// int DIV and MOD that the fast path may do itself: no zero divisor, no overflowing quotient.
+bool SafeDivision(uint32_t x, uint32_t y) {
+    return y != 0 && !(int32_t(x) == std::numeric_limits<int32_t>::min() && int32_t(y) == -1);
+}
+
+}  // namespace
+
+void VirtualMachine::NoteCodeWrite(uint32_t address, unsigned width) {
+    if (m_decoded.Empty()) return;
+    if (m_size >= width && address <= m_size - width && !m_decoded.Touches(address, width)) return;
+    m_decoded.Invalidate(address, width);
+}
+
+uint64_t VirtualMachine::ExecutePlain(uint64_t maxSteps) {
+    uint64_t done = 0;
+    while (m_stopCode == 0 && done < maxSteps) {
+        VirtualMachine::Step();
+        ++done;
+    }
+    return done;
+}
+
+#if defined(__GNUC__) || defined(__clang__)
+#define KESTREL_THREADED 1
+#endif
+
+uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
+    if (m_stopCode != 0 || maxSteps == 0) return 0;
+    if (m_size < kMaxInstructionLength) return ExecutePlain(maxSteps);
+    if (m_decoded.Empty()) m_decoded.Clear(m_size);
+
+    uint8_t* const memory = m_memory.get();
+    const uint32_t size = m_size;
+    const uint32_t lastWord = size - 4;  // the highest address of a 4-byte access inside memory
+    uint32_t r[kRegisterCount];
+    uint32_t pc = 0;
+    uint32_t floor = 0;  // pushes store at floor or above (0 on a stack of the program's own)
+    int64_t left = int64_t(maxSteps > uint64_t(INT64_MAX) ? INT64_MAX : maxSteps);
+    const DecodedOp* op = nullptr;
+    DecodedOp* const* pages = nullptr;  // set once the cache exists
+
+    auto loadState = [&] {
+        std::memcpy(r, m_registers, sizeof r);
+        pc = r[RP];
+        floor = m_ownStack ? 0 : m_stackFloor;
+    };
+    auto saveState = [&] {
+        r[RP] = pc;
+        std::memcpy(m_registers, r, sizeof r);
+    };
+    auto read = [&](uint32_t address) { return address <= lastWord ? readU32(memory + address) : ReadMemory(address, 4); };
+    // Stores 4 bytes; true when they fell on decoded code (the ops there are dropped).
+    auto store = [&](uint32_t address, uint32_t value) {
+        if (address > lastWord) {
+            WriteMemory(address, value, 4);
+            return true;
+        }
+        writeU32(memory + address, value);
+        if (!m_decoded.Touches(address, 4)) return false;
+        m_decoded.Invalidate(address, 4);
+        return true;
+    };
+    auto fetch = [&](Source source, uint32_t value) {
+        switch (source) {
+        case Source::Reg: return r[value];
+        case Source::Imm: return value;
+        case Source::Mem: return read(value);
+        default: return read(r[value]);
+        }
+    };
+    // A push may store at rs when it is inside memory and not below the floor.
+    auto pushable = [&](uint32_t rs) { return rs >= floor && rs <= lastWord; };
+
+    loadState();
+    pages = m_decoded.Pages();
+
+#ifdef KESTREL_THREADED
+#define HANDLERS(X)                                                                                        \
+    X(Undecoded) X(Plain) X(Noop) X(Exit) X(LdRR) X(LdRI) X(LdRM) X(LdRInd) X(LdIndR) X(LdMR) X(PushR)       \
+    X(PushI) X(PushM) X(PushInd) X(PopR) X(Jmp) X(Jpc) X(Call) X(Ret) X(CmpIntRR) X(CmpIntRI) X(CmpDwordRR) \
+    X(CmpDwordRI) X(CmpFloatRR) X(AddRR) X(AddRI) X(SubRR) X(SubRI) X(MulRR) X(MulRI) X(DivRR) X(DivRI)     \
+    X(ModRR) X(ModRI) X(FAddRR) X(FSubRR) X(FMulRR) X(FDivRR) X(PushPop) X(PushPushPopPop) X(CmpJpc)        \
+    X(LdRIStoreInd)
+#define LABEL_OF(name) &&handle_##name,
+    static void* const kLabels[] = {HANDLERS(LABEL_OF)};
+#undef LABEL_OF
+    static_assert(sizeof kLabels / sizeof kLabels[0] == size_t(FastOp::Count));
+#define CASE(name) handle_##name:
+#define DISPATCH() goto* kLabels[size_t(op->op)];
+// Each handler ends with its own fetch and jump, so the processor predicts each one's successor apart.
+#define NEXT()                                                                     \
+    if (left <= 0 || pc >= size) goto next;                                        \
+    op = &pages[pc >> DecodedCode::kPageBits][pc & (DecodedCode::kPageSize - 1)]; \
+    left -= op->steps;                                                             \
+    goto* kLabels[size_t(op->op)]
+#else
+#define CASE(name) case FastOp::name:
+#define DISPATCH() switch (op->op)
+#define NEXT() goto next
+#endif
+
+next:
+    if (left <= 0) goto done;
+    if (pc >= size) goto plain;  // the fetch error, reported by Step()
+    op = &pages[pc >> DecodedCode::kPageBits][pc & (DecodedCode::kPageSize - 1)];
+    left -= op->steps;
+#ifndef KESTREL_THREADED
+    for (;;)
+#endif
+    {
+        DISPATCH() {
+        CASE(Undecoded) {
+            m_decoded.Prepare(pc) = DecodeFast(memory, size, pc);
+            m_decoded.Cover(pc, m_decoded.At(pc).length);
+            NEXT();
+        }
+        CASE(Plain) {
+        plain:
+            saveState();
+            VirtualMachine::Step();
+            loadState();
+    pages = m_decoded.Pages();
+            if (m_stopCode != 0) goto done;
+            NEXT();
+        }
+        CASE(Noop) { pc += 1; NEXT(); }
+        CASE(Exit) {
+            m_stopCode = int32_t(kStopExit);
+            pc += 1;
+            goto done;
+        }
+        CASE(LdRR) { r[op->ra] = r[op->rb]; pc += 10; NEXT(); }
+        CASE(LdRI) { r[op->ra] = op->a; pc += 10; NEXT(); }
+        CASE(LdRM) { r[op->ra] = read(op->a); pc += 10; NEXT(); }
+        CASE(LdRInd) { r[op->ra] = read(r[op->rb]); pc += 10; NEXT(); }
+        CASE(LdIndR) { pc += 10; store(r[op->ra], r[op->rb]); NEXT(); }
+        CASE(LdMR) { pc += 10; store(op->a, r[op->rb]); NEXT(); }
+        CASE(PushR) CASE(PushI) CASE(PushM) CASE(PushInd) {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs)) goto plain;
+            const uint32_t value = fetch(op->FirstSource(), op->a);
+            pc += 5;
+            store(rs, value);
+            r[RS] = rs - 4;
+            NEXT();
+        }
+        CASE(PopR) {
+            const uint32_t rs = r[RS] + 4;
+            if (rs > lastWord) goto plain;
+            r[RS] = rs;
+            r[op->ra] = readU32(memory + rs);
+            pc += 5;
+            NEXT();
+        }
+        CASE(Jmp) { pc = op->a; NEXT(); }
+        CASE(Jpc) {
+            pc = (r[RF] & op->cond) ? op->a : pc + 6;
+            NEXT();
+        }
+        CASE(Call) {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs) || rs < 4) goto plain;
+            const uint32_t target = op->a;
+            r[RS] = rs - 4;
+            if (store(rs, pc + 5)) {  // the return address fell on code, perhaps on this CALL's own bytes
+                saveState();
+                const unsigned advance = JumpAfterCallPush(memory + pc);
+                if (m_registers[RP] == pc) m_registers[RP] = pc + advance;
+                loadState();
+                if (m_stopCode != 0) goto done;
+                NEXT();
+            }
+            pc = target;
+            NEXT();
+        }
+        CASE(Ret) {
+            const uint32_t rs = r[RS] + 4;
+            if (rs > lastWord) goto plain;
+            const uint32_t target = readU32(memory + rs);
+            if (uint64_t(target) + 1 >= size) goto plain;
+            r[RS] = rs;
+            pc = target;
+            NEXT();
+        }
+        CASE(CmpIntRR) CASE(CmpDwordRR) CASE(CmpFloatRR) {
+            r[RF] = (r[RF] & ~kFlagMask) | CompareAs(op->op, r[op->ra], r[op->rb]);
+            pc += 10;
+            NEXT();
+        }
+        CASE(CmpIntRI) CASE(CmpDwordRI) {
+            r[RF] = (r[RF] & ~kFlagMask) | CompareAs(op->op, r[op->ra], op->a);
+            pc += 10;
+            NEXT();
+        }
+        CASE(AddRR) { r[op->ra] += r[op->rb]; pc += 10; NEXT(); }
+        CASE(AddRI) { r[op->ra] += op->a; pc += 10; NEXT(); }
+        CASE(SubRR) { r[op->ra] -= r[op->rb]; pc += 10; NEXT(); }
+        CASE(SubRI) { r[op->ra] -= op->a; pc += 10; NEXT(); }
+        CASE(MulRR) { r[op->ra] *= r[op->rb]; pc += 10; NEXT(); }
+        CASE(MulRI) { r[op->ra] *= op->a; pc += 10; NEXT(); }
+        CASE(DivRR) CASE(DivRI) CASE(ModRR) CASE(ModRI) {
+            const bool immediate = op->op == FastOp::DivRI || op->op == FastOp::ModRI;
+            const uint32_t x = r[op->ra], y = immediate ? op->a : r[op->rb];
+            if (!SafeDivision(x, y)) goto plain;
+            const bool divide = op->op == FastOp::DivRR || op->op == FastOp::DivRI;
+            r[op->ra] = uint32_t(divide ? int32_t(x) / int32_t(y) : int32_t(x) % int32_t(y));
+            pc += 10;
+            NEXT();
+        }
+        CASE(FAddRR) { r[op->ra] = floatBits(bitsFloat(r[op->ra]) + bitsFloat(r[op->rb])); pc += 10; NEXT(); }
+        CASE(FSubRR) { r[op->ra] = floatBits(bitsFloat(r[op->ra]) - bitsFloat(r[op->rb])); pc += 10; NEXT(); }
+        CASE(FMulRR) { r[op->ra] = floatBits(bitsFloat(r[op->ra]) * bitsFloat(r[op->rb])); pc += 10; NEXT(); }
+        CASE(FDivRR) {
+            const float y = bitsFloat(r[op->rb]);
+            if (y == 0.0f || std::isnan(y)) goto plain;
+            r[op->ra] = floatBits(bitsFloat(r[op->ra]) / y);
+            pc += 10;
+            NEXT();
+        }
+        // PUSH x / POP r: the slot is written as the pair writes it, and r gets the value.
+        CASE(PushPop) {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs)) goto plain;
+            const uint32_t value = fetch(op->FirstSource(), op->a);
+            if (store(rs, value)) {  // the push wrote into code: the POP is decoded afresh
+                r[RS] = rs - 4;
+                pc += 5;
+                NEXT();
+            }
+            r[op->rc] = value;
+            pc += 10;
+            NEXT();
+        }
+        // PUSH x / PUSH y / POP r / POP s: r gets y and s gets x; rs ends where it started.
+        CASE(PushPushPopPop) {
+            const uint32_t rs = r[RS];
+            if (rs < 4 || !pushable(rs) || !pushable(rs - 4)) goto plain;
+            const uint32_t first = fetch(op->FirstSource(), op->a);
+            r[RS] = rs - 4;
+            if (store(rs, first)) {
+                pc += 5;
+                NEXT();
+            }
+            const uint32_t second = fetch(op->SecondSource(), op->b);
+            if (store(rs - 4, second)) {
+                r[RS] = rs - 8;
+                pc += 10;
+                NEXT();
+            }
+            r[RS] = rs;
+            r[op->rc] = second;
+            r[op->rd] = first;
+            pc += 20;
+            NEXT();
+        }
+        CASE(CmpJpc) {
+            const FastOp compare = FastOp(op->rc);
+            const uint32_t b = IsImmediateCompare(compare) ? op->a : r[op->rb];
+            r[RF] = (r[RF] & ~kFlagMask) | CompareAs(compare, r[op->ra], b);
+            pc = (r[RF] & op->cond) ? op->b : pc + 16;
+            NEXT();
+        }
+        // LD r,address / LD [r],s: the compiler's store into a variable.
+        CASE(LdRIStoreInd) {
+            r[op->ra] = op->a;
+            pc += 20;
+            store(op->a, r[op->rb]);
+            NEXT();
+        }
+#ifndef KESTREL_THREADED
+        default: goto plain;
+#endif
+        }
+    }
+
+done:
+    saveState();
+    return uint64_t(int64_t(maxSteps > uint64_t(INT64_MAX) ? INT64_MAX : maxSteps) - left);
+
+#undef CASE
+#undef DISPATCH
+#undef NEXT
+#undef HANDLERS
+}

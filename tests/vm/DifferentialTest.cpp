@@ -1,0 +1,332 @@
+// The fast engine against the plain interpreter: the same program on two machines, one stepped with
+// Step(), one run with Execute(), must end with the same registers, memory, strings, output and errors.
+// The programs are every program of the kit's tests and examples, and a few thousand random instruction
+// sequences that also write into their own code and move the stack about.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "MachineFixture.h"
+#include "asm/Assembler.h"
+
+using namespace isa;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A plain machine whose console lines come from a fixed text and whose clock stands still, so both runs
+// read the same input and the same time.
+class ScriptedMachine : public VirtualMachine {
+public:
+    static constexpr int32_t kClockService = 15;
+
+    explicit ScriptedMachine(std::string input) : input_(std::move(input)) {}
+
+    int32_t InputHook(int32_t service) override {
+        return service == kClockService ? 1000 : VirtualMachine::InputHook(service);
+    }
+
+protected:
+    void ReadConsoleLine(char* buffer, int32_t size) override {
+        const size_t end = input_.find('\n', at_);
+        const std::string line = input_.substr(at_, end == std::string::npos ? std::string::npos : end - at_);
+        at_ = end == std::string::npos ? input_.size() : end + 1;
+        std::snprintf(buffer, size_t(size), "%s", line.c_str());
+    }
+
+private:
+    std::string input_;
+    size_t at_ = 0;
+};
+
+struct Outcome {
+    bool stopped = false;
+    int32_t stopCode = 0;
+    std::vector<uint32_t> registers;
+    std::vector<uint8_t> memory;
+    std::vector<std::string> strings;  // the text of every live string, by slot
+    std::string out, diag;
+};
+
+Outcome Capture(VirtualMachine& vm, const CapturedOutput& output) {
+    Outcome o;
+    o.stopped = vm.StopCode() != 0;
+    o.stopCode = vm.StopCode();
+    o.registers.assign(vm.Registers(), vm.Registers() + kRegisterCount);
+    o.memory.assign(vm.Memory(), vm.Memory() + vm.Size());
+    StringTable& strings = *vm.Strings();
+    for (int32_t slot = 0; uint32_t(slot) < strings.BlockCount() * StringTable::kBlockSize; ++slot)
+        o.strings.push_back(strings.IsLive(-slot) ? std::string(strings.Lookup(-slot).Text()) : "<free>");
+    o.out = output.Out();
+    o.diag = output.Diag();
+    return o;
+}
+
+// Loads the same image into two machines, steps one and runs the other; false when the plain run did not
+// stop within `maxSteps` (then nothing is compared).
+bool RunBoth(const std::vector<uint8_t>& image, const uint32_t* registers, const std::string& input,
+             uint64_t maxSteps, Outcome& plain, Outcome& fast) {
+    {
+        ScriptedMachine vm(input);
+        vm.Load(uint32_t(image.size()), image.data(), registers);
+        CapturedOutput output;
+        uint64_t steps = 0;
+        while (vm.StopCode() == 0 && steps < maxSteps) {
+            vm.Step();
+            ++steps;
+        }
+        plain = Capture(vm, output);
+        if (!plain.stopped) return false;
+    }
+    ScriptedMachine vm(input);
+    vm.Load(uint32_t(image.size()), image.data(), registers);
+    CapturedOutput output;
+    vm.Execute(maxSteps * 2);
+    fast = Capture(vm, output);
+    return true;
+}
+
+void ExpectSame(const Outcome& plain, const Outcome& fast, const std::string& what) {
+    EXPECT_TRUE(fast.stopped) << what << ": the fast engine did not stop";
+    EXPECT_EQ(plain.stopCode, fast.stopCode) << what;
+    EXPECT_EQ(plain.registers, fast.registers) << what;
+    EXPECT_EQ(plain.out, fast.out) << what;
+    EXPECT_EQ(plain.diag, fast.diag) << what;
+    EXPECT_EQ(plain.strings, fast.strings) << what;
+    EXPECT_TRUE(plain.memory == fast.memory) << what << ": memory differs";
+}
+
+// ---- random programs ----------------------------------------------------------------------------------
+
+class Random {
+public:
+    explicit Random(uint32_t seed) : state_(seed * 2654435761u + 1) {}
+    uint32_t Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    uint32_t Below(uint32_t n) { return Next() % n; }
+    bool OneIn(uint32_t n) { return Below(n) == 0; }
+
+private:
+    uint32_t state_;
+};
+
+// Writes a random program of `count` instructions, mostly in the forms and idioms compiled code uses, with
+// a share of odd ones: stores into the program's own code, loads into rs and rp, sub-word types, errors.
+class ProgramGenerator {
+public:
+    static constexpr uint32_t kStack = 256;
+
+    explicit ProgramGenerator(uint32_t seed) : random_(seed) {}
+
+    std::vector<uint8_t> Generate(int count, uint32_t registers[kRegisterCount]) {
+        // A first pass lays the instructions out; jump targets then point at instruction starts.
+        for (int pass = 0; pass < 2; ++pass) {
+            Random saved = random_;
+            code_ = Code();
+            starts_.clear();
+            for (int i = 0; i < count; ++i) {
+                starts_.push_back(code_.Here());
+                Emit();
+            }
+            code_.Exit();
+            if (pass == 0) {
+                layout_ = starts_;
+                codeSize_ = code_.Here();
+                random_ = saved;
+            }
+        }
+        const uint32_t d = code_.Here() + 16;  // a few data words behind the code
+        std::vector<uint8_t> image(code_.bytes);
+        image.resize(d + kStack + kMemoryPadding);
+        const uint32_t init[kRegisterCount] = {0, 0, d + kStack + kStackTopOffset, d + kStackBaseOffset, 0, 0, 0, 0};
+        std::copy(init, init + kRegisterCount, registers);
+        size_ = uint32_t(image.size());
+        return image;
+    }
+
+private:
+    Register GeneralRegister() { return Register(R0 + random_.Below(4)); }
+    Register AnyRegister() { return random_.OneIn(8) ? Register(random_.Below(4)) : GeneralRegister(); }
+    // An address in the code, the data words, the stack or just past the end of memory.
+    uint32_t Address() {
+        const uint32_t span = codeSize_ + 16 + kStack + kMemoryPadding + 8;
+        return random_.OneIn(3) ? codeSize_ + random_.Below(16) : random_.Below(span);
+    }
+    // Draws the same random numbers in both passes, so that the second pass lays out what the first did.
+    uint32_t Target() {
+        const uint32_t pick = random_.Next();
+        const bool wild = random_.OneIn(20), backward = random_.OneIn(6);
+        if (layout_.empty() || wild) return pick % (codeSize_ + 40);
+        // Mostly forward, so that most programs end.
+        const size_t from = backward ? 0 : std::min(starts_.size() + 1, layout_.size() - 1);
+        return layout_[from + pick % uint32_t(layout_.size() - from)];
+    }
+    Operand Source() {
+        switch (random_.Below(5)) {
+        case 0: return reg(AnyRegister());
+        case 1: return atReg(GeneralRegister());
+        case 2: return at(Address());
+        default: return imm(random_.OneIn(4) ? random_.Next() : random_.Below(40) - 8);
+        }
+    }
+    Operand Destination() {
+        switch (random_.Below(4)) {
+        case 0: return atReg(GeneralRegister());
+        case 1: return at(Address());
+        default: return reg(random_.OneIn(10) ? Register(random_.Below(4)) : GeneralRegister());
+        }
+    }
+    unsigned Type() { return random_.OneIn(4) ? random_.Below(6) : unsigned(random_.OneIn(2) ? Int : Dword); }
+
+    void Emit() {
+        switch (random_.Below(16)) {
+        case 0: code_.One(ClassPush, Source()); code_.One(ClassPop, reg(GeneralRegister())); break;
+        case 1:
+            code_.One(ClassPush, Source()); code_.One(ClassPush, Source());
+            code_.One(ClassPop, reg(GeneralRegister())); code_.One(ClassPop, reg(GeneralRegister()));
+            break;
+        case 2: code_.Cmp(Type(), reg(GeneralRegister()), Source()); code_.Jpc(1 + random_.Below(6), imm(Target())); break;
+        case 3: {
+            const uint32_t address = random_.OneIn(3) ? random_.Below(codeSize_ + 1) : Address();
+            code_.Ld(Int, reg(R0), imm(address));
+            code_.Ld(Int, atReg(R0), reg(GeneralRegister()));
+            break;
+        }
+        case 4: code_.Ld(Type(), Destination(), Source()); break;
+        case 5: code_.Cal(Type(), random_.Below(6), Destination(), Source()); break;
+        case 6: code_.One(ClassPush, Source()); break;
+        case 7: code_.One(ClassPop, random_.OneIn(6) ? Destination() : reg(GeneralRegister())); break;
+        case 8: code_.One(random_.OneIn(3) ? ClassCall : ClassJmp, random_.OneIn(8) ? Source() : imm(Target())); break;
+        case 9: code_.Bare(random_.OneIn(2) ? kOpRet : (random_.OneIn(2) ? kOpPushAll : kOpPopAll)); break;
+        case 10: code_.Cal(Int, random_.Below(2), reg(RS), imm(random_.OneIn(2) ? -16 : 8)); break;
+        case 11: code_.Ld(Int, reg(random_.OneIn(2) ? RS : RB), random_.OneIn(2) ? reg(RB) : imm(Address())); break;
+        case 12: code_.In(random_.OneIn(5) ? Destination() : reg(R3), random_.Below(14)); break;
+        case 13: code_.Out(random_.OneIn(2) ? 3 : 4, Source()); break;
+        case 14: code_.Cal(Float, random_.Below(5), reg(GeneralRegister()), reg(GeneralRegister())); break;
+        default: code_.Cmp(Type(), reg(GeneralRegister()), Source()); break;
+        }
+    }
+
+    Random random_;
+    Code code_;
+    std::vector<uint32_t> starts_, layout_;
+    uint32_t codeSize_ = 0;
+    uint32_t size_ = 0;
+};
+
+TEST(Differential, RandomProgramsRunAlikeOnBothEngines) {
+    int compared = 0;
+    for (uint32_t seed = 1; seed <= 3000; ++seed) {
+        ProgramGenerator generator(seed);
+        uint32_t registers[kRegisterCount];
+        const std::vector<uint8_t> image = generator.Generate(12 + int(seed % 40), registers);
+        Outcome plain, fast;
+        if (!RunBoth(image, registers, "12\nabc\n", 20000, plain, fast)) continue;
+        ExpectSame(plain, fast, "seed " + std::to_string(seed));
+        if (::testing::Test::HasFailure()) return;
+        ++compared;
+    }
+    EXPECT_GT(compared, 2000) << "most random programs end";
+}
+
+// A loop that rewrites the instruction it runs next: the fast engine must see the new bytes every turn.
+TEST(Differential, CodeThatRewritesItselfInALoop) {
+    Code code;
+    code.Ld(Int, reg(R1), imm(0));
+    const uint32_t loop = code.Here();
+    const uint32_t patched = loop + 10 + 10;  // the CAL below; its immediate is rewritten each turn
+    code.Ld(Int, reg(R0), imm(patched + 6));
+    code.Ld(Int, atReg(R0), reg(R1));
+    code.Cal(Int, OpAdd, reg(R2), imm(0));
+    code.Cal(Int, OpAdd, reg(R1), imm(1));
+    code.Cmp(Int, reg(R1), imm(50));
+    code.Jpc(2, imm(loop));
+    code.Out(3, reg(R2));
+    code.Exit();
+    uint32_t registers[kRegisterCount] = {0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> image(code.bytes);
+    image.resize(image.size() + 100);
+    Outcome plain, fast;
+    ASSERT_TRUE(RunBoth(image, registers, "", 10000, plain, fast));
+    EXPECT_EQ(plain.out, "1225") << "0 + 1 + ... + 49";
+    ExpectSame(plain, fast, "self-rewriting loop");
+}
+
+// ---- the kit's programs -----------------------------------------------------------------------------
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The stdin: lines of a test program, as the program runner feeds them.
+std::string InputOf(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line, input;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t at = line.find("stdin: ");
+        if (at != std::string::npos && line.find("stdin raw: ") == std::string::npos) input += line.substr(at + 7) + "\n";
+    }
+    return input;
+}
+
+// Loads a program into a scratch machine and takes its image and registers: a .cod is assembled, a .bas
+// built with `kestrel --build` into the scratch folder.
+bool ImageOf(const fs::path& program, const fs::path& scratch, std::vector<uint8_t>& image, uint32_t* registers) {
+    fs::path loadable = program;
+    if (program.extension() == ".bas") {
+        const fs::path copy = scratch / program.filename();
+        fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+        const std::string command = std::string("\"") + KESTREL_BIN_DIR + "/kestrel\" --build \"" + copy.string() +
+                                    "\" >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return false;
+        loadable = copy;
+        loadable.replace_extension(".bin");
+    }
+    VirtualMachine vm;
+    CAssembler assembler;
+    if (assembler.Load(vm, loadable.c_str(), loadable.extension() == ".bin") < 0) return false;
+    image.assign(vm.Memory(), vm.Memory() + vm.Size());
+    std::copy(vm.InitialRegisters(), vm.InitialRegisters() + kRegisterCount, registers);
+    return true;
+}
+
+TEST(Differential, EveryTestProgramAndExampleRunsAlikeOnBothEngines) {
+    const fs::path source = KESTREL_SOURCE_DIR;
+    const fs::path scratch = fs::temp_directory_path() / ("kestrel-differential-" + std::to_string(getpid()));
+    fs::create_directories(scratch);
+    int compared = 0;
+    for (const fs::path& folder : {source / "tests/programs", source / "examples"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            const fs::path program = entry.path();
+            if (program.extension() != ".cod" && program.extension() != ".bas") continue;
+            const std::string text = Slurp(program);
+            if (text.find("expect build: fail") != std::string::npos) continue;
+            std::vector<uint8_t> image;
+            uint32_t registers[kRegisterCount];
+            if (!ImageOf(program, scratch, image, registers)) continue;  // programs that must not load
+            Outcome plain, fast;
+            // A program that waits for a key (the plain machine reads none) is left out.
+            if (!RunBoth(image, registers, InputOf(text), 5'000'000, plain, fast)) continue;
+            ExpectSame(plain, fast, program.string());
+            ++compared;
+        }
+    }
+    fs::remove_all(scratch);
+    EXPECT_GT(compared, 30);
+}
+
+}  // namespace
