@@ -38,6 +38,7 @@ enum Id : int {
     DownloadUnused = 32845,
     Download = 32846,
     EmbeddedRun = 32847,
+    EmbeddedStop = 32848,
 };
 
 struct Command {
@@ -77,6 +78,7 @@ inline constexpr std::array kCommands{
     Command{Compile, "Compile", "", "Compile the active document\nCompile"},
     Command{Run, "Run", "", "Run the active document\nRun"},
     Command{EmbeddedRun, "Embedded Run", "", "Embedded Run the file\nEmbedded Run"},
+    Command{EmbeddedStop, "Stop", "Esc", "Stop the embedded run\nStop"},
     Command{Download, "Download", "", "Downoad the file\nDownload"},
     Command{DownloadUnused, "Download", "", "Download the file\nDownload"},
 };

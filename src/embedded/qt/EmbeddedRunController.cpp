@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -73,6 +76,14 @@ bool CEmbeddedRunController::Start(const QString& imagePath) {
 }
 
 void CEmbeddedRunController::Stop() { m_stop = true; }
+
+void CEmbeddedRunController::StopAndWait() {
+    if (!Running()) return;
+    Stop();
+    m_thread.join();
+    // The worker's queued calls (lines, the time, the end) wait in this thread's queue: hand them out now.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
 
 void CEmbeddedRunController::OnWorkerDone(int outcome) {
     if (m_thread.joinable()) m_thread.join();

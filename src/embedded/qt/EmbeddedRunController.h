@@ -25,6 +25,9 @@ public:
     // machine exists once per process).
     bool Start(const QString& imagePath);
     void Stop();
+    // Stops the run and waits for its thread to end. What the run still had to say (its last lines, the time)
+    // is delivered before this returns, and finished follows, so the caller may reuse the list at once.
+    void StopAndWait();
     bool Running() const { return m_thread.joinable(); }
 
 Q_SIGNALS:

@@ -17,6 +17,7 @@ inline const QString kSaveChangesTo = QStringLiteral("Save changes to %1?");
 inline const QString kRestoreJournal =
     QStringLiteral("Kestrel was closed while %1 had unsaved changes.\nRestore the unsaved text?");
 inline const QString kLineColumn = QStringLiteral("Ln %1, Col %2");
+inline const QString kEmbeddedRunActive = QStringLiteral("An embedded run is active: stop it first (Esc)");
 
 // The About box.
 inline const QString kAboutCaption = QStringLiteral("About Kestrel");

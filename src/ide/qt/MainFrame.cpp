@@ -40,6 +40,7 @@ CMainFrame::CMainFrame(const CIdeEnvironment& environment)
     CreateToolbar();
     CreateStatusBar();
     ConnectActions();
+    ConnectEmbeddedRunner();
     OnLook(m_currentLook);
     connect(m_doc.get(), &CKestrelDoc::TitleChanged, this, &CMainFrame::UpdateTitle);
     UpdateTitle();
@@ -164,6 +165,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    EndEmbeddedRun(true);
     m_settings.WriteGeometry(saveGeometry());
     m_journal->discard();
     event->accept();

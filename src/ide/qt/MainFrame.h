@@ -2,8 +2,8 @@
 // CMainFrame: the IDE's one window. A menu bar, the movable "Standard" toolbar and a status bar around three panes:
 // the tree (left) and the editor (right) above, the message list across the bottom. Every resize gives the upper row
 // 7/10 of the height and the tree a fifth of the width. The commands are built once from the command table
-// (ide/IdeCommands.h); the document and build commands are in MainFrameCommands.cpp, the actions, menus and bars in
-// MainFrameActions.cpp.
+// (ide/IdeCommands.h); the document and build commands are in MainFrameCommands.cpp, Embedded Run and Stop in
+// MainFrameEmbeddedRun.cpp, the actions, menus and bars in MainFrameActions.cpp.
 #include <memory>
 
 #include <QHash>
@@ -15,6 +15,7 @@
 #include "ide/qt/IdeSettings.h"
 
 class CEditorPrinting;
+class CEmbeddedRunController;
 class DocumentJournal;
 class EditorCommands;
 class CIdeDialogs;
@@ -55,6 +56,7 @@ public:
     CEditorPrinting& Printing() { return *m_printing; }
     DocumentJournal& Journal() { return *m_journal; }
     EditorCommands& Find() { return *m_editorCommands; }
+    CEmbeddedRunController& EmbeddedRunner() { return *m_embeddedRunner; }
     int CurrentLook() const { return m_currentLook; }
     int DockMode() const { return m_dockMode; }
     QStringList RecentFiles() const { return m_recentFiles; }
@@ -76,6 +78,7 @@ public Q_SLOTS:
     void OnCompile();
     void OnRun();
     void OnEmbeddedRun();
+    void OnEmbeddedStop();
     void OnDownload();
     void OnAbout();
     void OnLook(int look);
@@ -114,6 +117,11 @@ private:
     void OpenRecentFile(int index);
     void RememberRecent(const QString& path);
     void ClearFindings();
+    // MainFrameEmbeddedRun.cpp
+    void ConnectEmbeddedRunner();
+    void OnEmbeddedRunFinished();
+    // Ends an active embedded run before something that must not overlap it; quietly drops its last output.
+    void EndEmbeddedRun(bool quietly);
 
     CIdeEnvironment m_environment;
     std::unique_ptr<CIdeDialogs> m_ownDialogs;
@@ -130,6 +138,7 @@ private:
     DocumentJournal* m_journal = nullptr;
     EditorCommands* m_editorCommands = nullptr;
     QTimer* m_outlineTimer = nullptr;
+    CEmbeddedRunController* m_embeddedRunner = nullptr;
 
     QToolBar* m_toolbar = nullptr;
     QHash<int, QAction*> m_actions;

@@ -37,6 +37,7 @@ QString IconOf(IdeCommand::Id id) {
     case IdeCommand::Compile: return QStringLiteral(":/icons/compile.svg");
     case IdeCommand::Run: return QStringLiteral(":/icons/run.svg");
     case IdeCommand::EmbeddedRun: return QStringLiteral(":/icons/embedded-run.svg");
+    case IdeCommand::EmbeddedStop: return QStringLiteral(":/icons/stop.svg");
     case IdeCommand::Download: return QStringLiteral(":/icons/download.svg");
     case IdeCommand::FilePrint: return QStringLiteral(":/icons/print.svg");
     case IdeCommand::AppAbout: return QStringLiteral(":/icons/about.svg");
@@ -75,6 +76,8 @@ void CMainFrame::CreateActions() {
     // The second Download number has no handler, so it is disabled wherever it would appear.
     Action(IdeCommand::DownloadUnused)->setEnabled(false);
     Action(IdeCommand::FileRecent)->setEnabled(false);
+    // Stop has something to stop only while an embedded run is active.
+    Action(IdeCommand::EmbeddedStop)->setEnabled(false);
 }
 
 void CMainFrame::ConnectActions() {
@@ -102,6 +105,7 @@ void CMainFrame::ConnectActions() {
     connect(Action(Compile), &QAction::triggered, this, &CMainFrame::OnCompile);
     connect(Action(Run), &QAction::triggered, this, &CMainFrame::OnRun);
     connect(Action(EmbeddedRun), &QAction::triggered, this, &CMainFrame::OnEmbeddedRun);
+    connect(Action(EmbeddedStop), &QAction::triggered, this, &CMainFrame::OnEmbeddedStop);
     connect(Action(Download), &QAction::triggered, this, &CMainFrame::OnDownload);
 }
 
@@ -164,7 +168,7 @@ void CMainFrame::CreateToolbar() {
     m_toolbar->setIconSize(QSize(20, 20));
     for (Id id : {FileNew, FileOpen, FileSave}) m_toolbar->addAction(Action(id));
     m_toolbar->addSeparator();
-    for (Id id : {Compile, Run, EmbeddedRun}) m_toolbar->addAction(Action(id));
+    for (Id id : {Compile, Run, EmbeddedRun, EmbeddedStop}) m_toolbar->addAction(Action(id));
     m_toolbar->addSeparator();
     for (Id id : {Download, FilePrint, AppAbout}) m_toolbar->addAction(Action(id));
     addToolBar(Qt::TopToolBarArea, m_toolbar);

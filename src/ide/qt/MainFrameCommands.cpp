@@ -1,5 +1,5 @@
-// The window's document and build commands: New, Open, Save, Save As, the recent files, Compile, Run, Embedded Run,
-// Download and About.
+// The window's document and build commands: New, Open, Save, Save As, the recent files, Compile, Run, Download and
+// About. Embedded Run and Stop are in MainFrameEmbeddedRun.cpp.
 #include <QFileInfo>
 
 #include "ide/BuildPipeline.h"
@@ -87,6 +87,7 @@ void CMainFrame::RememberRecent(const QString& path) {
 // Compile saves the document, builds it through the shared pipeline and shows the build's findings in the tree and
 // as marks on the editor's lines.
 void CMainFrame::OnCompile() {
+    EndEmbeddedRun(false);
     m_journal->writeNow();
     CWindowBuildHost host(*m_info, *m_dialogs, this);
     CBuildPipeline pipeline(KitFolders::ForExecutableIn(m_environment.kitFolder.toStdString()), host);
@@ -102,14 +103,6 @@ void CMainFrame::OnRun() {
     }
     m_journal->writeNow();
     RunnerLauncher::Start(m_environment.kitFolder, QString::fromStdString(m_doc->m_vasmPath));
-}
-
-// Embedded Run: the image of the last build runs on the embedded machine. Without an image there is nothing to run.
-void CMainFrame::OnEmbeddedRun() {
-    if (m_doc->m_imagePath.empty()) {
-        m_dialogs->ShowMessageBox(this, QString::fromUtf8(IdeText::kCompileFirst));
-        return;
-    }
 }
 
 // Download is a command without an effect.

@@ -16,9 +16,12 @@
 #include <QTreeWidget>
 
 #include "IdeTestSupport.h"
+#include "embedded/EmbeddedRun.h"
+#include "embedded/qt/EmbeddedRunController.h"
 #include "ide/IdeTexts.h"
 #include "ide/qt/ApplicationLook.h"
 #include "ide/qt/EditorPrinting.h"
+#include "ide/qt/IdeWindowTexts.h"
 #include "ide/qt/InfoView.h"
 #include "ide/qt/KestrelDoc.h"
 #include "ide/qt/KestrelView.h"
@@ -44,6 +47,21 @@ QMenu* TopMenu(CMainFrame& frame, const QString& title) {
     return nullptr;
 }
 
+// Opens `source` as prog.bas in the kit and builds it, so Embedded Run has an image.
+void CompileProgram(CMainFrame& frame, const ScratchKit& kit, const QByteArray& source) {
+    WriteFileBytes(kit.File("prog.bas"), source);
+    QVERIFY(frame.OpenFile(kit.File("prog.bas")));
+    frame.Action(Compile)->trigger();
+    QVERIFY(!frame.Doc().m_imagePath.empty());
+}
+
+// A program that never ends by itself, after one line of output.
+const QByteArray kEndlessProgram = "PRINT \"looping\"\nI = 0\nWHILE I = 0\n  I = I * 2\nWEND\n";
+
+bool IsTimeBox(const QString& call) {
+    return call.startsWith("box: " + QString::fromUtf8("本次运行耗时")) && call.endsWith(" ms");
+}
+
 QStringList ShortcutTexts(QAction* action) {
     QStringList keys;
     for (const QKeySequence& key : action->shortcuts()) keys << key.toString();
@@ -65,6 +83,10 @@ private Q_SLOTS:
     void runStartsTheRunnerOnTheVasmFile_data();
     void runStartsTheRunnerOnTheVasmFile();
     void embeddedRunWithoutImageAsksForACompile();
+    void embeddedRunListsTheOutputNewestFirstThenTheTime();
+    void embeddedStopEndsAnEndlessRun();
+    void compileOrCloseDuringAnEmbeddedRunEndsItFirst_data();
+    void compileOrCloseDuringAnEmbeddedRunEndsItFirst();
     void newDocumentMustBeSavedBeforeCompile();
     void resizeImposesProportionsAfterADrag();
     void lookIsRememberedAcrossStarts();
@@ -123,6 +145,7 @@ void MainFrameTest::commands_data() {
     row("Compile", Compile, "Compile", {}, "Compile the active document", "Compile");
     row("Run", Run, "Run", {}, "Run the active document", "Run");
     row("Embedded Run", EmbeddedRun, "Embedded Run", {}, "Embedded Run the file", "Embedded Run");
+    row("Stop", EmbeddedStop, "Stop", {"Esc"}, "Stop the embedded run", "Stop");
     row("Download", Download, "Download", {}, "Downoad the file", "Download");
     row("Download unused", DownloadUnused, "Download", {}, "Download the file", "Download");
 }
@@ -138,7 +161,7 @@ void MainFrameTest::commands() {
     QTEST(ShortcutTexts(action), "keys");
     QTEST(action->statusTip(), "prompt");
     QTEST(action->toolTip(), "tooltip");
-    QCOMPARE(action->isEnabled(), id != DownloadUnused);
+    QCOMPARE(action->isEnabled(), id != DownloadUnused && id != EmbeddedStop);
 }
 
 void MainFrameTest::menusAndToolbar() {
@@ -161,7 +184,8 @@ void MainFrameTest::menusAndToolbar() {
         buttons << (action->isSeparator() ? QStringLiteral("-") : action->toolTip());
         QVERIFY(action->isSeparator() || !action->icon().isNull());
     }
-    QCOMPARE(buttons, QStringList({"New", "Open", "Save", "-", "Compile", "Run", "Embedded Run", "-", "Download",
+    QCOMPARE(buttons, QStringList({"New", "Open", "Save", "-", "Compile", "Run", "Embedded Run", "Stop", "-",
+                                   "Download",
                                    "Print", "About"}));
     QCOMPARE(frame->Toolbar().windowTitle(), QStringLiteral("Standard"));
     // The toolbar's context menu and the Toolbars submenu both toggle the toolbar.
@@ -192,12 +216,15 @@ void MainFrameTest::downloadHasNoEffect() {
 
 void MainFrameTest::runBeforeAGoodCompileIsRefused_data() {
     QTest::addColumn<QString>("source");
-    QTest::newRow("right after start") << QString();
-    QTest::newRow("after a failed compile") << QStringLiteral("PRINT (1 +\n");
+    QTest::addColumn<int>("command");
+    QTest::newRow("right after start") << QString() << int(Run);
+    QTest::newRow("after a failed compile") << QStringLiteral("PRINT (1 +\n") << int(Run);
+    QTest::newRow("embedded, after a failed compile") << QStringLiteral("PRINT (1 +\n") << int(EmbeddedRun);
 }
 
 void MainFrameTest::runBeforeAGoodCompileIsRefused() {
     QFETCH(QString, source);
+    QFETCH(int, command);
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -207,9 +234,10 @@ void MainFrameTest::runBeforeAGoodCompileIsRefused() {
         frame->Action(Compile)->trigger();
         QCOMPARE(frame->Info().Lines().first(), QString::fromUtf8(IdeText::kCompileFailed));
     }
-    frame->Action(Run)->trigger();
+    frame->Action(Id(command))->trigger();
     QCOMPARE(dialogs.calls, QStringList({"box: " + kCompileFirst}));
     QVERIFY(kit.RunnerArguments(300).isEmpty());
+    QVERIFY(!frame->EmbeddedRunner().Running());
 }
 
 void MainFrameTest::compileListsTheBuildNewestFirst() {
@@ -261,6 +289,81 @@ void MainFrameTest::embeddedRunWithoutImageAsksForACompile() {
     auto frame = MakeFrame(kit, dialogs);
     frame->Action(EmbeddedRun)->trigger();
     QCOMPARE(dialogs.calls, QStringList({"box: " + kCompileFirst}));
+}
+
+void MainFrameTest::embeddedRunListsTheOutputNewestFirstThenTheTime() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    CompileProgram(*frame, kit, "PRINT \"one\"\nPRINT \"two\"; 3\n");
+    QSignalSpy finished(&frame->EmbeddedRunner(), &CEmbeddedRunController::finished);
+    frame->Action(EmbeddedRun)->trigger();
+    QVERIFY(frame->Action(EmbeddedStop)->isEnabled());
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().first().toInt(), int(EmbeddedRunOutcome::Exited));
+    // The build's lines are gone; the run's stand newest first.
+    // PRINT adds its items, then a line holding the line end (the list item keeps its "\n").
+    QCOMPARE(frame->Info().Lines(), QStringList({"\n", "3", "two", "\n", "one"}));
+    QCOMPARE(dialogs.calls.size(), 1);
+    QVERIFY2(IsTimeBox(dialogs.calls.first()), qPrintable(dialogs.calls.first()));
+    QVERIFY(!frame->Action(EmbeddedStop)->isEnabled());
+}
+
+void MainFrameTest::embeddedStopEndsAnEndlessRun() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    CompileProgram(*frame, kit, kEndlessProgram);
+    QSignalSpy finished(&frame->EmbeddedRunner(), &CEmbeddedRunController::finished);
+    frame->Action(EmbeddedRun)->trigger();
+    QTRY_VERIFY(frame->Info().Lines().contains("looping"));
+    QVERIFY(!finished.wait(300));
+    // A second run is refused without a box while the machine is busy, and the list keeps the first run's lines.
+    frame->Action(EmbeddedRun)->trigger();
+    QCOMPARE(frame->statusBar()->currentMessage(), IdeWindowText::kEmbeddedRunActive);
+    QVERIFY(dialogs.calls.isEmpty());
+    QVERIFY(frame->Info().Lines().contains("looping"));
+    // Esc stops it wherever the focus is; the time box still follows.
+    QApplication::setActiveWindow(frame.get());
+    frame->View().setFocus();
+    QTest::keyClick(frame.get(), Qt::Key_Escape);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().first().toInt(), int(EmbeddedRunOutcome::Stopped));
+    QCOMPARE(dialogs.calls.size(), 1);
+    QVERIFY2(IsTimeBox(dialogs.calls.first()), qPrintable(dialogs.calls.first()));
+    QVERIFY(!frame->Action(EmbeddedStop)->isEnabled());
+    QVERIFY(!EmbeddedRunActive());
+}
+
+// Compile stops the run, shows its time and then lists the build; closing stops it and drops its last output.
+void MainFrameTest::compileOrCloseDuringAnEmbeddedRunEndsItFirst_data() {
+    QTest::addColumn<bool>("compile");
+    QTest::newRow("compile") << true;
+    QTest::newRow("close") << false;
+}
+
+void MainFrameTest::compileOrCloseDuringAnEmbeddedRunEndsItFirst() {
+    QFETCH(bool, compile);
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    CompileProgram(*frame, kit, kEndlessProgram);
+    frame->Action(EmbeddedRun)->trigger();
+    QTRY_VERIFY(frame->Info().Lines().contains("looping"));
+    if (compile) {
+        frame->Action(Compile)->trigger();
+        QCOMPARE(dialogs.calls.size(), 1);
+        QVERIFY2(IsTimeBox(dialogs.calls.first()), qPrintable(dialogs.calls.first()));
+        QCOMPARE(frame->Info().Lines().first(), QString::fromUtf8(IdeText::kImageWrittenHead) +
+                                                     kit.File("prog.bin") + IdeText::kImageWrittenTail);
+    } else {
+        QVERIFY(frame->close());
+        QTest::qWait(100);
+        QVERIFY(dialogs.calls.isEmpty());
+    }
+    QVERIFY(!frame->EmbeddedRunner().Running());
+    QVERIFY(!frame->Action(EmbeddedStop)->isEnabled());
+    QVERIFY(!EmbeddedRunActive());
 }
 
 void MainFrameTest::newDocumentMustBeSavedBeforeCompile() {

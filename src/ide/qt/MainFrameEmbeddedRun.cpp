@@ -1,0 +1,55 @@
+// Embedded Run and Stop: the image of the last build runs on the embedded machine on a worker thread
+// (CEmbeddedRunController); its lines reach the message list and its boxes the dialogs on this thread.
+#include <QAction>
+#include <QSignalBlocker>
+#include <QStatusBar>
+
+#include "embedded/qt/EmbeddedRunController.h"
+#include "ide/IdeTexts.h"
+#include "ide/qt/IdeDialogs.h"
+#include "ide/qt/IdeWindowTexts.h"
+#include "ide/qt/InfoView.h"
+#include "ide/qt/KestrelDoc.h"
+#include "ide/qt/MainFrame.h"
+
+void CMainFrame::ConnectEmbeddedRunner() {
+    m_embeddedRunner = new CEmbeddedRunController(this);
+    // The list puts every line on top, so the newest output stands first.
+    connect(m_embeddedRunner, &CEmbeddedRunController::lineAdded, this,
+            [this](const QString& line) { m_info->AddMessage(line.toStdString()); });
+    connect(m_embeddedRunner, &CEmbeddedRunController::messageShown, this,
+            [this](const QString& text) { m_dialogs->ShowMessageBox(this, text); });
+    connect(m_embeddedRunner, &CEmbeddedRunController::finished, this, &CMainFrame::OnEmbeddedRunFinished);
+}
+
+// Without an image there is nothing to run. The machine exists once, so a second run is refused while one is active;
+// the status bar says why, as a box would interrupt the running program's output.
+void CMainFrame::OnEmbeddedRun() {
+    if (m_doc->m_imagePath.empty()) {
+        m_dialogs->ShowMessageBox(this, QString::fromUtf8(IdeText::kCompileFirst));
+        return;
+    }
+    if (!m_embeddedRunner->Start(QString::fromStdString(m_doc->m_imagePath))) {
+        statusBar()->showMessage(IdeWindowText::kEmbeddedRunActive, 5000);
+        return;
+    }
+    // The run's lines arrive through this thread's queue, so clearing after the start loses none of them.
+    m_info->ClearMessages();
+    Action(IdeCommand::EmbeddedStop)->setEnabled(true);
+}
+
+// The run ends at its next step (or its wait for input ends); the time box follows as after any run.
+void CMainFrame::OnEmbeddedStop() { m_embeddedRunner->Stop(); }
+
+void CMainFrame::OnEmbeddedRunFinished() { Action(IdeCommand::EmbeddedStop)->setEnabled(m_embeddedRunner->Running()); }
+
+// Compile clears the list and rewrites the image, and closing the window ends the process: an active run is ended
+// first. Compile still shows the run's last lines and its time; closing drops them.
+void CMainFrame::EndEmbeddedRun(bool quietly) {
+    if (!m_embeddedRunner->Running()) return;
+    {
+        const QSignalBlocker quiet(quietly ? m_embeddedRunner : nullptr);
+        m_embeddedRunner->StopAndWait();
+    }
+    OnEmbeddedRunFinished();
+}
