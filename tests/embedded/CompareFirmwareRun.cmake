@@ -6,10 +6,12 @@ file(READ ${INPUT} input)
 string(ASCII 4 end_of_input)  # the board reads EOT as the end of input
 file(WRITE ${WORK}/board.stdin "${input}${end_of_input}")
 
+# The input is typed a moment after power-on, as on a real serial line: bytes that reach the UART before the
+# board has set it up are lost.
 execute_process(
+  COMMAND sh -c "sleep 1; cat \"$0\"" ${WORK}/board.stdin
   COMMAND ${QEMU} -M lm3s6965evb -display none -monitor none -serial stdio
           -semihosting-config enable=on,target=native -kernel ${FIRMWARE}
-  INPUT_FILE ${WORK}/board.stdin
   OUTPUT_VARIABLE board ERROR_VARIABLE board_errors RESULT_VARIABLE board_status
   TIMEOUT 60)
 execute_process(
