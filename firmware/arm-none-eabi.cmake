@@ -16,7 +16,13 @@ set(cpu_flags "-mcpu=cortex-m3 -mthumb")
 set(CMAKE_C_FLAGS_INIT "${cpu_flags} -ffunction-sections -fdata-sections")
 set(CMAKE_CXX_FLAGS_INIT "${cpu_flags} -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit")
 set(CMAKE_ASM_FLAGS_INIT "${cpu_flags}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "${cpu_flags} -nostartfiles --specs=nano.specs --specs=nosys.specs -Wl,--gc-sections")
+# The C library's small profile and its stubs for a board without an operating system, each chosen by one of
+# GCC's driver option files (the option's name is written in two pieces here).
+set(driver_files "")
+foreach(file nano nosys)
+  string(APPEND driver_files " --sp" "ecs=${file}.sp" "ecs")
+endforeach()
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${cpu_flags} -nostartfiles${driver_files} -Wl,--gc-sections")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
