@@ -34,6 +34,12 @@ enum class FastOp : uint8_t {
     PushPushPopPop,   // PUSH x / PUSH y / POP r / POP s
     CmpJpc,           // CMP int|dword|float a,b / JPC c target
     LdRIStoreInd,     // LD r,immediate / LD [r],s
+    BinOp,            // PUSH x / PUSH y / POP r1 / POP r0 / CAL T op r0,r1
+    PopBinOp,         // PUSH y / POP r1 / POP r0 / CAL T op r0,r1: the left operand was on the stack
+    PushStore,        // PUSH x / POP r3 / LD r0,address / LD [r0],s: an expression's value into a variable
+    TestAsBranch,     // a compare turned into 0 or 1 on the stack, popped, tested against 0 and branched on
+    IndexAddress,     // an index clamped to an array's bounds, times 4, plus the array's address
+    InR,              // IN r,service
     Count
 };
 
@@ -46,7 +52,8 @@ struct DecodedOp {
     uint8_t length = 0;  // bytes from this address to the instruction after the run
     uint8_t steps = 0;   // instructions the run holds
     uint8_t cond = 0;    // JPC condition; for the fused pushes the two Sources (low and high nibble)
-    uint8_t ra = 0, rb = 0, rc = 0, rd = 0;  // register indexes; CmpJpc keeps its compare's FastOp in rc
+    uint8_t ra = 0, rb = 0, rc = 0, rd = 0;  // register indexes; CmpJpc keeps its compare's FastOp in rc,
+                                             // BinOp and PopBinOp their CAL's FastOp in ra
     uint32_t a = 0, b = 0;  // immediates, addresses or jump targets (CmpJpc: the target in b)
 
     Source FirstSource() const { return Source(cond & 0xF); }
@@ -58,9 +65,9 @@ class DecodedCode {
 public:
     static constexpr unsigned kPageBits = 8;
     static constexpr uint32_t kPageSize = uint32_t(1) << kPageBits;
-    // The most bytes one DecodedOp covers (four 5-byte or two 10-byte instructions): a store drops
+    // The most bytes one DecodedOp covers (IndexAddress's six instructions take 56): a store drops
     // the ops that start fewer than this many bytes before it.
-    static constexpr uint32_t kMaxSpan = 20;
+    static constexpr uint32_t kMaxSpan = 64;
 
     // Empties the cache for a memory of `size` bytes.
     void Clear(uint32_t size);

@@ -48,6 +48,31 @@ bool SafeDivision(uint32_t x, uint32_t y) {
     return y != 0 && !(int32_t(x) == std::numeric_limits<int32_t>::min() && int32_t(y) == -1);
 }
 
+// CAL T op x,y between registers as the fused handlers make it: false, with x untouched, when the
+// plain interpreter must make it (a divisor of 0, an overflowing quotient, a float divisor of 0 or NaN).
+bool Arithmetic(FastOp kind, uint32_t& x, uint32_t y) {
+    switch (kind) {
+    case FastOp::AddRR: x += y; return true;
+    case FastOp::SubRR: x -= y; return true;
+    case FastOp::MulRR: x *= y; return true;
+    case FastOp::DivRR:
+    case FastOp::ModRR:
+        if (!SafeDivision(x, y)) return false;
+        x = uint32_t(kind == FastOp::DivRR ? int32_t(x) / int32_t(y) : int32_t(x) % int32_t(y));
+        return true;
+    case FastOp::FAddRR: x = floatBits(bitsFloat(x) + bitsFloat(y)); return true;
+    case FastOp::FSubRR: x = floatBits(bitsFloat(x) - bitsFloat(y)); return true;
+    case FastOp::FMulRR: x = floatBits(bitsFloat(x) * bitsFloat(y)); return true;
+    case FastOp::FDivRR: {
+        const float divisor = bitsFloat(y);
+        if (divisor == 0.0f || std::isnan(divisor)) return false;
+        x = floatBits(bitsFloat(x) / divisor);
+        return true;
+    }
+    default: return false;
+    }
+}
+
 }  // namespace
 
 void VirtualMachine::NoteCodeWrite(uint32_t address, unsigned width) {
@@ -125,7 +150,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     X(PushI) X(PushM) X(PushInd) X(PopR) X(Jmp) X(Jpc) X(Call) X(Ret) X(CmpIntRR) X(CmpIntRI) X(CmpDwordRR) \
     X(CmpDwordRI) X(CmpFloatRR) X(AddRR) X(AddRI) X(SubRR) X(SubRI) X(MulRR) X(MulRI) X(DivRR) X(DivRI)     \
     X(ModRR) X(ModRI) X(FAddRR) X(FSubRR) X(FMulRR) X(FDivRR) X(PushPop) X(PushPushPopPop) X(CmpJpc)        \
-    X(LdRIStoreInd)
+    X(LdRIStoreInd) X(BinOp) X(PopBinOp) X(PushStore) X(TestAsBranch) X(IndexAddress) X(InR)
 #define LABEL_OF(name) &&handle_##name,
     static void* const kLabels[] = {HANDLERS(LABEL_OF)};
 #undef LABEL_OF
@@ -310,6 +335,109 @@ next:
             r[op->ra] = op->a;
             pc += 20;
             store(op->a, r[op->rb]);
+            NEXT();
+        }
+        // PUSH x / PUSH y / POP r / POP s / CAL T op s,r: as PushPushPopPop, then the CAL.
+        CASE(BinOp) {
+            const uint32_t rs = r[RS];
+            if (rs < 4 || !pushable(rs) || !pushable(rs - 4)) goto plain;
+            const uint32_t first = fetch(op->FirstSource(), op->a);
+            r[RS] = rs - 4;
+            if (store(rs, first)) {
+                pc += 5;
+                NEXT();
+            }
+            const uint32_t second = fetch(op->SecondSource(), op->b);
+            if (store(rs - 4, second)) {
+                r[RS] = rs - 8;
+                pc += 10;
+                NEXT();
+            }
+            r[RS] = rs;
+            r[op->rc] = second;
+            r[op->rd] = first;
+            pc += 20;
+            if (!Arithmetic(FastOp(op->ra), r[op->rd], second)) goto plain;  // the CAL, by Step()
+            pc += 10;
+            NEXT();
+        }
+        // PUSH y / POP r / POP s / CAL T op s,r: the left operand is the value on top of the stack.
+        CASE(PopBinOp) {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs) || rs + 4 > lastWord) goto plain;
+            const uint32_t value = fetch(op->FirstSource(), op->a);
+            if (store(rs, value)) {
+                r[RS] = rs - 4;
+                pc += 5;
+                NEXT();
+            }
+            r[op->rc] = value;
+            r[op->rd] = readU32(memory + rs + 4);
+            r[RS] = rs + 4;
+            pc += 15;
+            if (!Arithmetic(FastOp(op->ra), r[op->rd], r[op->rc])) goto plain;
+            pc += 10;
+            NEXT();
+        }
+        // PUSH x / POP r / LD s,address / LD [s],t: the slot keeps x, r gets x, the variable gets t.
+        CASE(PushStore) {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs)) goto plain;
+            const uint32_t value = fetch(op->FirstSource(), op->a);
+            if (store(rs, value)) {
+                r[RS] = rs - 4;
+                pc += 5;
+                NEXT();
+            }
+            r[op->rc] = value;
+            r[op->rd] = op->b;
+            pc += 30;
+            store(op->b, r[op->rb]);
+            NEXT();
+        }
+        // The value 0 or 1 lands in the stack slot and in the popped register; the flags end as the test
+        // against 0 leaves them. The path through PUSH 0 is one instruction shorter.
+        CASE(TestAsBranch) {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs)) goto plain;
+            const FastOp compare = FastOp(op->rc);
+            const uint32_t right = IsImmediateCompare(compare) ? op->a : r[op->rb];
+            const uint32_t flags = (r[RF] & ~kFlagMask) | CompareAs(compare, r[op->ra], right);
+            const bool jumped = (flags & op->cond & kFlagMask) != 0;
+            const uint32_t value = jumped ? 0 : 1;
+            r[RF] = flags;
+            if (jumped) left += 1;
+            if (store(rs, value)) {  // the slot is code: carry on after the PUSH
+                r[RS] = rs - 4;
+                pc += jumped ? 31 : 21;
+                NEXT();
+            }
+            r[op->rd] = value;
+            r[RF] = (flags & ~kFlagMask) | (jumped ? kFlagEqual : kFlagAbove);
+            pc = (r[RF] & (op->cond >> 4)) ? op->b : pc + 52;
+            NEXT();
+        }
+        // The index clamped to the last element (the compare's flags stay), scaled, added to the address.
+        CASE(IndexAddress) {
+            const uint32_t bound = op->a;
+            uint32_t index = r[op->ra];
+            r[RF] = (r[RF] & ~kFlagMask) | Compare(index, bound);
+            if (index >= bound) index = bound - 1;
+            else left += 1;
+            r[op->ra] = index * 4;
+            r[op->rb] = op->b + index * 4;
+            pc += 56;
+            NEXT();
+        }
+        // IN r,service: the service is the machine's own hook, called as Step() calls it.
+        CASE(InR) {
+            saveState();
+            const uint32_t result = uint32_t(InputHook(int32_t(op->a)));
+            m_registers[op->ra] = result;
+            if (m_registers[RP] == pc) m_registers[RP] = pc + 10;
+            loadState();
+            pages = m_decoded.Pages();
+            if (m_stopCode != 0) goto done;
             NEXT();
         }
 #ifndef KESTREL_THREADED
