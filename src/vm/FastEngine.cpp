@@ -19,21 +19,29 @@
 
 using namespace isa;
 
+// The engine's helpers are small and used in many handlers; the one big function that holds the
+// handlers is past what compilers inline on their own, so they are asked to.
+#if defined(__GNUC__) || defined(__clang__)
+#define KESTREL_INLINE __attribute__((always_inline))
+#else
+#define KESTREL_INLINE
+#endif
+
 namespace {
 
 template <typename T>
-uint32_t Compare(T a, T b) {
+KESTREL_INLINE inline uint32_t Compare(T a, T b) {
     return a == b ? kFlagEqual : (a < b ? kFlagBelow : kFlagAbove);
 }
 
-uint32_t CompareFloats(uint32_t a, uint32_t b) {
+KESTREL_INLINE inline uint32_t CompareFloats(uint32_t a, uint32_t b) {
     const float x = bitsFloat(a), y = bitsFloat(b);
     if (std::isnan(x) || std::isnan(y)) return kFlagEqual | kFlagBelow;
     return Compare(x, y);
 }
 
 // The flags of CMP for the fast compare forms.
-uint32_t CompareAs(FastOp kind, uint32_t a, uint32_t b) {
+KESTREL_INLINE inline uint32_t CompareAs(FastOp kind, uint32_t a, uint32_t b) {
     switch (kind) {
     case FastOp::CmpIntRR: case FastOp::CmpIntRI: return Compare(int32_t(a), int32_t(b));
     case FastOp::CmpDwordRR: case FastOp::CmpDwordRI: return Compare(a, b);
@@ -41,16 +49,16 @@ uint32_t CompareAs(FastOp kind, uint32_t a, uint32_t b) {
     }
 }
 
-bool IsImmediateCompare(FastOp kind) { return kind == FastOp::CmpIntRI || kind == FastOp::CmpDwordRI; }
+KESTREL_INLINE inline bool IsImmediateCompare(FastOp kind) { return kind == FastOp::CmpIntRI || kind == FastOp::CmpDwordRI; }
 
 // int DIV and MOD that the fast path may do itself: no zero divisor, no overflowing quotient.
-bool SafeDivision(uint32_t x, uint32_t y) {
+KESTREL_INLINE inline bool SafeDivision(uint32_t x, uint32_t y) {
     return y != 0 && !(int32_t(x) == std::numeric_limits<int32_t>::min() && int32_t(y) == -1);
 }
 
 // CAL T op x,y between registers as the fused handlers make it: false, with x untouched, when the
 // plain interpreter must make it (a divisor of 0, an overflowing quotient, a float divisor of 0 or NaN).
-bool Arithmetic(FastOp kind, uint32_t& x, uint32_t y) {
+KESTREL_INLINE inline bool Arithmetic(FastOp kind, uint32_t& x, uint32_t y) {
     switch (kind) {
     case FastOp::AddRR: x += y; return true;
     case FastOp::SubRR: x -= y; return true;
@@ -118,9 +126,9 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         r[RP] = pc;
         std::memcpy(m_registers, r, sizeof r);
     };
-    auto read = [&](uint32_t address) { return address <= lastWord ? readU32(memory + address) : ReadMemory(address, 4); };
+    auto read = [&](uint32_t address) KESTREL_INLINE { return address <= lastWord ? readU32(memory + address) : ReadMemory(address, 4); };
     // Stores 4 bytes; true when they fell on decoded code (the ops there are dropped).
-    auto store = [&](uint32_t address, uint32_t value) {
+    auto store = [&](uint32_t address, uint32_t value) KESTREL_INLINE {
         if (address > lastWord) {
             WriteMemory(address, value, 4);
             return true;
@@ -130,7 +138,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         m_decoded.Invalidate(address, 4);
         return true;
     };
-    auto fetch = [&](Source source, uint32_t value) {
+    auto fetch = [&](Source source, uint32_t value) KESTREL_INLINE {
         switch (source) {
         case Source::Reg: return r[value];
         case Source::Imm: return value;
@@ -139,7 +147,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         }
     };
     // A push may store at rs when it is inside memory and not below the floor.
-    auto pushable = [&](uint32_t rs) { return rs >= floor && rs <= lastWord; };
+    auto pushable = [&](uint32_t rs) KESTREL_INLINE { return rs >= floor && rs <= lastWord; };
 
     loadState();
     pages = m_decoded.Pages();
