@@ -81,6 +81,18 @@ KESTREL_INLINE inline bool Arithmetic(FastOp kind, uint32_t& x, uint32_t y) {
     }
 }
 
+// Copies the registers one by one. Handlers write them one by one; a copy in wider pieces (as memcpy
+// makes it) would have to wait for those writes to reach the cache before it could read them, which
+// costs more than the rest of a service call.
+KESTREL_INLINE inline void CopyRegisters(uint32_t* to, const uint32_t* from) {
+    for (unsigned i = 0; i < kRegisterCount; ++i) {
+        to[i] = from[i];
+#if defined(__GNUC__) || defined(__clang__)
+        asm volatile("" ::: "memory");  // keeps the compiler from joining the copies
+#endif
+    }
+}
+
 }  // namespace
 
 void VirtualMachine::NoteCodeWrite(uint32_t address, unsigned width) {
@@ -118,13 +130,13 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     DecodedOp* const* pages = nullptr;  // set once the cache exists
 
     auto loadState = [&] {
-        std::memcpy(r, m_registers, sizeof r);
+        CopyRegisters(r, m_registers);
         pc = r[RP];
         floor = m_ownStack ? 0 : m_stackFloor;
     };
     auto saveState = [&] {
         r[RP] = pc;
-        std::memcpy(m_registers, r, sizeof r);
+        CopyRegisters(m_registers, r);
     };
     auto read = [&](uint32_t address) KESTREL_INLINE { return address <= lastWord ? readU32(memory + address) : ReadMemory(address, 4); };
     // Stores 4 bytes; true when they fell on decoded code (the ops there are dropped).
