@@ -34,6 +34,8 @@ enum class FastOp : uint8_t {
     PushPushPopPop,   // PUSH x / PUSH y / POP r / POP s
     CmpJpc,           // CMP int|dword|float a,b / JPC c target
     LdRIStoreInd,     // LD r,immediate / LD [r],s
+    PushPush,         // PUSH x / PUSH y
+    PushPopPop,       // PUSH y / POP r1 / POP r0
     BinOp,            // PUSH x / PUSH y / POP r1 / POP r0 / CAL T op r0,r1
     PopBinOp,         // PUSH y / POP r1 / POP r0 / CAL T op r0,r1: the left operand was on the stack
     PushStore,        // PUSH x / POP r3 / LD r0,address / LD [r0],s: an expression's value into a variable

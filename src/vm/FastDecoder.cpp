@@ -209,10 +209,11 @@ DecodedOp FusePushPop(DecodedOp push, const DecodedOp& pop, const Following& nex
     op.rc = pop.ra;
     const DecodedOp third = next.At(10);
     if (third.op == FastOp::PopR && third.ra != pop.ra) {
+        op = Fused(op, FastOp::PushPopPop, 15, 3);
+        op.rd = third.ra;
         const DecodedOp cal = next.At(15);
         if (!IsArithmeticRR(cal.op) || cal.ra != third.ra || cal.rb != pop.ra) return op;
         op = Fused(op, FastOp::PopBinOp, 25, 4);
-        op.rd = third.ra;
         op.ra = uint8_t(cal.op);
         return op;
     }
@@ -228,13 +229,14 @@ DecodedOp FusePushPop(DecodedOp push, const DecodedOp& pop, const Following& nex
     return op;
 }
 
-// PUSH x / PUSH y / POP r / POP s, and CAL T op s,r after it when there is one.
+// PUSH x / PUSH y; with POP r / POP s after them; and CAL T op s,r after those when there is one.
 DecodedOp FusePushPush(DecodedOp first, const DecodedOp& second, const Following& next) {
-    const DecodedOp third = next.At(10), fourth = next.At(15);
-    if (third.op != FastOp::PopR || fourth.op != FastOp::PopR) return first;
-    DecodedOp op = Fused(first, FastOp::PushPushPopPop, 20, 4);
+    DecodedOp op = Fused(first, FastOp::PushPush, 10, 2);
     op.cond = uint8_t(first.cond | (second.cond << 4));
     op.b = second.a;
+    const DecodedOp third = next.At(10), fourth = next.At(15);
+    if (third.op != FastOp::PopR || fourth.op != FastOp::PopR) return op;
+    op = Fused(op, FastOp::PushPushPopPop, 20, 4);
     op.rc = third.ra;
     op.rd = fourth.ra;
     const DecodedOp cal = next.At(20);

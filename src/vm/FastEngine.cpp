@@ -170,7 +170,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     X(PushI) X(PushM) X(PushInd) X(PopR) X(Jmp) X(Jpc) X(Call) X(Ret) X(CmpIntRR) X(CmpIntRI) X(CmpDwordRR) \
     X(CmpDwordRI) X(CmpFloatRR) X(AddRR) X(AddRI) X(SubRR) X(SubRI) X(MulRR) X(MulRI) X(DivRR) X(DivRI)     \
     X(ModRR) X(ModRI) X(FAddRR) X(FSubRR) X(FMulRR) X(FDivRR) X(PushPop) X(PushPushPopPop) X(CmpJpc)        \
-    X(LdRIStoreInd) X(BinOp) X(PopBinOp) X(PushStore) X(TestAsBranch) X(IndexAddress) X(InR)
+    X(LdRIStoreInd) X(PushPush) X(PushPopPop) X(BinOp) X(PopBinOp) X(PushStore) X(TestAsBranch) X(IndexAddress) X(InR)
 #define LABEL_OF(name) &&handle_##name,
     static void* const kLabels[] = {HANDLERS(LABEL_OF)};
 #undef LABEL_OF
@@ -355,6 +355,35 @@ next:
             r[op->ra] = op->a;
             pc += 20;
             store(op->a, r[op->rb]);
+            NEXT();
+        }
+        CASE(PushPush) {
+            const uint32_t rs = r[RS];
+            if (rs < 4 || !pushable(rs) || !pushable(rs - 4)) goto plain;
+            const uint32_t first = fetch(op->FirstSource(), op->a);
+            r[RS] = rs - 4;
+            pc += 5;
+            if (store(rs, first)) NEXT();
+            const uint32_t second = fetch(op->SecondSource(), op->b);
+            r[RS] = rs - 8;
+            pc += 5;
+            store(rs - 4, second);
+            NEXT();
+        }
+        // PUSH y / POP r / POP s: r gets y, s the value that was on top of the stack.
+        CASE(PushPopPop) {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs) || rs + 4 > lastWord) goto plain;
+            const uint32_t value = fetch(op->FirstSource(), op->a);
+            if (store(rs, value)) {
+                r[RS] = rs - 4;
+                pc += 5;
+                NEXT();
+            }
+            r[op->rc] = value;
+            r[op->rd] = readU32(memory + rs + 4);
+            r[RS] = rs + 4;
+            pc += 15;
             NEXT();
         }
         // PUSH x / PUSH y / POP r / POP s / CAL T op s,r: as PushPushPopPop, then the CAL.
