@@ -188,6 +188,8 @@ public:
         return at + kMaxInstructionLength <= m_size ? DecodeOne(m_memory + at, m_size) : Plain();
     }
     uint32_t Address(uint32_t offset) const { return m_address + offset; }
+    // The same view from `offset` bytes on.
+    Following After(uint32_t offset) const { return Following(m_memory, m_size, m_address + offset); }
 
 private:
     const uint8_t* m_memory;
@@ -200,6 +202,24 @@ DecodedOp Fused(DecodedOp op, FastOp kind, unsigned length, unsigned steps) {
     op.length = uint8_t(length);
     op.steps = uint8_t(steps);
     return op;
+}
+
+// After a binary operation whose result is in `result`, the compiler stores it into a variable:
+//       PUSH result / POP r / LD s,address / LD [s],t
+// True, with the store's registers and address in `op`, when the bytes `offset` on hold that store.
+bool FuseStoreTail(DecodedOp& op, unsigned result, const Following& next, uint32_t offset) {
+    const DecodedOp push = next.At(offset), pop = next.At(offset + 5);
+    const DecodedOp address = next.At(offset + 10), store = next.At(offset + 20);
+    const bool shape = push.op == FastOp::PushR && push.a == result && pop.op == FastOp::PopR &&
+                       address.op == FastOp::LdRI && store.op == FastOp::LdIndR && store.ra == address.ra;
+    if (!shape) return false;
+    op.rf = pop.ra;
+    op.rg = address.ra;
+    op.c = address.a;
+    op.rh = store.rb;
+    op.length = uint8_t(op.length + 30);
+    op.steps = uint8_t(op.steps + 4);
+    return true;
 }
 
 // PUSH x / POP r, and after it either POP s / CAL T op s,r (PopBinOp) or LD s,address / LD [s],t
@@ -215,6 +235,7 @@ DecodedOp FusePushPop(DecodedOp push, const DecodedOp& pop, const Following& nex
         if (!IsArithmeticRR(cal.op) || cal.ra != third.ra || cal.rb != pop.ra) return op;
         op = Fused(op, FastOp::PopBinOp, 25, 4);
         op.ra = uint8_t(cal.op);
+        if (FuseStoreTail(op, op.rd, next, 25)) op.op = FastOp::PopBinOpStore;
         return op;
     }
     if (third.op == FastOp::LdRI) {
@@ -229,6 +250,27 @@ DecodedOp FusePushPop(DecodedOp push, const DecodedOp& pop, const Following& nex
     return op;
 }
 
+DecodedOp FuseTestAsBranch(DecodedOp compare, const DecodedOp& jpc, const Following& next);
+
+bool IsRegisterCompare(FastOp op) {
+    return op == FastOp::CmpIntRR || op == FastOp::CmpDwordRR || op == FastOp::CmpFloatRR;
+}
+
+// PUSH x / PUSH y / POP r / POP s (in `pair`), then CMP s,r turned into 0 or 1 and branched on: the
+// head of most WHILE loops and IFs.
+DecodedOp FusePairTest(DecodedOp pair, const DecodedOp& compare, const Following& next) {
+    if (compare.ra != pair.rd || compare.rb != pair.rc) return pair;
+    const Following rest = next.After(20);
+    const DecodedOp test = FuseTestAsBranch(compare, rest.At(10), rest);
+    if (test.op != FastOp::TestAsBranch) return pair;
+    DecodedOp op = Fused(pair, FastOp::PairTestAsBranch, 20 + test.length, 4 + test.steps);
+    op.ra = test.rc;  // the compare to make
+    op.cond2 = test.cond;
+    op.re = test.rd;
+    op.c = test.b;
+    return op;
+}
+
 // PUSH x / PUSH y; with POP r / POP s after them; and CAL T op s,r after those when there is one.
 DecodedOp FusePushPush(DecodedOp first, const DecodedOp& second, const Following& next) {
     DecodedOp op = Fused(first, FastOp::PushPush, 10, 2);
@@ -239,10 +281,13 @@ DecodedOp FusePushPush(DecodedOp first, const DecodedOp& second, const Following
     op = Fused(op, FastOp::PushPushPopPop, 20, 4);
     op.rc = third.ra;
     op.rd = fourth.ra;
+    if (third.ra == fourth.ra) return op;
     const DecodedOp cal = next.At(20);
-    if (third.ra == fourth.ra || !IsArithmeticRR(cal.op) || cal.ra != fourth.ra || cal.rb != third.ra) return op;
+    if (IsRegisterCompare(cal.op)) return FusePairTest(op, cal, next);
+    if (!IsArithmeticRR(cal.op) || cal.ra != fourth.ra || cal.rb != third.ra) return op;
     op = Fused(op, FastOp::BinOp, 30, 5);
     op.ra = uint8_t(cal.op);
+    if (FuseStoreTail(op, op.rd, next, 30)) op.op = FastOp::BinOpStore;
     return op;
 }
 

@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "vm/FastDecoder.h"
+#include "vm/FloatArithmetic.h"
 #include "vm/VirtualMachine.h"
 
 using namespace isa;
@@ -68,13 +69,13 @@ KESTREL_INLINE inline bool Arithmetic(FastOp kind, uint32_t& x, uint32_t y) {
         if (!SafeDivision(x, y)) return false;
         x = uint32_t(kind == FastOp::DivRR ? int32_t(x) / int32_t(y) : int32_t(x) % int32_t(y));
         return true;
-    case FastOp::FAddRR: x = floatBits(bitsFloat(x) + bitsFloat(y)); return true;
-    case FastOp::FSubRR: x = floatBits(bitsFloat(x) - bitsFloat(y)); return true;
-    case FastOp::FMulRR: x = floatBits(bitsFloat(x) * bitsFloat(y)); return true;
+    case FastOp::FAddRR: x = FloatArithmetic(OpAdd, x, y); return true;
+    case FastOp::FSubRR: x = FloatArithmetic(OpSub, x, y); return true;
+    case FastOp::FMulRR: x = FloatArithmetic(OpMul, x, y); return true;
     case FastOp::FDivRR: {
         const float divisor = bitsFloat(y);
         if (divisor == 0.0f || std::isnan(divisor)) return false;
-        x = floatBits(bitsFloat(x) / divisor);
+        x = FloatArithmetic(OpDiv, x, y);
         return true;
     }
     default: return false;
@@ -160,6 +161,68 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     };
     // A push may store at rs when it is inside memory and not below the floor.
     auto pushable = [&](uint32_t rs) KESTREL_INLINE { return rs >= floor && rs <= lastWord; };
+    auto pairPushable = [&]() KESTREL_INLINE {
+        const uint32_t rs = r[RS];
+        return rs >= 4 && pushable(rs) && pushable(rs - 4);
+    };
+    // The fused runs' shared beginnings. Each returns false when a push wrote into code: pc and rs
+    // then stand after that push, and the rest of the run is decoded afresh.
+    //   PUSH x / PUSH y / POP rc / POP rd (x and y from op->a and op->b)
+    auto pushTwoPopTwo = [&]() KESTREL_INLINE {
+        const uint32_t rs = r[RS];
+        const uint32_t first = fetch(op->FirstSource(), op->a);
+        r[RS] = rs - 4;
+        if (store(rs, first)) {
+            pc += 5;
+            return false;
+        }
+        const uint32_t second = fetch(op->SecondSource(), op->b);
+        if (store(rs - 4, second)) {
+            r[RS] = rs - 8;
+            pc += 10;
+            return false;
+        }
+        r[RS] = rs;
+        r[op->rc] = second;
+        r[op->rd] = first;
+        pc += 20;
+        return true;
+    };
+    //   PUSH y / POP rc / POP rd
+    auto pushPopPop = [&]() KESTREL_INLINE {
+        const uint32_t rs = r[RS];
+        const uint32_t value = fetch(op->FirstSource(), op->a);
+        if (store(rs, value)) {
+            r[RS] = rs - 4;
+            pc += 5;
+            return false;
+        }
+        r[op->rc] = value;
+        r[op->rd] = readU32(memory + rs + 4);
+        r[RS] = rs + 4;
+        pc += 15;
+        return true;
+    };
+    // From a compare's flags on: JPC c L1 / PUSH 1 / JMP L2 / L1: PUSH 0 / L2: POP reg / CMP int reg,0 /
+    // JPC d target, with c and d in the low and high nibble of `conditions` and the slot at rs. The
+    // value 0 or 1 lands in the slot and in reg; the flags end as the test against 0 leaves them. The
+    // path through PUSH 0 is one instruction shorter. pc stands at the compare.
+    auto testAsBranch = [&](uint32_t rs, uint32_t compared, unsigned conditions, unsigned reg, uint32_t target)
+        KESTREL_INLINE {
+        const uint32_t flags = (r[RF] & ~kFlagMask) | compared;
+        const bool jumped = (flags & conditions & kFlagMask) != 0;
+        const uint32_t value = jumped ? 0 : 1;
+        r[RF] = flags;
+        if (jumped) left += 1;
+        if (store(rs, value)) {  // the slot is code: carry on after the PUSH
+            r[RS] = rs - 4;
+            pc += jumped ? 31 : 21;
+            return;
+        }
+        r[reg] = value;
+        r[RF] = (flags & ~kFlagMask) | (jumped ? kFlagEqual : kFlagAbove);
+        pc = (r[RF] & (conditions >> 4)) ? target : pc + 52;
+    };
 
     loadState();
     pages = m_decoded.Pages();
@@ -170,7 +233,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     X(PushI) X(PushM) X(PushInd) X(PopR) X(Jmp) X(Jpc) X(Call) X(Ret) X(CmpIntRR) X(CmpIntRI) X(CmpDwordRR) \
     X(CmpDwordRI) X(CmpFloatRR) X(AddRR) X(AddRI) X(SubRR) X(SubRI) X(MulRR) X(MulRI) X(DivRR) X(DivRI)     \
     X(ModRR) X(ModRI) X(FAddRR) X(FSubRR) X(FMulRR) X(FDivRR) X(PushPop) X(PushPushPopPop) X(CmpJpc)        \
-    X(LdRIStoreInd) X(PushPush) X(PushPopPop) X(BinOp) X(PopBinOp) X(PushStore) X(TestAsBranch) X(IndexAddress) X(InR)
+    X(LdRIStoreInd) X(PushPush) X(PushPopPop) X(BinOp) X(PopBinOp) X(BinOpStore) X(PopBinOpStore) X(PushStore) X(TestAsBranch) X(PairTestAsBranch) X(IndexAddress) X(InR)
 #define LABEL_OF(name) &&handle_##name,
     static void* const kLabels[] = {HANDLERS(LABEL_OF)};
 #undef LABEL_OF
@@ -297,13 +360,8 @@ next:
             pc += 10;
             NEXT();
         }
-        CASE(FAddRR) { r[op->ra] = floatBits(bitsFloat(r[op->ra]) + bitsFloat(r[op->rb])); pc += 10; NEXT(); }
-        CASE(FSubRR) { r[op->ra] = floatBits(bitsFloat(r[op->ra]) - bitsFloat(r[op->rb])); pc += 10; NEXT(); }
-        CASE(FMulRR) { r[op->ra] = floatBits(bitsFloat(r[op->ra]) * bitsFloat(r[op->rb])); pc += 10; NEXT(); }
-        CASE(FDivRR) {
-            const float y = bitsFloat(r[op->rb]);
-            if (y == 0.0f || std::isnan(y)) goto plain;
-            r[op->ra] = floatBits(bitsFloat(r[op->ra]) / y);
+        CASE(FAddRR) CASE(FSubRR) CASE(FMulRR) CASE(FDivRR) {
+            if (!Arithmetic(op->op, r[op->ra], r[op->rb])) goto plain;
             pc += 10;
             NEXT();
         }
@@ -323,24 +381,8 @@ next:
         }
         // PUSH x / PUSH y / POP r / POP s: r gets y and s gets x; rs ends where it started.
         CASE(PushPushPopPop) {
-            const uint32_t rs = r[RS];
-            if (rs < 4 || !pushable(rs) || !pushable(rs - 4)) goto plain;
-            const uint32_t first = fetch(op->FirstSource(), op->a);
-            r[RS] = rs - 4;
-            if (store(rs, first)) {
-                pc += 5;
-                NEXT();
-            }
-            const uint32_t second = fetch(op->SecondSource(), op->b);
-            if (store(rs - 4, second)) {
-                r[RS] = rs - 8;
-                pc += 10;
-                NEXT();
-            }
-            r[RS] = rs;
-            r[op->rc] = second;
-            r[op->rd] = first;
-            pc += 20;
+            if (!pairPushable()) goto plain;
+            pushTwoPopTwo();
             NEXT();
         }
         CASE(CmpJpc) {
@@ -374,58 +416,42 @@ next:
         CASE(PushPopPop) {
             const uint32_t rs = r[RS];
             if (!pushable(rs) || rs + 4 > lastWord) goto plain;
-            const uint32_t value = fetch(op->FirstSource(), op->a);
-            if (store(rs, value)) {
-                r[RS] = rs - 4;
-                pc += 5;
-                NEXT();
-            }
-            r[op->rc] = value;
-            r[op->rd] = readU32(memory + rs + 4);
-            r[RS] = rs + 4;
-            pc += 15;
+            pushPopPop();
             NEXT();
         }
         // PUSH x / PUSH y / POP r / POP s / CAL T op s,r: as PushPushPopPop, then the CAL.
-        CASE(BinOp) {
-            const uint32_t rs = r[RS];
-            if (rs < 4 || !pushable(rs) || !pushable(rs - 4)) goto plain;
-            const uint32_t first = fetch(op->FirstSource(), op->a);
-            r[RS] = rs - 4;
-            if (store(rs, first)) {
-                pc += 5;
-                NEXT();
-            }
-            const uint32_t second = fetch(op->SecondSource(), op->b);
-            if (store(rs - 4, second)) {
-                r[RS] = rs - 8;
-                pc += 10;
-                NEXT();
-            }
-            r[RS] = rs;
-            r[op->rc] = second;
-            r[op->rd] = first;
-            pc += 20;
-            if (!Arithmetic(FastOp(op->ra), r[op->rd], second)) goto plain;  // the CAL, by Step()
+        CASE(BinOp) CASE(BinOpStore) {
+            if (!pairPushable()) goto plain;
+            if (!pushTwoPopTwo()) NEXT();
+            if (!Arithmetic(FastOp(op->ra), r[op->rd], r[op->rc])) goto plain;  // the CAL, by Step()
             pc += 10;
+            if (op->op == FastOp::BinOpStore) goto storeResult;
             NEXT();
         }
         // PUSH y / POP r / POP s / CAL T op s,r: the left operand is the value on top of the stack.
-        CASE(PopBinOp) {
+        CASE(PopBinOp) CASE(PopBinOpStore) {
             const uint32_t rs = r[RS];
             if (!pushable(rs) || rs + 4 > lastWord) goto plain;
-            const uint32_t value = fetch(op->FirstSource(), op->a);
+            if (!pushPopPop()) NEXT();
+            if (!Arithmetic(FastOp(op->ra), r[op->rd], r[op->rc])) goto plain;
+            pc += 10;
+            if (op->op == FastOp::PopBinOpStore) goto storeResult;
+            NEXT();
+        }
+        // After BinOpStore and PopBinOpStore: PUSH result / POP r / LD s,address / LD [s],t.
+        storeResult: {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs)) goto plain;
+            const uint32_t value = r[op->rd];
             if (store(rs, value)) {
                 r[RS] = rs - 4;
                 pc += 5;
                 NEXT();
             }
-            r[op->rc] = value;
-            r[op->rd] = readU32(memory + rs + 4);
-            r[RS] = rs + 4;
-            pc += 15;
-            if (!Arithmetic(FastOp(op->ra), r[op->rd], r[op->rc])) goto plain;
-            pc += 10;
+            r[op->rf] = value;
+            r[op->rg] = op->c;
+            pc += 30;
+            store(op->c, r[op->rh]);
             NEXT();
         }
         // PUSH x / POP r / LD s,address / LD [s],t: the slot keeps x, r gets x, the variable gets t.
@@ -451,19 +477,15 @@ next:
             if (!pushable(rs)) goto plain;
             const FastOp compare = FastOp(op->rc);
             const uint32_t right = IsImmediateCompare(compare) ? op->a : r[op->rb];
-            const uint32_t flags = (r[RF] & ~kFlagMask) | CompareAs(compare, r[op->ra], right);
-            const bool jumped = (flags & op->cond & kFlagMask) != 0;
-            const uint32_t value = jumped ? 0 : 1;
-            r[RF] = flags;
-            if (jumped) left += 1;
-            if (store(rs, value)) {  // the slot is code: carry on after the PUSH
-                r[RS] = rs - 4;
-                pc += jumped ? 31 : 21;
-                NEXT();
-            }
-            r[op->rd] = value;
-            r[RF] = (flags & ~kFlagMask) | (jumped ? kFlagEqual : kFlagAbove);
-            pc = (r[RF] & (op->cond >> 4)) ? op->b : pc + 52;
+            testAsBranch(rs, CompareAs(compare, r[op->ra], right), op->cond, op->rd, op->b);
+            NEXT();
+        }
+        // The pair's pops give the compare its operands: s (first pushed) against r.
+        CASE(PairTestAsBranch) {
+            if (!pairPushable()) goto plain;
+            const uint32_t rs = r[RS];
+            if (!pushTwoPopTwo()) NEXT();
+            testAsBranch(rs, CompareAs(FastOp(op->ra), r[op->rd], r[op->rc]), op->cond2, op->re, op->c);
             NEXT();
         }
         // The index clamped to the last element (the compare's flags stay), scaled, added to the address.

@@ -196,10 +196,12 @@ private:
             code_.One(ClassPush, Source()); code_.One(ClassPush, Source());
             code_.One(ClassPop, reg(R1)); code_.One(ClassPop, reg(R0));
             code_.Cal(type, random_.Below(5), reg(random_.OneIn(8) ? R1 : R0), reg(R1));
+            if (random_.OneIn(2)) EmitStore(R0);
             break;
         case 1:  // PUSH y / POP r1 / POP r0 / CAL T op r0,r1
             code_.One(ClassPush, Source()); code_.One(ClassPop, reg(R1)); code_.One(ClassPop, reg(R0));
             code_.Cal(type, random_.Below(5), reg(R0), reg(random_.OneIn(8) ? R2 : R1));
+            if (random_.OneIn(2)) EmitStore(R0);
             break;
         case 2: {  // PUSH x / POP r3 / LD int r0,variable / LD int [r0],r3
             const uint32_t address = random_.OneIn(4) ? random_.Below(codeSize_ + 1) : Address();
@@ -207,9 +209,15 @@ private:
             code_.Ld(Int, reg(R0), imm(address)); code_.Ld(Int, atReg(R0), reg(random_.OneIn(4) ? R0 : R3));
             break;
         }
-        case 3: {  // a compare turned into 0 or 1, tested and branched on
+        case 3: {  // a compare turned into 0 or 1, tested and branched on; often of two values pushed and popped
+            const bool pair = random_.OneIn(2);
+            if (pair) {
+                code_.One(ClassPush, Source()); code_.One(ClassPush, Source());
+                code_.One(ClassPop, reg(R1)); code_.One(ClassPop, reg(R0));
+            }
             const uint32_t at = code_.Here();
-            code_.Cmp(Type(), reg(GeneralRegister()), Source());
+            if (pair) code_.Cmp(Type(), reg(R0), reg(random_.OneIn(8) ? R2 : R1));
+            else code_.Cmp(Type(), reg(GeneralRegister()), Source());
             code_.Jpc(1 + random_.Below(6), imm(at + 26));
             code_.One(ClassPush, imm(random_.OneIn(10) ? 2 : 1));
             code_.One(ClassJmp, imm(at + 31));
@@ -234,6 +242,13 @@ private:
             break;
         }
         }
+    }
+
+    // PUSH result / POP r3 / LD int r0,variable / LD int [r0],r3: a result stored into a variable.
+    void EmitStore(Register result) {
+        const uint32_t address = random_.OneIn(4) ? random_.Below(codeSize_ + 1) : Address();
+        code_.One(ClassPush, reg(result)); code_.One(ClassPop, reg(R3));
+        code_.Ld(Int, reg(R0), imm(address)); code_.Ld(Int, atReg(R0), reg(R3));
     }
 
     void Emit() {
