@@ -228,14 +228,8 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     pages = m_decoded.Pages();
 
 #ifdef KESTREL_THREADED
-#define HANDLERS(X)                                                                                        \
-    X(Undecoded) X(Plain) X(Noop) X(Exit) X(LdRR) X(LdRI) X(LdRM) X(LdRInd) X(LdIndR) X(LdMR) X(PushR)       \
-    X(PushI) X(PushM) X(PushInd) X(PopR) X(Jmp) X(Jpc) X(Call) X(Ret) X(CmpIntRR) X(CmpIntRI) X(CmpDwordRR) \
-    X(CmpDwordRI) X(CmpFloatRR) X(AddRR) X(AddRI) X(SubRR) X(SubRI) X(MulRR) X(MulRI) X(DivRR) X(DivRI)     \
-    X(ModRR) X(ModRI) X(FAddRR) X(FSubRR) X(FMulRR) X(FDivRR) X(PushPop) X(PushPushPopPop) X(CmpJpc)        \
-    X(LdRIStoreInd) X(PushPush) X(PushPopPop) X(BinOp) X(PopBinOp) X(BinOpStore) X(PopBinOpStore) X(PushStore) X(TestAsBranch) X(PairTestAsBranch) X(IndexAddress) X(InR)
 #define LABEL_OF(name) &&handle_##name,
-    static void* const kLabels[] = {HANDLERS(LABEL_OF)};
+    static void* const kLabels[] = {KESTREL_FAST_OPS(LABEL_OF)};
 #undef LABEL_OF
     static_assert(sizeof kLabels / sizeof kLabels[0] == size_t(FastOp::Count));
 #define CASE(name) handle_##name:
@@ -524,5 +518,4 @@ done:
 #undef CASE
 #undef DISPATCH
 #undef NEXT
-#undef HANDLERS
 }
