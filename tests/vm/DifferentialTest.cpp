@@ -188,7 +188,71 @@ private:
     }
     unsigned Type() { return random_.OneIn(4) ? random_.Below(6) : unsigned(random_.OneIn(2) ? Int : Dword); }
 
+    // The compiler's longer idioms, which the fast engine runs as one op each; now and then one is a little off.
+    void EmitIdiom() {
+        const unsigned type = random_.OneIn(3) ? unsigned(Float) : unsigned(Int);
+        switch (random_.Below(5)) {
+        case 0:  // PUSH x / PUSH y / POP r1 / POP r0 / CAL T op r0,r1
+            code_.One(ClassPush, Source()); code_.One(ClassPush, Source());
+            code_.One(ClassPop, reg(R1)); code_.One(ClassPop, reg(R0));
+            code_.Cal(type, random_.Below(5), reg(random_.OneIn(8) ? R1 : R0), reg(R1));
+            if (random_.OneIn(2)) EmitStore(R0);
+            break;
+        case 1:  // PUSH y / POP r1 / POP r0 / CAL T op r0,r1
+            code_.One(ClassPush, Source()); code_.One(ClassPop, reg(R1)); code_.One(ClassPop, reg(R0));
+            code_.Cal(type, random_.Below(5), reg(R0), reg(random_.OneIn(8) ? R2 : R1));
+            if (random_.OneIn(2)) EmitStore(R0);
+            break;
+        case 2: {  // PUSH x / POP r3 / LD int r0,variable / LD int [r0],r3
+            const uint32_t address = random_.OneIn(4) ? random_.Below(codeSize_ + 1) : Address();
+            code_.One(ClassPush, Source()); code_.One(ClassPop, reg(R3));
+            code_.Ld(Int, reg(R0), imm(address)); code_.Ld(Int, atReg(R0), reg(random_.OneIn(4) ? R0 : R3));
+            break;
+        }
+        case 3: {  // a compare turned into 0 or 1, tested and branched on; often of two values pushed and popped
+            const bool pair = random_.OneIn(2);
+            if (pair) {
+                code_.One(ClassPush, Source()); code_.One(ClassPush, Source());
+                code_.One(ClassPop, reg(R1)); code_.One(ClassPop, reg(R0));
+            }
+            const uint32_t at = code_.Here();
+            if (pair) code_.Cmp(Type(), reg(R0), reg(random_.OneIn(8) ? R2 : R1));
+            else code_.Cmp(Type(), reg(GeneralRegister()), Source());
+            code_.Jpc(1 + random_.Below(6), imm(at + 26));
+            code_.One(ClassPush, imm(random_.OneIn(10) ? 2 : 1));
+            code_.One(ClassJmp, imm(at + 31));
+            code_.One(ClassPush, imm(0));
+            code_.One(ClassPop, reg(R3));
+            code_.Cmp(Int, reg(R3), imm(0));
+            code_.Jpc(1 + random_.Below(6), imm(Target()));
+            break;
+        }
+        default: {  // an array index clamped to its bounds, scaled and added to the array's address
+            const uint32_t at = code_.Here();
+            const uint32_t bound = random_.OneIn(6) ? random_.Next() : 1 + random_.Below(12);
+            const Register index = random_.OneIn(2) ? R3 : R1;
+            code_.Cmp(Dword, reg(index), imm(bound));
+            code_.Jpc(kFlagBelow, imm(at + 26));
+            code_.Ld(Int, reg(index), imm(bound - 1));
+            code_.Ld(Int, reg(R0), imm(codeSize_ + random_.Below(16)));
+            code_.Cal(Int, OpMul, reg(index), imm(4));
+            code_.Cal(Int, OpAdd, reg(R0), reg(index));
+            if (random_.OneIn(2)) code_.Ld(Int, atReg(R0), reg(R2));
+            else code_.One(ClassPush, atReg(R0));
+            break;
+        }
+        }
+    }
+
+    // PUSH result / POP r3 / LD int r0,variable / LD int [r0],r3: a result stored into a variable.
+    void EmitStore(Register result) {
+        const uint32_t address = random_.OneIn(4) ? random_.Below(codeSize_ + 1) : Address();
+        code_.One(ClassPush, reg(result)); code_.One(ClassPop, reg(R3));
+        code_.Ld(Int, reg(R0), imm(address)); code_.Ld(Int, atReg(R0), reg(R3));
+    }
+
     void Emit() {
+        if (random_.OneIn(5)) return EmitIdiom();
         switch (random_.Below(16)) {
         case 0: code_.One(ClassPush, Source()); code_.One(ClassPop, reg(GeneralRegister())); break;
         case 1:
