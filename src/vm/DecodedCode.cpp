@@ -1,6 +1,7 @@
 #include "vm/DecodedCode.h"
 
 #include <algorithm>
+#include <new>
 
 void DecodedCode::Clear(uint32_t size) {
     m_size = size;
@@ -9,16 +10,30 @@ void DecodedCode::Clear(uint32_t size) {
     m_pages.assign(pages, m_emptyPage.get());
     m_storage.clear();
     m_storage.resize(pages);
+    m_pageCount = 0;
     m_codeBits.assign(size_t(size) / 8 + 3, 0);
 }
 
-DecodedOp& DecodedCode::Prepare(uint32_t address) {
+DecodedOp* DecodedCode::Prepare(uint32_t address) {
     const uint32_t page = address >> kPageBits;
     if (!m_storage[page]) {
-        m_storage[page] = std::make_unique<DecodedOp[]>(kPageSize);
+        if (m_pageCount >= kMaxPages) DropPages();
+        m_storage[page].reset(new (std::nothrow) DecodedOp[kPageSize]);
+        if (!m_storage[page]) return nullptr;
         m_pages[page] = m_storage[page].get();
+        ++m_pageCount;
     }
-    return At(address);
+    return &At(address);
+}
+
+// Every page back to the shared empty one. The code bits stay: a stale bit only costs a look.
+void DecodedCode::DropPages() {
+    for (size_t page = 0; page < m_storage.size(); ++page) {
+        if (!m_storage[page]) continue;
+        m_storage[page].reset();
+        m_pages[page] = m_emptyPage.get();
+    }
+    m_pageCount = 0;
 }
 
 void DecodedCode::Cover(uint32_t address, uint32_t length) {

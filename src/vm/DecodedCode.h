@@ -98,8 +98,15 @@ public:
     }
     // The page table itself, for the engine's loop: it stays in place until the next Clear.
     DecodedOp* const* Pages() const { return m_pages.data(); }
-    // Gives the page of `address` its own storage (pages start as a shared empty page).
-    DecodedOp& Prepare(uint32_t address);
+    // The most pages with storage at once: 64 MiB of ops, for 2 MiB of code that has run. A program that
+    // runs code spread wider (a hostile one can run NOPs across all of a large memory) would otherwise
+    // take 32 bytes of cache per byte of memory; past the limit the cache starts afresh.
+    static constexpr size_t kMaxPages = 8192;
+
+    // The op at `address`, its page given storage of its own first (pages start as a shared empty page);
+    // nullptr when that storage cannot be had, and the instruction is then run undecoded.
+    DecodedOp* Prepare(uint32_t address);
+    size_t PageCount() const { return m_pageCount; }
     // Records that bytes [address, address + length) lie under a decoded op.
     void Cover(uint32_t address, uint32_t length);
 
@@ -113,7 +120,10 @@ public:
     void Invalidate(uint32_t address, unsigned width);
 
 private:
+    void DropPages();
+
     uint32_t m_size = 0;
+    size_t m_pageCount = 0;  // pages with storage of their own
     std::vector<DecodedOp*> m_pages;  // each points at its own storage or at m_emptyPage
     std::vector<std::unique_ptr<DecodedOp[]>> m_storage;
     std::unique_ptr<DecodedOp[]> m_emptyPage;

@@ -271,8 +271,13 @@ next:
     {
         DISPATCH() {
         CASE(Undecoded) {
-            m_decoded.Prepare(pc) = DecodeFast(memory, size, pc);
-            m_decoded.Cover(pc, m_decoded.At(pc).length);
+            DecodedOp* slot = m_decoded.Prepare(pc);
+            if (!slot) {  // no storage for the page: this one instruction runs undecoded
+                left -= 1;
+                goto plain;
+            }
+            *slot = DecodeFast(memory, size, pc);
+            m_decoded.Cover(pc, slot->length);
             NEXT();
         }
         CASE(Plain) {

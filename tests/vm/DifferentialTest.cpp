@@ -14,6 +14,7 @@
 
 #include "MachineFixture.h"
 #include "asm/Assembler.h"
+#include "vm/DecodedCode.h"
 
 using namespace isa;
 namespace fs = std::filesystem;
@@ -391,6 +392,29 @@ TEST(Differential, EveryTestProgramAndExampleRunsAlikeOnBothEngines) {
     }
     fs::remove_all(scratch);
     EXPECT_GT(compared, 30);
+}
+
+// Code run across a large memory: the cache of decoded ops stays bounded (it starts afresh past its
+// limit) and the run ends as the plain one does.
+TEST(Differential, ANopSledAcrossALargeMemoryKeepsTheCacheBounded) {
+    const uint32_t size = uint32_t(DecodedCode::kMaxPages) * DecodedCode::kPageSize * 2;
+    std::vector<uint8_t> image(size, 0);  // byte 0 is NOOP
+    Code exit;
+    exit.Exit();
+    std::copy(exit.bytes.begin(), exit.bytes.end(), image.end() - 16);
+    const uint32_t registers[kRegisterCount] = {0, 0, 0, 0, 0, 0, 0, 0};
+    Outcome plain, fast;
+    ASSERT_TRUE(RunBoth(image, registers, "", size, plain, fast));
+    ExpectSame(plain, fast, "NOP sled");
+
+    DecodedCode cache;
+    cache.Clear(size);
+    for (uint32_t address = 0; address < size; address += DecodedCode::kPageSize) {
+        DecodedOp* op = cache.Prepare(address);
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->op, FastOp::Undecoded);
+        EXPECT_LE(cache.PageCount(), DecodedCode::kMaxPages);
+    }
 }
 
 }  // namespace
