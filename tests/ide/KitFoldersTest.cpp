@@ -66,6 +66,27 @@ TEST(KitFolders, TmpAGoesToTheUsersCacheWhenTheExecutablesFolderIsNotWritable) {
     EXPECT_EQ(KitFolders::ForExecutableIn(writableBin).tempFolder, writableBin);
 }
 
+// Where tmp.a goes, told by the layout around a writable bin/: a build tree has its library folders beside the
+// executables and keeps tmp.a there; an installed kit (libraries only in ../share/kestrel) uses the user's cache
+// even when bin/ is writable, as /usr/bin is for the superuser.
+TEST(KitFolders, TmpAOfAnInstalledKitGoesToTheUsersCacheEvenWhenBinIsWritable) {
+    const struct { const char* name; const char* libraryFolder; bool inCache; } layouts[] = {
+        {"build tree", "bin/stdlib", false},
+        {"installed prefix", "share/kestrel/stdlib", true},
+        {"bare folder", nullptr, false},
+    };
+    for (const auto& layout : layouts) {
+        ScratchFolder scratch("layout");
+        const std::string bin = scratch / "bin";
+        fs::create_directories(bin);
+        if (layout.libraryFolder) fs::create_directories(scratch / layout.libraryFolder);
+        ScopedEnv home("HOME", scratch / "home");
+        ScopedEnv xdg("XDG_CACHE_HOME", "");
+        const std::string expected = layout.inCache ? scratch / "home/.cache/kestrel" : bin;
+        EXPECT_EQ(KitFolders::ForExecutableIn(bin).tempFolder, expected) << layout.name;
+    }
+}
+
 TEST(KitFolders, ExecutableFolderIsWhereTheTestRuns) {
     EXPECT_TRUE(fs::exists(KitFolders::ExecutableFolder() + "/ide_tests"));
 }
