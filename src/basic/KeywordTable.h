@@ -22,9 +22,9 @@ public:
     KeywordTable();
 
     // Index of the word equal to text (already upper case), or -1. The first match in index order wins.
-    int find(const char* text, int length) const;
-    const char* word(int index) const;
-    int count() const { return kKeywordCount; }
+    int Find(const char* text, int length) const;
+    const char* Word(int index) const;
+    int Count() const { return kKeywordCount; }
 
 private:
     std::array<const char*, kKeywordCount + 1> m_words;

@@ -30,33 +30,33 @@ public:
     StatementCompiler(CompilerState& state, ExpressionCompiler& expressions, ProcedureCompiler& procedures);
 
     // Lines until End or a block-closing statement.
-    int compileLines();
+    int CompileLines();
     // The ":"-separated statements of one line.
-    int compileStatements();
+    int CompileStatements();
     // One statement at the current token.
-    int compileStatement();
+    int CompileStatement();
 
 private:
-    int keywordStatement();
-    int jumpStatement();
-    int returnStatement();
-    int endStatement();
-    int ifStatement();
-    int whileStatement();
-    int printStatement();
-    int inputStatement();
-    int dimStatement();
-    int dimSizes(std::basic_string<std::int32_t>& sizes);
-    int vasmStatement();
-    int loadptrStatement();
-    int cflineStatement();
-    int identifierStatement();
-    int labelDefinition(const std::string& name);
-    int assignment(const std::string& name, std::int32_t type);
-    int condition();
-    void noteResultAssignment(const std::string& name, std::int32_t type);
-    int fail(CompileError error, std::string_view subject = {});
-    int refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0);
+    int KeywordStatement();
+    int JumpStatement();
+    int ReturnStatement();
+    int EndStatement();
+    int IfStatement();
+    int WhileStatement();
+    int PrintStatement();
+    int InputStatement();
+    int DimStatement();
+    int DimSizes(std::basic_string<std::int32_t>& sizes);
+    int VasmStatement();
+    int LoadptrStatement();
+    int CflineStatement();
+    int IdentifierStatement();
+    int LabelDefinition(const std::string& name);
+    int Assignment(const std::string& name, std::int32_t type);
+    int Condition();
+    void NoteResultAssignment(const std::string& name, std::int32_t type);
+    int Fail(CompileError error, std::string_view subject = {});
+    int Refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0);
 
     CompilerState& m_state;
     ExpressionCompiler& m_expressions;

@@ -18,14 +18,14 @@ enum ValueType : std::int32_t {
 };
 
 // The value type that a variable or procedure of type code `type` yields.
-inline std::int32_t valueTypeOf(std::int32_t type) {
+inline std::int32_t ValueTypeOf(std::int32_t type) {
     if (type == tcFloat) return vtFloat;
     if (type == tcString) return vtString;
     return vtInteger;
 }
 
 // Whether a value of type `value` may be passed for a parameter of type code `type` (no conversion).
-inline bool valueMatches(std::int32_t value, std::int32_t type) {
+inline bool ValueMatches(std::int32_t value, std::int32_t type) {
     return (value == vtInteger && type == tcInteger) || (value == vtFloat && type == tcFloat) ||
            (value == vtString && type == tcString);
 }

@@ -33,16 +33,16 @@ TEST(KitFolders, LibraryFoldersFallBackToTheInstalledShareFolder) {
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old, m_had = true;
         setenv(name, value.c_str(), 1);
     }
-    ~ScopedEnv() { had_ ? (void)setenv(name_, old_.c_str(), 1) : (void)unsetenv(name_); }
+    ~ScopedEnv() { m_had ? (void)setenv(m_name, m_old.c_str(), 1) : (void)unsetenv(m_name); }
 
 private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
 };
 
 // An installed kit's bin/ is not writable: tmp.a then goes into the user's cache folder, made when missing.
