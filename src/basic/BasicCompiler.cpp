@@ -49,7 +49,7 @@ int BasicCompiler::WriteProgram() {
     int result = m_statements->CompileLines();
     if (result < 0) return 0;
     s.fixedOrigin = s.reader.TokenLine();
-    if (result == srBlockClose) NoteTextAfterEnd();
+    if (result == SrBlockClose) NoteTextAfterEnd();
     s.Emit("EXIT\n");
     s.Emit("\n;================ FUNCTIONS ==================\n");
     for (int i = 0; i < s.functions.Count(); ++i) {
@@ -72,11 +72,11 @@ int BasicCompiler::WriteProgram() {
 // never compiled, which is worth a warning when it holds more than line ends. Reading on writes nothing.
 void BasicCompiler::NoteTextAfterEnd() {
     BasicReader& in = m_state->reader;
-    std::string word = in.IsKeyword(kwWend) ? "WEND" : in.IsKeyword(kwElse) ? "ELSE" : "END";
+    std::string word = in.IsKeyword(KwWend) ? "WEND" : in.IsKeyword(KwElse) ? "ELSE" : "END";
     std::int32_t closingLine = in.TokenLine();
-    while (in.Kind() != tkEnd && in.TokenLine() == closingLine) in.Next();
-    while (in.Kind() == tkNewline) in.Next();
-    if (in.Kind() != tkEnd) m_state->Warn(CompileWarning::TextAfterEnd, in.TokenLine(), word);
+    while (in.Kind() != TkEnd && in.TokenLine() == closingLine) in.Next();
+    while (in.Kind() == TkNewline) in.Next();
+    if (in.Kind() != TkEnd) m_state->Warn(CompileWarning::TextAfterEnd, in.TokenLine(), word);
 }
 
 // Each literal's pointer variable gets the address of its characters; every global string variable and
@@ -86,11 +86,11 @@ void BasicCompiler::WriteInitCode() {
     for (int i = 0; i < s.globals.Count(); ++i) {
         VariableEntry& v = s.globals.Entry(i);
         const char* name = v.name.Text();
-        if (v.type == tcStringConstant) {
+        if (v.type == TcStringConstant) {
             s.Emitf("LD dword [%s],CS_%s\n", name, name);
-        } else if (v.type == tcString && v.dimensionCount == 0) {
+        } else if (v.type == TcString && v.dimensionCount == 0) {
             s.EmitIn(("[" + std::string(name) + "]").c_str(), services::InNewString);
-        } else if (v.type == tcString) {
+        } else if (v.type == TcString) {
             for (std::int32_t k = 0; k < v.elementCount; ++k) {
                 s.Emitf("LD int r0,%s\n", name);
                 s.Emitf("LD int r1,%d\n", k);
@@ -133,7 +133,7 @@ void BasicCompiler::WriteDeclarations() {
         // An array's storage comes from its DIM line, which a program too large for memory is reported at.
         s.fixedOrigin = v.dimensionCount > 0 ? v.line : 0;
         s.Emitf("DATA %s dword 0\n", name);
-        if (v.type == tcStringConstant)
+        if (v.type == TcStringConstant)
             s.Emitf("DATA CS_%s char %s,0\n", name, QuotedPieces(s.StringConstantText(i)).c_str());
         else if (v.dimensionCount > 0)
             s.Emitf(".BLOCK %d 0\n", 4 * v.elementCount);

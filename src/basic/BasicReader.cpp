@@ -22,7 +22,7 @@ void BasicReader::Attach(CStream* input) {
     m_charColumn = m_tokenColumn = 0;
     m_nextColumn = 1;
     m_lastAmbiguousPosition = -2;
-    m_kind = tkEnd;
+    m_kind = TkEnd;
     m_value = -1;
     m_text.Assign("", 0);
 }
@@ -65,7 +65,7 @@ void BasicReader::Collect(int c) {
 
 void BasicReader::SetToken(TokenKind kind, std::int32_t value) {
     if (m_tooLong) {
-        kind = tkBadHex;
+        kind = TkBadHex;
         value = 0;
         m_scratch.clear();
     }
@@ -86,12 +86,12 @@ int BasicReader::Next(CStream* input) {
     if (IsLineEnd(c)) {
         m_char = ReadChar();
         m_scratch = "\n";
-        SetToken(tkNewline, 0);
+        SetToken(TkNewline, 0);
         // Unsigned arithmetic: a line number set near the limit by CFLINE wraps instead of overflowing.
         m_line = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_line) + 1u);
     } else if (c == -1) {
         m_scratch = "--EOF--";
-        SetToken(tkEnd, -1);
+        SetToken(TkEnd, -1);
     } else if (IsLetter(c) || c == '_') {
         ReadWord();
     } else if (c == '&') {
@@ -103,9 +103,9 @@ int BasicReader::Next(CStream* input) {
     } else {
         m_char = ReadChar();
         m_scratch.push_back(static_cast<char>(c));
-        SetToken(tkChar, c);
+        SetToken(TkChar, c);
     }
-    return (m_kind == tkEnd || m_kind == tkBadHex) ? 0 : 1;
+    return (m_kind == TkEnd || m_kind == TkBadHex) ? 0 : 1;
 }
 
 // Blanks are space, tab and NUL; an apostrophe starts a comment that runs to the line end.
@@ -125,9 +125,9 @@ void BasicReader::ReadWord() {
     }
     int index = m_keywords != nullptr ? m_keywords->Find(m_scratch.data(), static_cast<int>(m_scratch.size())) : -1;
     if (index >= 0)
-        SetToken(tkKeyword, index);
+        SetToken(TkKeyword, index);
     else
-        SetToken(tkIdentifier, 0);
+        SetToken(TkIdentifier, 0);
 }
 
 // hex -> "&" ("H" | "h") { letter | digit }; "&" followed by anything else is BadHex, and that
@@ -135,7 +135,7 @@ void BasicReader::ReadWord() {
 void BasicReader::ReadHex() {
     m_char = ReadChar();
     if (m_char != 'H' && m_char != 'h') {
-        SetToken(tkBadHex, 0);
+        SetToken(TkBadHex, 0);
         return;
     }
     m_char = ReadChar();
@@ -145,7 +145,7 @@ void BasicReader::ReadHex() {
     }
     std::int32_t value = 0;
     ParseHex(m_scratch, value);
-    SetToken(tkInteger, value);
+    SetToken(TkInteger, value);
 }
 
 // number -> digit { letter | digit | "." (once) }; with the "." a real, else an integer. Letters stay in
@@ -160,11 +160,11 @@ void BasicReader::ReadNumber() {
     if (sawPoint) {
         float real = 0.0f;
         ParseFloat(m_scratch, real);
-        SetToken(tkReal, std::bit_cast<std::int32_t>(real));
+        SetToken(TkReal, std::bit_cast<std::int32_t>(real));
     } else {
         std::int32_t value = 0;
         ParseDecimal(m_scratch, value);
-        SetToken(tkInteger, value);
+        SetToken(TkInteger, value);
     }
 }
 
@@ -176,5 +176,5 @@ void BasicReader::ReadString() {
         m_char = ReadChar();
     }
     if (m_char == '"') m_char = ReadChar();
-    SetToken(tkString, 0);
+    SetToken(TkString, 0);
 }

@@ -16,15 +16,15 @@ class KeywordTable;
 
 // The kind numbers appear in the compiler's messages, so they are fixed.
 enum TokenKind : std::int32_t {
-    tkEnd = 0,         // value -1, text "--EOF--"
-    tkNewline = 1,     // text "\n"
-    tkKeyword = 2,     // value: index in the keyword table; text: the word in upper case
-    tkIdentifier = 3,  // text: the name in upper case
-    tkInteger = 4,     // value: the number; text: the characters as written (after "&H" for hexadecimal)
-    tkReal = 5,        // value: bit pattern of the 32-bit float; text: the characters as written
-    tkChar = 6,        // value: the character code 1..255; text: that character
-    tkString = 7,      // text: the characters between the quotes
-    tkBadHex = 8,      // "&" not followed by H; also a token too long to hold
+    TkEnd = 0,         // value -1, text "--EOF--"
+    TkNewline = 1,     // text "\n"
+    TkKeyword = 2,     // value: index in the keyword table; text: the word in upper case
+    TkIdentifier = 3,  // text: the name in upper case
+    TkInteger = 4,     // value: the number; text: the characters as written (after "&H" for hexadecimal)
+    TkReal = 5,        // value: bit pattern of the 32-bit float; text: the characters as written
+    TkChar = 6,        // value: the character code 1..255; text: that character
+    TkString = 7,      // text: the characters between the quotes
+    TkBadHex = 8,      // "&" not followed by H; also a token too long to hold
 };
 
 class BasicReader {
@@ -44,8 +44,8 @@ public:
     std::int32_t Value() const { return m_value; }
     const char* Text() const { return m_text.Text(); }
     int TextLength() const { return m_text.Length(); }
-    bool IsChar(char c) const { return m_kind == tkChar && m_value == static_cast<unsigned char>(c); }
-    bool IsKeyword(int index) const { return m_kind == tkKeyword && m_value == index; }
+    bool IsChar(char c) const { return m_kind == TkChar && m_value == static_cast<unsigned char>(c); }
+    bool IsKeyword(int index) const { return m_kind == TkKeyword && m_value == index; }
 
     std::int32_t LineNumber() const { return m_line; }
     void SetLineNumber(std::int32_t line) { m_line = line; }
@@ -75,7 +75,7 @@ private:
     std::int32_t m_charLine = 1, m_charColumn = 0;
     std::int32_t m_nextLine = 1, m_nextColumn = 1;
     std::int32_t m_tokenLine = 1, m_tokenColumn = 0;
-    TokenKind m_kind = tkEnd;
+    TokenKind m_kind = TkEnd;
     std::int32_t m_value = -1;
     CTextBuffer m_text;
     std::string m_scratch;  // the token's characters while they are read

@@ -118,11 +118,11 @@ void CompilerState::Emitf(const char* format, ...) {
 }
 
 std::int32_t CompilerState::ReadSuffix() {
-    std::int32_t type = tcInteger;
+    std::int32_t type = TcInteger;
     if (reader.IsChar('!'))
-        type = tcFloat;
+        type = TcFloat;
     else if (reader.IsChar('$'))
-        type = tcString;
+        type = TcString;
     else if (!reader.IsChar('%'))
         return type;
     reader.Next();

@@ -12,18 +12,18 @@
 namespace {
 
 bool IsComparison(std::int32_t code) {
-    return code == opEqual || code == opNotEqual || code == opLess || code == opGreater || code == opLessEqual ||
-           code == opGreaterEqual;
+    return code == OpEqual || code == OpNotEqual || code == OpLess || code == OpGreater || code == OpLessEqual ||
+           code == OpGreaterEqual;
 }
 
 // The jump condition names the case in which the comparison is false.
 const char* FalseCondition(std::int32_t code) {
     switch (code) {
-    case opEqual: return "NZ";
-    case opNotEqual: return "Z";
-    case opLess: return "AE";
-    case opLessEqual: return "A";
-    case opGreater: return "BE";
+    case OpEqual: return "NZ";
+    case OpNotEqual: return "Z";
+    case OpLess: return "AE";
+    case OpLessEqual: return "A";
+    case OpGreater: return "BE";
     default: return "B";  // ">="
     }
 }
@@ -31,18 +31,18 @@ const char* FalseCondition(std::int32_t code) {
 // AND and OR are the product and the sum of their operands: logical on comparison results 0 and 1.
 const char* ArithmeticOperation(std::int32_t code) {
     switch (code) {
-    case opAdd:
-    case opOr: return "ADD";
-    case opSub: return "SUB";
-    case opMul:
-    case opAnd: return "MUL";
-    case opDiv: return "DIV";
-    case opMod: return "MOD";
+    case OpAdd:
+    case OpOr: return "ADD";
+    case OpSub: return "SUB";
+    case OpMul:
+    case OpAnd: return "MUL";
+    case OpDiv: return "DIV";
+    case OpMod: return "MOD";
     default: return nullptr;
     }
 }
 
-const char* NumberTypeName(std::int32_t type) { return type == vtFloat ? "float" : "int"; }
+const char* NumberTypeName(std::int32_t type) { return type == VtFloat ? "float" : "int"; }
 
 }  // namespace
 
@@ -52,30 +52,30 @@ std::int32_t ExpressionCodeGen::Generate(const std::vector<ExprItem>& items) {
     for (const ExprItem& item : items) {
         bool ok = true;
         switch (item.kind) {
-        case ikOperator:
-            ok = item.value == opCopyString || item.value == opNot || item.value == opNeg ? UnaryOperator(item.value)
+        case IkOperator:
+            ok = item.value == OpCopyString || item.value == OpNot || item.value == OpNeg ? UnaryOperator(item.value)
                                                                                           : BinaryOperator(item.value);
             break;
-        case ikInteger:
+        case IkInteger:
             m_state.Emitf("PUSH %d\n", item.value);
-            m_types.push_back(vtInteger);
+            m_types.push_back(VtInteger);
             break;
-        case ikFloat:
+        case IkFloat:
             m_state.Emitf("PUSH %d \t; float value: %s\n", item.value, FormatFixed(std::bit_cast<float>(item.value)).c_str());
-            m_types.push_back(vtFloat);
+            m_types.push_back(VtFloat);
             break;
         default:
             ok = Reference(item);
             break;
         }
-        if (!ok) return vtNone;
+        if (!ok) return VtNone;
     }
     m_state.Emit("POP r3\n");
     if (m_types.size() != 1) {
         Diagnose("Generally stack error at LINE %d ap=%d\n", m_state.reader.LineNumber(),
                  static_cast<int>(m_types.size()) - 1);
         m_state.RecordUnplacedFault(CompileError::ExpressionMalformed);
-        return vtNone;
+        return VtNone;
     }
     return m_types.back();
 }
@@ -84,7 +84,7 @@ std::int32_t ExpressionCodeGen::Generate(const std::vector<ExprItem>& items) {
 void ExpressionCodeGen::WriteItemList(const std::vector<ExprItem>& items) {
     std::string line = "; Flush stack: ";
     for (const ExprItem& item : items) {
-        if (item.kind == ikOperator) {
+        if (item.kind == IkOperator) {
             line += static_cast<char>(item.value);
         } else {
             line += std::to_string(item.kind);
@@ -113,8 +113,8 @@ bool ExpressionCodeGen::Pop(std::int32_t& type) {
 }
 
 bool ExpressionCodeGen::Reference(const ExprItem& item) {
-    if (item.access == afArrayElement) return ArrayLoad(item);
-    if (item.access == afCall) return Call(item);
+    if (item.access == AfArrayElement) return ArrayLoad(item);
+    if (item.access == AfCall) return Call(item);
     VariableEntry& variable = TableOf(item).Entry(item.value);
     if (item.local) {
         m_state.Emit("LD int r0,rb\n");
@@ -133,7 +133,7 @@ bool ExpressionCodeGen::ArrayLoad(const ExprItem& item) {
     for (int i = 0; i < item.count; ++i) {
         std::int32_t type;
         if (!Pop(type)) return false;
-        if (type != vtInteger) {
+        if (type != VtInteger) {
             Diagnose("Array index error type=%d ", type);
             m_state.RecordUnplacedFault(CompileError::IndexType, WrittenName(TableOf(item).Entry(item.value).name.Text()));
             return false;
@@ -176,25 +176,25 @@ bool ExpressionCodeGen::Call(const ExprItem& item) {
 bool ExpressionCodeGen::UnaryOperator(std::int32_t code) {
     std::int32_t type;
     if (!Pop(type)) return false;
-    if (code == opCopyString) {
+    if (code == OpCopyString) {
         m_state.Emit("POP r2\n");
         m_state.EmitIn("r3", services::InNewString);
         m_state.EmitIn("r2", services::InCopyString);
         m_state.Emit("PUSH r3\n");
-        m_types.push_back(vtString);
+        m_types.push_back(VtString);
         return true;
     }
-    if (type == vtString) {
-        Diagnose(code == opNot ? "Can not carry out the string operate NOT\n" : "Can not carry out the string operate -\n");
+    if (type == VtString) {
+        Diagnose(code == OpNot ? "Can not carry out the string operate NOT\n" : "Can not carry out the string operate -\n");
         m_state.errorCode = ::Code(CompileError::StringNotAllowed);
-        m_state.RecordUnplacedFault(CompileError::StringNotAllowed, code == opNot ? "NOT" : "-");
+        m_state.RecordUnplacedFault(CompileError::StringNotAllowed, code == OpNot ? "NOT" : "-");
         return false;
     }
-    if (code == opNot) {
+    if (code == OpNot) {
         std::int32_t n = m_state.TakeLabels(2);
         m_state.Emit("POP r1\nCMP int r1,0\n");
         m_state.Emitf("JPC NZ LABEL%d\nPUSH 1\nJMP LABEL%d\nLABEL%d:\nPUSH 0\nLABEL%d:\n", n, n + 1, n, n + 1);
-        m_types.push_back(vtInteger);
+        m_types.push_back(VtInteger);
         return true;
     }
     m_state.Emit("POP r1\nLD int r0,0\n");
@@ -209,25 +209,25 @@ bool ExpressionCodeGen::BinaryOperator(std::int32_t code) {
     if (!Pop(right) || !Pop(left)) return false;
     m_state.Emit("POP r1\nPOP r0\n");
     if (!ConvertOperands(left, right, common)) return false;
-    return common == vtString ? StringOperator(code) : NumberOperator(code, common);
+    return common == VtString ? StringOperator(code) : NumberOperator(code, common);
 }
 
 // Mixed operands meet at the wider type: an integer becomes a float, a number becomes a string.
 bool ExpressionCodeGen::ConvertOperands(std::int32_t left, std::int32_t right, std::int32_t& common) {
     common = left;
     if (left == right) return true;
-    if (left == vtInteger && right == vtFloat) {
+    if (left == VtInteger && right == VtFloat) {
         ConvertToFloat("r0");
-        common = vtFloat;
-    } else if (left == vtFloat && right == vtInteger) {
+        common = VtFloat;
+    } else if (left == VtFloat && right == VtInteger) {
         ConvertToFloat("r1");
-        common = vtFloat;
-    } else if ((left == vtInteger || left == vtFloat) && right == vtString) {
+        common = VtFloat;
+    } else if ((left == VtInteger || left == VtFloat) && right == VtString) {
         ConvertToText("r0", left);
-        common = vtString;
-    } else if (left == vtString && (right == vtInteger || right == vtFloat)) {
+        common = VtString;
+    } else if (left == VtString && (right == VtInteger || right == VtFloat)) {
         ConvertToText("r1", right);
-        common = vtString;
+        common = VtString;
     } else {
         Diagnose("Can not match the variable's type\n");
         m_state.errorCode = Code(CompileError::TypeMismatch);
@@ -245,7 +245,7 @@ void ExpressionCodeGen::ConvertToFloat(const char* reg) {
 void ExpressionCodeGen::ConvertToText(const char* reg, std::int32_t type) {
     m_state.Emitf("LD dword r3,%s\n", reg);
     m_state.EmitIn("r2", services::InNewString);
-    m_state.EmitIn("r3", type == vtInteger ? services::InIntToText : services::InFloatToText);
+    m_state.EmitIn("r3", type == VtInteger ? services::InIntToText : services::InFloatToText);
     m_state.Emitf("LD dword %s,r2\n", reg);
 }
 
@@ -253,7 +253,7 @@ bool ExpressionCodeGen::NumberOperator(std::int32_t code, std::int32_t type) {
     if (IsComparison(code)) {
         m_state.Emitf("CMP %s r0,r1\n", NumberTypeName(type));
         ComparisonJumps(code);
-        m_types.push_back(vtInteger);
+        m_types.push_back(VtInteger);
         return true;
     }
     const char* operation = ArithmeticOperation(code);
@@ -276,13 +276,13 @@ void ExpressionCodeGen::ComparisonJumps(std::int32_t code) {
 
 // Strings concatenate with "+" and compare; both operands are temporaries and are freed.
 bool ExpressionCodeGen::StringOperator(std::int32_t code) {
-    if (code == opAdd) {
+    if (code == OpAdd) {
         m_state.Emit("LD dword r3,r0\nLD dword r2,r1\n");
         m_state.EmitIn("r1", services::InAppendString);
         m_state.Emit("LD dword r3,r2\n");
         m_state.EmitIn("r3", services::InFreeString);
         m_state.Emit("PUSH r0\n");
-        m_types.push_back(vtString);
+        m_types.push_back(VtString);
         return true;
     }
     if (IsComparison(code)) {
@@ -293,13 +293,13 @@ bool ExpressionCodeGen::StringOperator(std::int32_t code) {
         m_state.EmitIn("r3", services::InFreeString);
         m_state.Emit("LD dword r3,r2\n");
         m_state.EmitIn("r3", services::InFreeString);
-        m_types.push_back(vtInteger);
+        m_types.push_back(VtInteger);
         return true;
     }
     Diagnose("Sorry can carry out the string operate: %c\n", static_cast<char>(code));
-    m_state.RecordUnplacedFault(CompileError::StringOperator, code == opMod   ? "MOD"
-                                                              : code == opAnd ? "AND"
-                                                              : code == opOr  ? "OR"
+    m_state.RecordUnplacedFault(CompileError::StringOperator, code == OpMod   ? "MOD"
+                                                              : code == OpAnd ? "AND"
+                                                              : code == OpOr  ? "OR"
                                                                               : std::string(1, static_cast<char>(code)));
     return false;
 }

@@ -38,27 +38,27 @@ bool ExpressionReader::ReadInfix(Reading& r) {
     int depth = 0;
     for (;;) {
         switch (in.Kind()) {
-        case tkKeyword: {
-            std::int32_t code = in.Value() == kwMod ? opMod
-                                : in.Value() == kwNot ? opNot
-                                : in.Value() == kwAnd ? opAnd
-                                : in.Value() == kwOr  ? opOr
+        case TkKeyword: {
+            std::int32_t code = in.Value() == KwMod ? OpMod
+                                : in.Value() == KwNot ? OpNot
+                                : in.Value() == KwAnd ? OpAnd
+                                : in.Value() == KwOr  ? OpOr
                                                       : kEndCode;
             if (code == kEndCode) return true;
             r.infix.push_back(code);
             in.Next();
             break;
         }
-        case tkInteger:
-        case tkReal: {
+        case TkInteger:
+        case TkReal: {
             OperandDesc operand;
-            operand.kind = in.Kind() == tkInteger ? okInteger : okFloat;
+            operand.kind = in.Kind() == TkInteger ? OkInteger : OkFloat;
             operand.value = in.Value();
             AddOperand(r, std::move(operand));
             in.Next();
             break;
         }
-        case tkString: {
+        case TkString: {
             if (in.TextLength() > CompilerState::kMaxStringLiteralLength) {
                 Diagnose("String literal is too long\n");
                 m_state.errorCode = Code(CompileError::ExpressionSyntax);
@@ -66,13 +66,13 @@ bool ExpressionReader::ReadInfix(Reading& r) {
                 return false;
             }
             OperandDesc operand;
-            operand.kind = okString;
+            operand.kind = OkString;
             operand.text.assign(in.Text(), static_cast<std::size_t>(in.TextLength()));
             AddOperand(r, std::move(operand));
             in.Next();
             break;
         }
-        case tkChar: {
+        case TkChar: {
             std::int32_t c = in.Value();
             if (c == '(') {
                 ++depth;
@@ -82,11 +82,11 @@ bool ExpressionReader::ReadInfix(Reading& r) {
             } else if (c == '<') {
                 in.Next();
                 if (in.IsChar('>')) {
-                    r.infix.push_back(opNotEqual);
+                    r.infix.push_back(OpNotEqual);
                 } else if (in.IsChar('=')) {
-                    r.infix.push_back(opLessEqual);
+                    r.infix.push_back(OpLessEqual);
                 } else {
-                    r.infix.push_back(opLess);
+                    r.infix.push_back(OpLess);
                     break;  // the token after "<" stays current
                 }
                 in.Next();
@@ -94,10 +94,10 @@ bool ExpressionReader::ReadInfix(Reading& r) {
             } else if (c == '>') {
                 in.Next();
                 if (in.IsChar('=')) {
-                    r.infix.push_back(opGreaterEqual);
+                    r.infix.push_back(OpGreaterEqual);
                     in.Next();
                 } else {
-                    r.infix.push_back(opGreater);
+                    r.infix.push_back(OpGreater);
                 }
                 break;
             } else if (c != '*' && c != '+' && c != '-' && c != '/' && c != '=') {
@@ -107,7 +107,7 @@ bool ExpressionReader::ReadInfix(Reading& r) {
             in.Next();
             break;
         }
-        case tkIdentifier:
+        case TkIdentifier:
             if (!ReadOperand(r)) return false;
             break;
         default:
@@ -134,7 +134,7 @@ bool ExpressionReader::ReadOperand(Reading& r) {
     int procedure = m_state.functions.find(ProcedureName(type, name));
     if (procedure >= 0) {
         const FunctionEntry& entry = m_state.functions.Entry(procedure);
-        operand.kind = okCall;
+        operand.kind = OkCall;
         operand.type = entry.resultType;
         operand.value = procedure;
         operand.count = entry.parameterCount;
@@ -158,12 +158,12 @@ bool ExpressionReader::ReadOperand(Reading& r) {
     operand.value = ref.index;
     operand.local = ref.local;
     if (ref.dimensions > 0) {
-        operand.kind = okArrayElement;
+        operand.kind = OkArrayElement;
         operand.count = ref.dimensions;
         operand.text = WrittenName(variable);
         if (!ReadList(r, operand, kIndexList)) return false;
     } else {
-        operand.kind = okScalar;
+        operand.kind = OkScalar;
         // The parenthesis is then read as a grouping parenthesis.
         if (in.IsChar('(')) {
             Diagnose("array %s not declared\n", variable.c_str());
@@ -217,7 +217,7 @@ bool ExpressionReader::ReadList(Reading& r, OperandDesc& operand, const ListFail
             if (failures.itemFailed != CompileError::None) m_state.SetError(failures.itemFailed, operand.text);
             return false;
         }
-        if (in.Kind() != tkChar) {
+        if (in.Kind() != TkChar) {
             Diagnose("expression error\n");
             m_state.SetError(failures.notSeparated, operand.text);
             return false;
@@ -250,41 +250,41 @@ bool ExpressionReader::ReadNested(Reading& r) {
 bool ExpressionReader::Expand(const std::vector<std::int32_t>& postfix, Reading& r, std::vector<ExprItem>& items) {
     for (std::int32_t code : postfix) {
         if (code < kFirstOperand) {
-            items.push_back(ExprItem{ikOperator, code, afScalar, 0, 0});
+            items.push_back(ExprItem{IkOperator, code, AfScalar, 0, 0});
             continue;
         }
         const OperandDesc& operand = r.operands[static_cast<std::size_t>(code - kFirstOperand)];
         auto nested = r.side.begin() + static_cast<std::ptrdiff_t>(operand.start);
         switch (operand.kind) {
-        case okInteger:
-            items.push_back(ExprItem{ikInteger, operand.value, afScalar, 0, 0});
+        case OkInteger:
+            items.push_back(ExprItem{IkInteger, operand.value, AfScalar, 0, 0});
             break;
-        case okFloat:
-            items.push_back(ExprItem{ikFloat, operand.value, afScalar, 0, 0});
+        case OkFloat:
+            items.push_back(ExprItem{IkFloat, operand.value, AfScalar, 0, 0});
             break;
-        case okString: {
+        case OkString: {
             // Each literal gets its own pointer variable, set to the literal's characters at start-up.
             std::int32_t number = m_state.TakeLabels(1);
-            int index = m_state.globals.add(StringConstantName(number), tcStringConstant, nullptr, 0);
+            int index = m_state.globals.add(StringConstantName(number), TcStringConstant, nullptr, 0);
             if (index < 0) {
                 m_state.RecordFault(CompileError::VariableNotCreated);
                 return false;
             }
             m_state.AddStringConstant(operand.text, index);
-            items.push_back(ExprItem{ikIntegerRef, index, afScalar, 0, 0});
-            items.push_back(ExprItem{ikOperator, opCopyString, afScalar, 0, 0});
+            items.push_back(ExprItem{IkIntegerRef, index, AfScalar, 0, 0});
+            items.push_back(ExprItem{IkOperator, OpCopyString, AfScalar, 0, 0});
             break;
         }
-        case okScalar:
-            ExpandVariable(operand, afScalar, items);
+        case OkScalar:
+            ExpandVariable(operand, AfScalar, items);
             break;
-        case okArrayElement:
+        case OkArrayElement:
             items.insert(items.end(), nested, nested + static_cast<std::ptrdiff_t>(operand.length));
-            ExpandVariable(operand, afArrayElement, items);
+            ExpandVariable(operand, AfArrayElement, items);
             break;
-        case okCall:
+        case OkCall:
             items.insert(items.end(), nested, nested + static_cast<std::ptrdiff_t>(operand.length));
-            items.push_back(ExprItem{operand.type, operand.value, afCall, 0, operand.count});
+            items.push_back(ExprItem{operand.type, operand.value, AfCall, 0, operand.count});
             break;
         default:
             break;
@@ -297,9 +297,9 @@ bool ExpressionReader::Expand(const std::vector<std::int32_t>& postfix, Reading&
 // every string on the stack is a temporary that the expression owns.
 void ExpressionReader::ExpandVariable(const OperandDesc& operand, std::uint8_t access, std::vector<ExprItem>& items) {
     std::uint8_t local = operand.local ? 1 : 0;
-    if (operand.type == tcString) {
-        items.push_back(ExprItem{ikIntegerRef, operand.value, access, local, operand.count});
-        items.push_back(ExprItem{ikOperator, opCopyString, afScalar, 0, 0});
+    if (operand.type == TcString) {
+        items.push_back(ExprItem{IkIntegerRef, operand.value, access, local, operand.count});
+        items.push_back(ExprItem{IkOperator, OpCopyString, AfScalar, 0, 0});
     } else {
         items.push_back(ExprItem{operand.type, operand.value, access, local, operand.count});
     }

@@ -6,8 +6,8 @@
 namespace {
 
 const char* TypeTag(std::int32_t type) {
-    if (type == tcFloat) return "FLO_";
-    if (type == tcString) return "STR_";
+    if (type == TcFloat) return "FLO_";
+    if (type == TcString) return "STR_";
     return "INT_";
 }
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 enum Keyword : std::int32_t {
-    kwGoto = 0, kwIf, kwThen, kwElse, kwDim, kwMod, kwNot, kwAnd, kwOr, kwEnd,
-    kwVasm, kwPrint, kwInput, kwShared, kwSub, kwFunction, kwDeclare, kwCall, kwReturn, kwWhile,
-    kwWend, kwGosub, kwInport, kwOutport, kwCfline, kwLoadptr
+    KwGoto = 0, KwIf, KwThen, KwElse, KwDim, KwMod, KwNot, KwAnd, KwOr, KwEnd,
+    KwVasm, KwPrint, KwInput, KwShared, KwSub, KwFunction, KwDeclare, KwCall, KwReturn, KwWhile,
+    KwWend, KwGosub, KwInport, KwOutport, KwCfline, KwLoadptr
 };
 
 inline constexpr int kKeywordCount = 26;

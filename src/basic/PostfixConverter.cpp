@@ -10,10 +10,10 @@
 namespace {
 
 // The two-operand operators by precedence, loosest first. AND and OR share the loosest level.
-constexpr std::int32_t kLogical[] = {opOr, opAnd};
-constexpr std::int32_t kComparisons[] = {opNotEqual, opLess, opEqual, opGreater, opLessEqual, opGreaterEqual};
-constexpr std::int32_t kSums[] = {opAdd, opSub};
-constexpr std::int32_t kProducts[] = {opMul, opDiv, opMod};
+constexpr std::int32_t kLogical[] = {OpOr, OpAnd};
+constexpr std::int32_t kComparisons[] = {OpNotEqual, OpLess, OpEqual, OpGreater, OpLessEqual, OpGreaterEqual};
+constexpr std::int32_t kSums[] = {OpAdd, OpSub};
+constexpr std::int32_t kProducts[] = {OpMul, OpDiv, OpMod};
 constexpr std::array<std::span<const std::int32_t>, 4> kLevels = {kLogical, kComparisons, kSums, kProducts};
 
 }  // namespace
@@ -80,7 +80,7 @@ void PostfixConverter::Factor() {
         m_postfix->push_back(code);
         return;
     }
-    if (code != opOpen && code != opSub && code != opNot) {
+    if (code != OpOpen && code != OpSub && code != OpNot) {
         Diagnose("expression error\n");
         Fail(CompileError::OperandMissing);
         return;
@@ -93,9 +93,9 @@ void PostfixConverter::Factor() {
     }
     ++m_nesting;
     Advance();
-    if (code == opOpen) {
+    if (code == OpOpen) {
         Expression();
-        if (Peek() == opClose) {
+        if (Peek() == OpClose) {
             Advance();
         } else if (!m_tooDeep) {
             Diagnose("')' not find\r\n");
@@ -104,7 +104,7 @@ void PostfixConverter::Factor() {
         }
     } else {
         Factor();
-        m_postfix->push_back(code == opSub ? opNeg : opNot);
+        m_postfix->push_back(code == OpSub ? OpNeg : OpNot);
     }
     --m_nesting;
 }

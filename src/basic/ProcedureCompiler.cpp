@@ -11,7 +11,7 @@
 int ProcedureCompiler::Refuse(CompileError error, std::string_view subject, std::int32_t line,
                               std::string_view detail) {
     m_state.RecordFault(error, subject, line, detail);
-    return srFailed;
+    return SrFailed;
 }
 
 // parameters -> "(" [ name [suffix] { "," name [suffix] } ] ")"; a character where a parameter is
@@ -23,8 +23,8 @@ int ProcedureCompiler::ReadParameters(std::vector<Parameter>& parameters) {
         return Refuse(CompileError::ParameterList);
     }
     in.Next();
-    while (in.Kind() != tkChar) {
-        if (in.Kind() != tkIdentifier) {
+    while (in.Kind() != TkChar) {
+        if (in.Kind() != TkIdentifier) {
             Diagnose("DECLARE command not find )\n");
             return Refuse(CompileError::ParameterList);
         }
@@ -32,7 +32,7 @@ int ProcedureCompiler::ReadParameters(std::vector<Parameter>& parameters) {
         in.Next();
         std::int32_t type = m_state.ReadSuffix();
         parameters.push_back(Parameter{VariableName(type, name), type});
-        if (in.Kind() != tkChar) {
+        if (in.Kind() != TkChar) {
             Diagnose("DECLARE parameters format error\n");
             return Refuse(CompileError::ParameterList);
         }
@@ -44,7 +44,7 @@ int ProcedureCompiler::ReadParameters(std::vector<Parameter>& parameters) {
         in.Next();
     }
     in.Next();
-    return srDone;
+    return SrDone;
 }
 
 int ProcedureCompiler::RegisterSignature(const std::string& name, std::int32_t resultType,
@@ -57,11 +57,11 @@ int ProcedureCompiler::RegisterSignature(const std::string& name, std::int32_t r
 int ProcedureCompiler::DeclareStatement() {
     BasicReader& in = m_state.reader;
     in.Next();
-    if (in.Kind() != tkKeyword) {
+    if (in.Kind() != TkKeyword) {
         Diagnose("DECLARE command format error\n");
         return Refuse(CompileError::DeclareFormat);
     }
-    if (!in.IsKeyword(kwSub) && !in.IsKeyword(kwFunction)) {
+    if (!in.IsKeyword(KwSub) && !in.IsKeyword(KwFunction)) {
         Diagnose("DECLARE command format can not be recognized\n");
         return Refuse(CompileError::DeclareFormat);
     }
@@ -70,18 +70,18 @@ int ProcedureCompiler::DeclareStatement() {
     in.Next();
     std::int32_t type = m_state.ReadSuffix();
     std::vector<Parameter> parameters;
-    if (ReadParameters(parameters) < 0) return srFailed;
+    if (ReadParameters(parameters) < 0) return SrFailed;
     std::string procedureText = ProcedureName(type, name);
     if (!RegisterSignature(procedureText, type, parameters))
         return Refuse(CompileError::SignatureMismatch, WrittenName(procedureText));
     FunctionEntry& procedure = m_state.functions.Entry(m_state.functions.find(procedureText));
     if (procedure.declarationLine == 0) procedure.declarationLine = m_state.statementLine;
-    return srDone;
+    return SrDone;
 }
 
 int ProcedureCompiler::Definition() {
     BasicReader& in = m_state.reader;
-    const std::string_view opening = in.IsKeyword(kwFunction) ? "FUNCTION" : "SUB";
+    const std::string_view opening = in.IsKeyword(KwFunction) ? "FUNCTION" : "SUB";
     in.Next();
     if (m_state.Context() != nullptr) {
         Diagnose("Can not define a function or sub inside a function or sub\n");
@@ -92,7 +92,7 @@ int ProcedureCompiler::Definition() {
     std::int32_t type = m_state.ReadSuffix();
     std::string procedureText = ProcedureName(type, name);
     std::vector<Parameter> parameters;
-    if (ReadParameters(parameters) < 0) return srFailed;
+    if (ReadParameters(parameters) < 0) return SrFailed;
     if (!RegisterSignature(procedureText, type, parameters))
         return Refuse(CompileError::SignatureMismatch, WrittenName(procedureText));
 
@@ -135,16 +135,16 @@ int ProcedureCompiler::CompileBody(int index, std::string_view opening) {
     m_state.output = mainOutput;
     m_state.procedureContext = -1;
     // A failed line inside the body fails the definition, whatever word it stopped at.
-    if (result < 0) return srFailed;
+    if (result < 0) return SrFailed;
     const std::string shown = std::string(opening) + " " + WrittenName(procedure.name.Text());
-    if (result == srEndInLine) return Refuse(CompileError::EndProcedureMissing, shown, procedure.definitionLine, opening);
-    if (!in.IsKeyword(kwSub) && !in.IsKeyword(kwFunction)) {
+    if (result == SrEndInLine) return Refuse(CompileError::EndProcedureMissing, shown, procedure.definitionLine, opening);
+    if (!in.IsKeyword(KwSub) && !in.IsKeyword(KwFunction)) {
         Diagnose("Not find END SUB or END FUNCTION\n");
         return Refuse(CompileError::EndProcedureMissing, shown, procedure.definitionLine, opening);
     }
     in.Next();
     if (opening == "FUNCTION") CheckResultSet(procedure);
-    return srDone;
+    return SrDone;
 }
 
 // FUNCTION AVG!(...) that sets AVG (an integer variable of its own) and never AVG! returns 0.0: a trap
@@ -167,7 +167,7 @@ int ProcedureCompiler::CallStatement(int index) {
     }
     for (int i = 0; i < count; ++i) {
         std::int32_t type = m_expressions.Compile();
-        if (type == vtNone) return srFailed;
+        if (type == VtNone) return SrFailed;
         m_state.Emit("PUSH r3\n");
         if (!ValueMatches(type, procedure.ParameterType(i))) {
             Diagnose("Parameters type in %s do no match\n", procedure.name.Text());
@@ -184,8 +184,8 @@ int ProcedureCompiler::CallStatement(int index) {
     m_state.Emitf("CALL %s\n", procedure.name.Text());
     m_state.Emitf("CAL int ADD rs,%d\n", 4 * count);
     // A string result nobody uses is freed at once.
-    if (procedure.resultType == tcString) m_state.EmitIn("r3", services::InFreeString);
-    return srDone;
+    if (procedure.resultType == TcString) m_state.EmitIn("r3", services::InFreeString);
+    return SrDone;
 }
 
 int ProcedureCompiler::WriteProcedure(int index) {
@@ -207,7 +207,7 @@ int ProcedureCompiler::WriteProcedure(int index) {
     WriteStringCleanUp(index);
     m_state.Emit("LD int r3,[rb]\nLD int rs,rb\nPOP rb\nRET\n");
     m_state.Emitf("; END FUN %s\n\n", name);
-    return srDone;
+    return SrDone;
 }
 
 // r0 := the address of element j of the local array at frameOffset (elements are 4 bytes apart).
@@ -224,7 +224,7 @@ void ProcedureCompiler::WriteStringSetUp(int index) {
     VariableTable& locals = m_state.functions.Entry(index).locals;
     for (int i = 0; i < locals.Count(); ++i) {
         VariableEntry& v = locals.Entry(i);
-        if (v.type != tcString || v.frameOffset > 0) continue;
+        if (v.type != TcString || v.frameOffset > 0) continue;
         if (v.dimensionCount == 0) {
             m_state.Emit("LD int r0,rb\n");
             m_state.Emitf("CAL int ADD r0,%d\n", v.frameOffset);
@@ -248,7 +248,7 @@ void ProcedureCompiler::WriteStringCleanUp(int index) {
     VariableTable& locals = m_state.functions.Entry(index).locals;
     for (int i = 0; i < locals.Count(); ++i) {
         VariableEntry& v = locals.Entry(i);
-        if (v.type != tcString || v.frameOffset == 0) continue;
+        if (v.type != TcString || v.frameOffset == 0) continue;
         if (v.dimensionCount == 0) {
             m_state.Emit("LD int r0,rb\n");
             m_state.Emitf("CAL int ADD r0,%d\n", v.frameOffset);

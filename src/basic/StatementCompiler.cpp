@@ -30,47 +30,47 @@ StatementCompiler::StatementCompiler(CompilerState& state, ExpressionCompiler& e
 
 int StatementCompiler::Fail(CompileError error, std::string_view subject) {
     m_state.SetError(error, subject);
-    return srFailed;
+    return SrFailed;
 }
 
 // A failure whose message has been written but that records no ErrorCode.
 int StatementCompiler::Refuse(CompileError error, std::string_view subject, std::int32_t line) {
     m_state.RecordFault(error, subject, line);
-    return srFailed;
+    return SrFailed;
 }
 
 // lines -> { statements Newline } until End or a block-closing statement
 int StatementCompiler::CompileLines() {
     BasicReader& in = m_state.reader;
-    while (in.Kind() != tkEnd) {
+    while (in.Kind() != TkEnd) {
         int result = CompileStatements();
-        if (result == srBlockClose) return srBlockClose;
-        if (result == srEndInLine) return srEndInLine;
+        if (result == SrBlockClose) return SrBlockClose;
+        if (result == SrEndInLine) return SrEndInLine;
         if (result < 0) {
             m_state.RecordFault(CompileError::Unspecified);
             Diagnose("ERROR FIND IN LINE %d CODE=%d\n", in.LineNumber(), m_state.errorCode);
-            return srFailed;
+            return SrFailed;
         }
         in.Next();
     }
-    return srEndOfText;
+    return SrEndOfText;
 }
 
 // statements -> statement { ":" statement }
 int StatementCompiler::CompileStatements() {
     BasicReader& in = m_state.reader;
     for (;;) {
-        if (in.Kind() == tkEnd) return srEndInLine;
-        if (in.Kind() == tkNewline) return srNewline;
+        if (in.Kind() == TkEnd) return SrEndInLine;
+        if (in.Kind() == TkNewline) return SrNewline;
         int result = CompileStatement();
-        if (result == srBlockClose) return srBlockClose;
-        if (result < 0) return srFailed;
-        if (in.Kind() == tkNewline) return srNewline;
-        if (in.Kind() == tkEnd) return srEndInLine;
+        if (result == SrBlockClose) return SrBlockClose;
+        if (result < 0) return SrFailed;
+        if (in.Kind() == TkNewline) return SrNewline;
+        if (in.Kind() == TkEnd) return SrEndInLine;
         if (!in.IsChar(':')) {
             Diagnose("Operator : not find but find %d %s\n", static_cast<int>(in.Kind()), in.Text());
             m_state.RecordFault(CompileError::TextAfterStatement, in.Text());
-            return srBadSeparator;
+            return SrBadSeparator;
         }
         in.Next();
     }
@@ -81,9 +81,9 @@ int StatementCompiler::CompileStatement() {
     m_state.statementLine = in.TokenLine();
     m_state.statementColumn = in.TokenColumn();
     switch (in.Kind()) {
-    case tkKeyword: return KeywordStatement();
-    case tkIdentifier: return IdentifierStatement();
-    case tkNewline: return srDone;
+    case TkKeyword: return KeywordStatement();
+    case TkIdentifier: return IdentifierStatement();
+    case TkNewline: return SrDone;
     default:
         Diagnose("Unknow command %s\n", in.Text());
         return Fail(CompileError::UnknownStatement, in.Text());
@@ -92,37 +92,37 @@ int StatementCompiler::CompileStatement() {
 
 int StatementCompiler::KeywordStatement() {
     switch (m_state.reader.Value()) {
-    case kwGoto:
-    case kwGosub:
-    case kwCall: return JumpStatement();
-    case kwReturn: return ReturnStatement();
-    case kwIf: return IfStatement();
-    case kwElse:
-    case kwWend: return srBlockClose;
-    case kwEnd: return EndStatement();
-    case kwWhile: return WhileStatement();
-    case kwPrint: return PrintStatement();
-    case kwInput: return InputStatement();
-    case kwDim: return DimStatement();
-    case kwDeclare: return m_procedures.DeclareStatement();
-    case kwSub:
-    case kwFunction: return m_procedures.Definition();
-    case kwVasm: return VasmStatement();
-    case kwLoadptr: return LoadptrStatement();
-    case kwCfline: return CflineStatement();
+    case KwGoto:
+    case KwGosub:
+    case KwCall: return JumpStatement();
+    case KwReturn: return ReturnStatement();
+    case KwIf: return IfStatement();
+    case KwElse:
+    case KwWend: return SrBlockClose;
+    case KwEnd: return EndStatement();
+    case KwWhile: return WhileStatement();
+    case KwPrint: return PrintStatement();
+    case KwInput: return InputStatement();
+    case KwDim: return DimStatement();
+    case KwDeclare: return m_procedures.DeclareStatement();
+    case KwSub:
+    case KwFunction: return m_procedures.Definition();
+    case KwVasm: return VasmStatement();
+    case KwLoadptr: return LoadptrStatement();
+    case KwCfline: return CflineStatement();
     default:
         // THEN, MOD, NOT, AND, OR, SHARED, INPORT, OUTPORT begin no statement: the word stays current and
         // the statement loop reports it.
-        return srDone;
+        return SrDone;
     }
 }
 
 // jump -> (GOTO | GOSUB | CALL) label
 int StatementCompiler::JumpStatement() {
     BasicReader& in = m_state.reader;
-    bool isGoto = in.Value() == kwGoto;
+    bool isGoto = in.Value() == KwGoto;
     in.Next();
-    if (in.Kind() != tkIdentifier) {
+    if (in.Kind() != TkIdentifier) {
         Diagnose("GOTO/CALL command error\n");
         return Fail(CompileError::JumpWithoutLabel);
     }
@@ -131,13 +131,13 @@ int StatementCompiler::JumpStatement() {
     m_state.Emitf("%s%s\n", isGoto ? "JMP " : "CALL ", target.c_str());
     m_state.jumpTargets.emplace(target, in.Text());
     in.Next();
-    return srDone;
+    return SrDone;
 }
 
 int StatementCompiler::ReturnStatement() {
     m_state.reader.Next();
     m_state.Emit("RET\n");
-    return srDone;
+    return SrDone;
 }
 
 // "END:" stops the program; END followed by anything else closes the innermost block, and the word
@@ -145,23 +145,23 @@ int StatementCompiler::ReturnStatement() {
 int StatementCompiler::EndStatement() {
     BasicReader& in = m_state.reader;
     in.Next();
-    if (!in.IsChar(':')) return srBlockClose;
+    if (!in.IsChar(':')) return SrBlockClose;
     m_state.Emit("EXIT\n");
-    return srDone;
+    return SrDone;
 }
 
 // The condition of IF and WHILE: an integer or a float (tested by its bit pattern), never a string.
 int StatementCompiler::Condition() {
     std::int32_t type = m_expressions.Compile();
-    if (type == vtNone) {
+    if (type == VtNone) {
         Diagnose("Logic expression error\n");
         return Fail(CompileError::TypeMismatch);
     }
-    if (type == vtString) {
+    if (type == VtString) {
         Diagnose("Logic expression result error\n");
         return Fail(CompileError::StringNotAllowed);
     }
-    return srDone;
+    return SrDone;
 }
 
 // if -> IF condition THEN statements [":" ELSE statements]
@@ -177,8 +177,8 @@ int StatementCompiler::IfStatement() {
     std::int32_t n = m_state.TakeLabels(2);
     in.Next();
     m_state.Emit("; If code\n");
-    if (Condition() < 0) return srFailed;
-    if (!in.IsKeyword(kwThen)) {
+    if (Condition() < 0) return SrFailed;
+    if (!in.IsKeyword(KwThen)) {
         Diagnose("THEN not find\n");
         return Fail(CompileError::ThenMissing);
     }
@@ -186,38 +186,38 @@ int StatementCompiler::IfStatement() {
     m_state.Emit("CMP int r3,0\n");
     m_state.Emitf("JPC Z LABEL%d\n", n);
 
-    bool blockForm = in.Kind() == tkNewline;
+    bool blockForm = in.Kind() == TkNewline;
     if (blockForm) {
         int result = CompileLines();
-        if (result < 0) return srFailed;
+        if (result < 0) return SrFailed;
         // The text ended inside a line of the block: the IF was never closed.
-        if (result == srEndInLine) return Refuse(CompileError::EndIfMissing, {}, openingLine);
+        if (result == SrEndInLine) return Refuse(CompileError::EndIfMissing, {}, openingLine);
     } else if (CompileStatements() < 0) {
         return Fail(CompileError::OneLineIfFailed);
     }
     m_state.Emitf("JMP LABEL%d\n", n + 1);
     m_state.Emitf("LABEL%d:\t; Else\n", n);
 
-    if (in.IsKeyword(kwElse)) {
+    if (in.IsKeyword(KwElse)) {
         in.Next();
-        if (in.Kind() != tkNewline) {
-            if (CompileStatements() < 0) return srFailed;
+        if (in.Kind() != TkNewline) {
+            if (CompileStatements() < 0) return SrFailed;
             m_state.Emitf("LABEL%d:\t; End of If\n", n + 1);
-            return srDone;
+            return SrDone;
         }
-        if (CompileLines() < 0) return srFailed;
+        if (CompileLines() < 0) return SrFailed;
     } else if (!blockForm) {
         m_state.Emitf("LABEL%d:\t; End of If\n", n + 1);
-        return srDone;
+        return SrDone;
     }
 
-    if (!in.IsKeyword(kwIf)) {
+    if (!in.IsKeyword(KwIf)) {
         Diagnose("END IF not find in line %d\n", in.LineNumber());
         return Refuse(CompileError::EndIfMissing, {}, openingLine);
     }
     in.Next();
     m_state.Emitf("LABEL%d:\t; End of If\n", n + 1);
-    return srDone;
+    return SrDone;
 }
 
 // while -> WHILE condition ":" statements (WEND | ELSE | END word)
@@ -233,8 +233,8 @@ int StatementCompiler::WhileStatement() {
     std::int32_t n = m_state.TakeLabels(2);
     in.Next();
     m_state.Emitf("LABEL%d:\t; While code\n", n);
-    if (Condition() < 0) return srFailed;
-    bool blockForm = in.Kind() == tkNewline;
+    if (Condition() < 0) return SrFailed;
+    bool blockForm = in.Kind() == TkNewline;
     if (!blockForm && !in.IsChar(':')) {
         Diagnose("WHILE format error\n");
         return Refuse(CompileError::WhileFormat, in.Text());
@@ -243,7 +243,7 @@ int StatementCompiler::WhileStatement() {
     m_state.Emit("CMP int r3,0\n");
     m_state.Emitf("JPC Z LABEL%d\n", n + 1);
     int result = blockForm ? CompileLines() : CompileStatements();
-    if (result != srBlockClose) {
+    if (result != SrBlockClose) {
         Diagnose("WEND not find\n");
         // A failure inside the body has been recorded already; otherwise the loop was never closed.
         return Refuse(CompileError::WendMissing, {}, openingLine);
@@ -251,7 +251,7 @@ int StatementCompiler::WhileStatement() {
     in.Next();
     m_state.Emitf("JMP LABEL%d\n", n);
     m_state.Emitf("LABEL%d:\t; End of While\n", n + 1);
-    return srDone;
+    return SrDone;
 }
 
 // print -> PRINT { [";" | ","] expression } [";" | ","]
@@ -260,23 +260,23 @@ int StatementCompiler::PrintStatement() {
     BasicReader& in = m_state.reader;
     in.Next();
     for (;;) {
-        if (in.Kind() == tkNewline || in.Kind() == tkEnd || in.IsChar(':')) {
+        if (in.Kind() == TkNewline || in.Kind() == TkEnd || in.IsChar(':')) {
             m_state.EmitOut(services::OutPrintChar, "10");  // line feed
-            return srDone;
+            return SrDone;
         }
         if (in.IsChar(';')) {
             in.Next();
-            if (in.Kind() == tkNewline || in.Kind() == tkEnd) return srDone;
+            if (in.Kind() == TkNewline || in.Kind() == TkEnd) return SrDone;
         } else if (in.IsChar(',')) {
             in.Next();
             m_state.EmitOut(services::OutPrintChar, "9");  // tab
-            if (in.Kind() == tkNewline || in.Kind() == tkEnd) return srDone;
+            if (in.Kind() == TkNewline || in.Kind() == TkEnd) return SrDone;
         }
         std::int32_t type = m_expressions.Compile();
-        if (type == vtNone) return srFailed;
-        if (type == vtInteger) m_state.EmitOut(services::OutPrintInt, "r3");
-        if (type == vtFloat) m_state.EmitOut(services::OutPrintFloat, "r3");
-        if (type == vtString) {
+        if (type == VtNone) return SrFailed;
+        if (type == VtInteger) m_state.EmitOut(services::OutPrintInt, "r3");
+        if (type == VtFloat) m_state.EmitOut(services::OutPrintFloat, "r3");
+        if (type == VtString) {
             m_state.EmitOut(services::OutPrintText, "r3");
             m_state.EmitIn("r3", services::InFreeString);
         }
@@ -290,24 +290,24 @@ int StatementCompiler::InputStatement() {
     BasicReader& in = m_state.reader;
     in.Next();
     for (;;) {
-        if (in.Kind() == tkNewline || in.Kind() == tkEnd) return srDone;
+        if (in.Kind() == TkNewline || in.Kind() == TkEnd) return SrDone;
         if (in.IsChar(';') || in.IsChar(',')) {
             in.Next();
             continue;
         }
-        if (in.Kind() != tkIdentifier) return srDone;
+        if (in.Kind() != TkIdentifier) return SrDone;
         std::int32_t type = m_access.CompileReference();
-        if (type == 0) return srFailed;
+        if (type == 0) return SrFailed;
         m_state.EmitOut(services::OutPrintChar, "63");  // "?"
-        if (type == tcInteger) {
+        if (type == TcInteger) {
             m_state.EmitOut(services::OutReadInt, "0");
             m_state.Emit("LD int [r0],r3\n");
         }
-        if (type == tcFloat) {
+        if (type == TcFloat) {
             m_state.EmitOut(services::OutReadFloat, "0");
             m_state.Emit("LD float [r0],r3\n");
         }
-        if (type == tcString) {
+        if (type == TcString) {
             m_state.Emit("LD int r3,[r0]\n");
             m_state.EmitOut(services::OutReadLine, "0");
         }
@@ -319,12 +319,12 @@ int StatementCompiler::InputStatement() {
 int StatementCompiler::DimStatement() {
     BasicReader& in = m_state.reader;
     in.Next();
-    bool shared = in.IsKeyword(kwShared);
+    bool shared = in.IsKeyword(KwShared);
     if (shared) in.Next();
     FunctionEntry* procedure = m_state.Context();
     VariableTable& table = procedure == nullptr || shared ? m_state.globals : procedure->locals;
     for (;;) {
-        if (in.Kind() != tkIdentifier) {
+        if (in.Kind() != TkIdentifier) {
             Diagnose("DIM format error\n");
             return Refuse(CompileError::DimFormat, in.Text());
         }
@@ -336,7 +336,7 @@ int StatementCompiler::DimStatement() {
         if (in.IsChar('(')) {
             in.Next();
             std::basic_string<std::int32_t> sizes;
-            if (DimSizes(sizes) < 0) return srFailed;
+            if (DimSizes(sizes) < 0) return SrFailed;
             index = table.add(variable, type, sizes.c_str(), 0);
         } else {
             index = table.add(variable, type, nullptr, 0);
@@ -347,7 +347,7 @@ int StatementCompiler::DimStatement() {
             return Refuse(index == VariableTable::kNameTooLong ? CompileError::NameTooLong : CompileError::ArrayTooLarge,
                           name);
         if (index >= 0 && table.Entry(index).line == 0) table.Entry(index).line = m_state.statementLine;
-        if (!in.IsChar(',')) return srDone;
+        if (!in.IsChar(',')) return SrDone;
         in.Next();
     }
 }
@@ -356,11 +356,11 @@ int StatementCompiler::DimStatement() {
 int StatementCompiler::DimSizes(std::basic_string<std::int32_t>& sizes) {
     BasicReader& in = m_state.reader;
     for (;;) {
-        if (in.Kind() == tkChar) {
+        if (in.Kind() == TkChar) {
             in.Next();
-            return srDone;
+            return SrDone;
         }
-        if (in.Kind() != tkInteger || in.Value() < 0) {
+        if (in.Kind() != TkInteger || in.Value() < 0) {
             Diagnose("DIM array format error\n");
             return Refuse(CompileError::DimSizes, in.Text());
         }
@@ -370,7 +370,7 @@ int StatementCompiler::DimSizes(std::basic_string<std::int32_t>& sizes) {
             in.Next();
         } else if (in.IsChar(')')) {
             in.Next();
-            return srDone;
+            return SrDone;
         } else {
             Diagnose("DIM array format error: no , or )\n");
             return Refuse(CompileError::DimSizes, in.Text());
@@ -387,7 +387,7 @@ int StatementCompiler::VasmStatement() {
         return Refuse(CompileError::VasmFormat);
     }
     in.Next();
-    if (in.Kind() != tkString) {
+    if (in.Kind() != TkString) {
         Diagnose("Inline VAsm error\n");
         return Refuse(CompileError::VasmFormat);
     }
@@ -399,39 +399,39 @@ int StatementCompiler::VasmStatement() {
     }
     m_state.Emitf("%s\t;Inline VAsm\n", text.c_str());
     in.Next();
-    return srDone;
+    return SrDone;
 }
 
 // loadptr -> LOADPTR target source: the integer variable target receives the address of source.
 int StatementCompiler::LoadptrStatement() {
     BasicReader& in = m_state.reader;
     in.Next();
-    if (in.Kind() != tkIdentifier) {
+    if (in.Kind() != TkIdentifier) {
         Diagnose("Variable name expected\n");
         return Refuse(CompileError::LoadptrFormat);
     }
-    if (m_access.CompileReference() != tcInteger) return Refuse(CompileError::LoadptrFormat);
+    if (m_access.CompileReference() != TcInteger) return Refuse(CompileError::LoadptrFormat);
     m_state.Emit("PUSH r0\n");
-    if (in.Kind() != tkIdentifier) {
+    if (in.Kind() != TkIdentifier) {
         Diagnose("Variable name expected\n");
         return Refuse(CompileError::LoadptrFormat);
     }
-    if (m_access.CompileReference() == 0) return srFailed;
+    if (m_access.CompileReference() == 0) return SrFailed;
     m_state.Emit("POP r1\nLD int [r1],r0\n");
-    return srDone;
+    return SrDone;
 }
 
 // cfline -> CFLINE integer: the number of the current line in later messages.
 int StatementCompiler::CflineStatement() {
     BasicReader& in = m_state.reader;
     in.Next();
-    if (in.Kind() != tkInteger) {
+    if (in.Kind() != TkInteger) {
         Diagnose("Syntax error in cfline ");
         return Refuse(CompileError::CflineFormat);
     }
     in.SetLineNumber(in.Value());
     in.Next();
-    return srDone;
+    return SrDone;
 }
 
 // A statement that starts with a name: a label definition, a procedure call or an assignment.
@@ -458,29 +458,29 @@ int StatementCompiler::LabelDefinition(const std::string& name) {
     if (!GeneratedNameFits(label)) return Refuse(CompileError::NameTooLong, name);
     m_state.DefineLabel(name, m_state.reader.LineNumber());
     m_state.Emitf("%s:\n", label.c_str());
-    return srDone;
+    return SrDone;
 }
 
 // assignment -> name [suffix] [indexes] "=" expression
 int StatementCompiler::Assignment(const std::string& name, std::int32_t type) {
     BasicReader& in = m_state.reader;
     VariableRef ref;
-    if (!m_access.ResolveForStatement(VariableName(type, name), type, ref)) return srFailed;
-    if (m_access.CompileIndexes(ref, name, m_state.statementColumn) < 0) return srFailed;
+    if (!m_access.ResolveForStatement(VariableName(type, name), type, ref)) return SrFailed;
+    if (m_access.CompileIndexes(ref, name, m_state.statementColumn) < 0) return SrFailed;
     if (!in.IsChar('=')) {
         Diagnose("Unknow operate %s", in.Text());
         // The name is the unknown word (PRIMT "X"): point at it, not at what follows.
         m_state.errorCode = Code(CompileError::UnknownStatement);
         m_state.RecordFaultAtColumn(CompileError::UnknownStatement, name, m_state.statementColumn);
-        return srFailed;
+        return SrFailed;
     }
     in.Next();
     NoteResultAssignment(name, type);
     std::int32_t value = m_expressions.Compile();
-    if (value == vtNone) return srFailed;
+    if (value == VtNone) return SrFailed;
     m_access.WriteAddress(ref);
     m_access.WriteStore(type, value);
-    return srDone;
+    return SrDone;
 }
 
 // Inside a procedure: an assignment to its result, or to a variable named like it but of another type.

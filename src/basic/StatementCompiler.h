@@ -16,13 +16,13 @@ class ProcedureCompiler;
 
 // Results of the loops and of one statement.
 enum StatementResult : int {
-    srFailed = -1,        // a statement failed (its message is written)
-    srBadSeparator = -2,  // statement loop: an unexpected token after a statement
-    srEndInLine = 0,      // line loop and statement loop: End met inside a line; one statement: done
-    srDone = 0,
-    srEndOfText = 1,      // line loop: End met at the start of a line; statement loop: stopped at Newline
-    srNewline = 1,
-    srBlockClose = 2,     // a block-closing statement; the closing word is current
+    SrFailed = -1,        // a statement failed (its message is written)
+    SrBadSeparator = -2,  // statement loop: an unexpected token after a statement
+    SrEndInLine = 0,      // line loop and statement loop: End met inside a line; one statement: done
+    SrDone = 0,
+    SrEndOfText = 1,      // line loop: End met at the start of a line; statement loop: stopped at Newline
+    SrNewline = 1,
+    SrBlockClose = 2,     // a block-closing statement; the closing word is current
 };
 
 class StatementCompiler {

@@ -29,7 +29,7 @@ int VariableAccess::CompileIndexes(const VariableRef& ref, std::string_view name
     }
     in.Next();
     for (int i = 0; i < ref.dimensions; ++i) {
-        if (m_expressions.Compile() != vtInteger) {
+        if (m_expressions.Compile() != VtInteger) {
             Diagnose("Array of variable format error\n");
             m_state.RecordFault(CompileError::IndexType, nameAsWritten);
             return -1;
@@ -69,18 +69,18 @@ void VariableAccess::WriteAddress(const VariableRef& ref) {
 // temporary is freed.
 void VariableAccess::WriteStore(std::int32_t type, std::int32_t value) {
     using namespace services;
-    if (type == tcInteger) {
-        if (value == vtInteger) m_state.Emit("LD int [r0],r3\n");
-        if (value == vtFloat) m_state.EmitIn("[r0]", InFloatToInt);
-        if (value == vtString) StoreParsedText(InTextToInt);
-    } else if (type == tcFloat) {
-        if (value == vtInteger) m_state.EmitIn("[r0]", InIntToFloat);
-        if (value == vtFloat) m_state.Emit("LD int [r0],r3\n");
-        if (value == vtString) StoreParsedText(InTextToFloat);
-    } else if (type == tcString) {
-        if (value == vtInteger) StoreNumberText(InIntToText);
-        if (value == vtFloat) StoreNumberText(InFloatToText);
-        if (value == vtString) {
+    if (type == TcInteger) {
+        if (value == VtInteger) m_state.Emit("LD int [r0],r3\n");
+        if (value == VtFloat) m_state.EmitIn("[r0]", InFloatToInt);
+        if (value == VtString) StoreParsedText(InTextToInt);
+    } else if (type == TcFloat) {
+        if (value == VtInteger) m_state.EmitIn("[r0]", InIntToFloat);
+        if (value == VtFloat) m_state.Emit("LD int [r0],r3\n");
+        if (value == VtString) StoreParsedText(InTextToFloat);
+    } else if (type == TcString) {
+        if (value == VtInteger) StoreNumberText(InIntToText);
+        if (value == VtFloat) StoreNumberText(InFloatToText);
+        if (value == VtString) {
             m_state.Emit("LD int r2,r3\nLD int r3,[r0]\n");
             m_state.EmitIn("r3", InCopyString);
             m_state.Emit("LD int r3,r2\n");

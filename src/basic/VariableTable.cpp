@@ -63,7 +63,7 @@ int VariableTable::add(std::string_view name, std::int32_t type, const std::int3
 }
 
 std::int64_t VariableTable::BytesPerElement(std::int32_t type) const {
-    if (type != tcString) return kElementBytes;
+    if (type != TcString) return kElementBytes;
     return kElementBytes + (m_frameRelative ? kLocalStringElementCodeBytes : kGlobalStringElementCodeBytes);
 }
 

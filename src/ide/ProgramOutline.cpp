@@ -111,7 +111,7 @@ private:
             if (statementStart) ReadStatementStart(*token, tokens);
             statementStart = (token->kind == SourceTokenKind::Symbol && token->character == ':') ||
                              (token->kind == SourceTokenKind::Keyword &&
-                              (token->keyword == kwThen || token->keyword == kwElse));
+                              (token->keyword == KwThen || token->keyword == KwElse));
         }
     }
 
@@ -126,19 +126,19 @@ private:
         }
         if (first.kind != SourceTokenKind::Keyword) return;
         switch (first.keyword) {
-        case kwSub:
-        case kwFunction:
-            ReadHeader(OutlineKind::Procedure, first.keyword == kwFunction, tokens);
+        case KwSub:
+        case KwFunction:
+            ReadHeader(OutlineKind::Procedure, first.keyword == KwFunction, tokens);
             break;
-        case kwDeclare:
-            if (tokens.NextIsKeyword(kwSub) || tokens.NextIsKeyword(kwFunction)) {
-                bool isFunction = tokens.Take()->keyword == kwFunction;
+        case KwDeclare:
+            if (tokens.NextIsKeyword(KwSub) || tokens.NextIsKeyword(KwFunction)) {
+                bool isFunction = tokens.Take()->keyword == KwFunction;
                 ReadHeader(OutlineKind::Declaration, isFunction, tokens);
             }
             break;
-        case kwEnd:
+        case KwEnd:
             // END SUB and END FUNCTION each close either kind of procedure.
-            if (tokens.NextIsKeyword(kwSub) || tokens.NextIsKeyword(kwFunction)) {
+            if (tokens.NextIsKeyword(KwSub) || tokens.NextIsKeyword(KwFunction)) {
                 tokens.Take();
                 m_procedure = -1;
             }

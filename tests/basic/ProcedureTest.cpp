@@ -65,13 +65,13 @@ TEST(BasicProcedure, FrameOffsetsOfParametersResultAndLocals) {
     EXPECT_NE(text.find("LD int r0,rb\nCAL int ADD r0,0\nLD int [r0],r3\n"), std::string::npos);
 
     VariableTable locals(true);
-    EXPECT_EQ(locals.add("VINT_B", tcInteger, nullptr, 12), 0);
-    EXPECT_EQ(locals.add("VINT_A", tcInteger, nullptr, 16), 1);
+    EXPECT_EQ(locals.add("VINT_B", TcInteger, nullptr, 12), 0);
+    EXPECT_EQ(locals.add("VINT_A", TcInteger, nullptr, 16), 1);
     locals.SetNextOffset(0);
-    EXPECT_EQ(locals.add("VINT_F", tcInteger, nullptr, 0), 2);
+    EXPECT_EQ(locals.add("VINT_F", TcInteger, nullptr, 0), 2);
     const std::int32_t three[] = {3, 0};
-    EXPECT_EQ(locals.add("VINT_L", tcInteger, three, 0), 3);
-    EXPECT_EQ(locals.add("VINT_M", tcInteger, nullptr, 0), 4);
+    EXPECT_EQ(locals.add("VINT_L", TcInteger, three, 0), 3);
+    EXPECT_EQ(locals.add("VINT_M", TcInteger, nullptr, 0), 4);
     const std::int32_t expected[] = {12, 16, 0, -12, -16};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(locals.Entry(i).frameOffset, expected[i]) << i;
     EXPECT_EQ(locals.NextOffset(), -20);
@@ -142,15 +142,15 @@ TEST(BasicProcedure, FailedBodyLineFailsTheDefinition) {
 
 TEST(BasicProcedure, SignatureRegistration) {
     FunctionTable functions;
-    const std::uint8_t ints[] = {tcInteger, tcString};
-    const std::uint8_t other[] = {tcInteger, tcInteger};
-    EXPECT_EQ(functions.registerSignature("FINT_F", tcInteger, ints, 2), 1);
-    EXPECT_EQ(functions.registerSignature("FINT_F", tcInteger, ints, 2), 1);
+    const std::uint8_t ints[] = {TcInteger, TcString};
+    const std::uint8_t other[] = {TcInteger, TcInteger};
+    EXPECT_EQ(functions.registerSignature("FINT_F", TcInteger, ints, 2), 1);
+    EXPECT_EQ(functions.registerSignature("FINT_F", TcInteger, ints, 2), 1);
     CMemoryStream diag;
     g_diagOut.SetRedirect(&diag);
-    EXPECT_EQ(functions.registerSignature("FINT_F", tcInteger, other, 2), 0);
-    EXPECT_EQ(functions.registerSignature("FINT_F", tcInteger, ints, 1), 0);
-    EXPECT_EQ(functions.registerSignature("FINT_F", tcFloat, ints, 2), 0);
+    EXPECT_EQ(functions.registerSignature("FINT_F", TcInteger, other, 2), 0);
+    EXPECT_EQ(functions.registerSignature("FINT_F", TcInteger, ints, 1), 0);
+    EXPECT_EQ(functions.registerSignature("FINT_F", TcFloat, ints, 2), 0);
     g_diagOut.SetRedirect(nullptr);
     EXPECT_EQ(ContentOf(diag),
               "The parameter in FINT_F is different from before\n"

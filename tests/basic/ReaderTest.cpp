@@ -35,14 +35,14 @@ std::vector<Token> TokensOf(std::string_view source) {
     do {
         reader.Next();
         tokens.push_back(Token{reader.Kind(), reader.Value(), std::string(reader.Text(), reader.TextLength())});
-    } while (reader.Kind() != tkEnd && tokens.size() < 100);
+    } while (reader.Kind() != TkEnd && tokens.size() < 100);
     return tokens;
 }
 
-const Token kEnd{tkEnd, -1, "--EOF--"};
-const Token kNewline{tkNewline, 0, "\n"};
+const Token kEnd{TkEnd, -1, "--EOF--"};
+const Token kNewline{TkNewline, 0, "\n"};
 
-Token Chr(char c) { return Token{tkChar, static_cast<unsigned char>(c), std::string(1, c)}; }
+Token Chr(char c) { return Token{TkChar, static_cast<unsigned char>(c), std::string(1, c)}; }
 
 struct ReaderCase {
     const char* source;
@@ -51,25 +51,25 @@ struct ReaderCase {
 
 TEST(BasicReader, TokenSequences) {
     const ReaderCase cases[] = {
-        {"a$", {{tkIdentifier, 0, "A"}, Chr('$'), kEnd}},
-        {"if If1 wEnD", {{tkKeyword, kwIf, "IF"}, {tkIdentifier, 0, "IF1"}, {tkKeyword, kwWend, "WEND"}, kEnd}},
-        {"_x9 REM", {{tkIdentifier, 0, "_X9"}, {tkIdentifier, 0, "REM"}, kEnd}},
-        {"&hff", {{tkInteger, 255, "ff"}, kEnd}},
-        {"&x", {{tkBadHex, 0, ""}, {tkIdentifier, 0, "X"}, kEnd}},
-        {"&H0x1F &H", {{tkInteger, 31, "0x1F"}, {tkInteger, 0, ""}, kEnd}},
-        {"1.2.3", {{tkReal, std::bit_cast<std::int32_t>(1.2f), "1.2"}, Chr('.'), {tkInteger, 3, "3"}, kEnd}},
-        {"12AB 1E3 1.5E3", {{tkInteger, 12, "12AB"}, {tkInteger, 1, "1E3"}, {tkReal, std::bit_cast<std::int32_t>(1500.0f), "1.5E3"}, kEnd}},
-        {".5", {Chr('.'), {tkInteger, 5, "5"}, kEnd}},
-        {"-3", {Chr('-'), {tkInteger, 3, "3"}, kEnd}},
-        {"\"ab c\"x", {{tkString, 0, "ab c"}, {tkIdentifier, 0, "X"}, kEnd}},
-        {"\"open\nA", {{tkString, 0, "open"}, kNewline, {tkIdentifier, 0, "A"}, kEnd}},
-        {"x = 1 ' note\n", {{tkIdentifier, 0, "X"}, Chr('='), {tkInteger, 1, "1"}, kNewline, kEnd}},
+        {"a$", {{TkIdentifier, 0, "A"}, Chr('$'), kEnd}},
+        {"if If1 wEnD", {{TkKeyword, KwIf, "IF"}, {TkIdentifier, 0, "IF1"}, {TkKeyword, KwWend, "WEND"}, kEnd}},
+        {"_x9 REM", {{TkIdentifier, 0, "_X9"}, {TkIdentifier, 0, "REM"}, kEnd}},
+        {"&hff", {{TkInteger, 255, "ff"}, kEnd}},
+        {"&x", {{TkBadHex, 0, ""}, {TkIdentifier, 0, "X"}, kEnd}},
+        {"&H0x1F &H", {{TkInteger, 31, "0x1F"}, {TkInteger, 0, ""}, kEnd}},
+        {"1.2.3", {{TkReal, std::bit_cast<std::int32_t>(1.2f), "1.2"}, Chr('.'), {TkInteger, 3, "3"}, kEnd}},
+        {"12AB 1E3 1.5E3", {{TkInteger, 12, "12AB"}, {TkInteger, 1, "1E3"}, {TkReal, std::bit_cast<std::int32_t>(1500.0f), "1.5E3"}, kEnd}},
+        {".5", {Chr('.'), {TkInteger, 5, "5"}, kEnd}},
+        {"-3", {Chr('-'), {TkInteger, 3, "3"}, kEnd}},
+        {"\"ab c\"x", {{TkString, 0, "ab c"}, {TkIdentifier, 0, "X"}, kEnd}},
+        {"\"open\nA", {{TkString, 0, "open"}, kNewline, {TkIdentifier, 0, "A"}, kEnd}},
+        {"x = 1 ' note\n", {{TkIdentifier, 0, "X"}, Chr('='), {TkInteger, 1, "1"}, kNewline, kEnd}},
         {"'only a comment", {kEnd}},
         {"< =", {Chr('<'), Chr('='), kEnd}},
-        {" \tA\t", {{tkIdentifier, 0, "A"}, kEnd}},
-        {"\xC8", {{tkChar, 200, "\xC8"}, kEnd}},
-        {"\xFF" "A", {{tkChar, 255, "\xFF"}, {tkIdentifier, 0, "A"}, kEnd}},
-        {"\"\xE4\xBD\xA0\"", {{tkString, 0, "\xE4\xBD\xA0"}, kEnd}},
+        {" \tA\t", {{TkIdentifier, 0, "A"}, kEnd}},
+        {"\xC8", {{TkChar, 200, "\xC8"}, kEnd}},
+        {"\xFF" "A", {{TkChar, 255, "\xFF"}, {TkIdentifier, 0, "A"}, kEnd}},
+        {"\"\xE4\xBD\xA0\"", {{TkString, 0, "\xE4\xBD\xA0"}, kEnd}},
     };
     for (const ReaderCase& c : cases) EXPECT_EQ(TokensOf(c.source), c.tokens) << "source: " << c.source;
 }
@@ -77,7 +77,7 @@ TEST(BasicReader, TokenSequences) {
 TEST(BasicReader, NulInsideTheSourceIsABlank) {
     const char source[] = {'A', '\0', 'B'};
     EXPECT_EQ(TokensOf(std::string_view(source, 3)),
-              (std::vector<Token>{{tkIdentifier, 0, "A"}, {tkIdentifier, 0, "B"}, kEnd}));
+              (std::vector<Token>{{TkIdentifier, 0, "A"}, {TkIdentifier, 0, "B"}, kEnd}));
 }
 
 TEST(BasicReader, EveryLineEndCharacterCountsAndEndRepeats) {
@@ -91,9 +91,9 @@ TEST(BasicReader, EveryLineEndCharacterCountsAndEndRepeats) {
     while (reader.Next() == 1) lines.push_back(reader.LineNumber());
     // A, CR, B, LF, C, CR, LF: a CR LF pair in a memory stream is two line ends.
     EXPECT_EQ(lines, (std::vector<std::int32_t>{1, 2, 2, 3, 3, 4, 5}));
-    EXPECT_EQ(reader.Kind(), tkEnd);
+    EXPECT_EQ(reader.Kind(), TkEnd);
     EXPECT_EQ(reader.Next(), 0);
-    EXPECT_EQ(reader.Kind(), tkEnd);
+    EXPECT_EQ(reader.Kind(), TkEnd);
     EXPECT_STREQ(reader.Text(), "--EOF--");
 }
 
@@ -128,7 +128,7 @@ TEST(BasicReader, OutOfRangeIntegersWrapToThirtyTwoBits) {
     };
     for (const auto& c : cases) {
         std::vector<Token> tokens = TokensOf(c.source);
-        ASSERT_EQ(tokens[0].kind, tkInteger) << c.source;
+        ASSERT_EQ(tokens[0].kind, TkInteger) << c.source;
         EXPECT_EQ(tokens[0].value, c.value) << c.source;
     }
 }
@@ -138,8 +138,8 @@ TEST(BasicReader, AHugeTokenBecomesBadHexAndReadingGoesOn) {
     std::string source = "\"" + std::string(BasicReader::kMaxTokenLength + 10, 'x') + "\" A";
     std::vector<Token> tokens = TokensOf(source);
     ASSERT_EQ(tokens.size(), 3u);
-    EXPECT_EQ(tokens[0], (Token{tkBadHex, 0, ""}));
-    EXPECT_EQ(tokens[1], (Token{tkIdentifier, 0, "A"}));
+    EXPECT_EQ(tokens[0], (Token{TkBadHex, 0, ""}));
+    EXPECT_EQ(tokens[1], (Token{TkIdentifier, 0, "A"}));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void BasicHighlighter::highlightBlock(const QString& text) {
         case SourceTokenKind::Comment: setFormat(start, length, m_comment); break;
         default: break;
         }
-        if (token.kind == SourceTokenKind::Keyword && token.keyword == kwVasm) vasmStep = 1;
+        if (token.kind == SourceTokenKind::Keyword && token.keyword == KwVasm) vasmStep = 1;
         else if (vasmStep == 1 && token.kind == SourceTokenKind::Symbol && token.character == '(') vasmStep = 2;
         else vasmStep = 0;
     }
