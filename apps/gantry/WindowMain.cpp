@@ -1,7 +1,10 @@
-#include "WindowMain.h"
+// The window module: the runner's Qt window glue behind the two entry points of WindowModule.h. It carries no copy
+// of the runner's logic; its references to the runner bind to the code in gantry, which exports its symbols.
+#include "WindowModule.h"
 
 #include <cerrno>
-#include <cstdlib>
+#include <string>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -14,16 +17,8 @@
 
 namespace {
 
-bool Named(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0';
-}
-
-}  // namespace
-
-bool WindowAvailable() {
-    if (!Named("QT_QPA_PLATFORM") && !Named("DISPLAY") && !Named("WAYLAND_DISPLAY"))
-        return false;
+// A toolkit that cannot reach its display ends the process that tried, so the probe runs in a child process.
+bool WindowSystemAnswers() {
     const pid_t child = fork();
     if (child < 0)
         return false;
@@ -46,7 +41,14 @@ bool WindowAvailable() {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-int RunInWindow(const char* programName, const std::string& commandLine) {
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int gantry_window_available() {
+    return WindowSystemAnswers() ? 1 : 0;
+}
+
+extern "C" __attribute__((visibility("default"))) int gantry_run_in_window(const char* programName,
+                                                                          const char* commandLine) {
     // The toolkit sees no arguments of ours: the whole argument text is the program's path.
     int argc = 1;
     std::string name = programName;
@@ -56,3 +58,7 @@ int RunInWindow(const char* programName, const std::string& commandLine) {
     session.Window().show();
     return RunnerEntry(session.Machine(), session, commandLine);
 }
+
+// The entry points have exactly the types gantry looks them up with.
+static_assert(std::is_same_v<decltype(gantry_window_available), GantryWindowAvailable>);
+static_assert(std::is_same_v<decltype(gantry_run_in_window), GantryRunInWindow>);

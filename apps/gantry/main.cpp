@@ -15,13 +15,7 @@
 #include "runner/StdioConsole.h"
 #include "runner/TerminalMachine.h"
 #include "util/GlobalStreams.h"
-
-#ifdef KESTREL_WITH_WINDOW
-#include "WindowMain.h"
-#else
-static bool WindowAvailable() { return false; }
-static int RunInWindow(const char*, const std::string&) { return 1; }
-#endif
+#include "WindowLoader.h"
 
 namespace {
 
@@ -47,6 +41,12 @@ std::string JoinArguments(int first, int argc, char** argv) {
         text += argv[i];
     }
     return text;
+}
+
+// A window can be shown when a display is named, the window module loads and the window system answers. The module
+// (and with it the toolkit) is loaded only here, so the console, --help and --version start without it.
+bool WindowAvailable(WindowModule& window) {
+    return DisplayNamed() && LoadWindowModule(window) && window.available() != 0;
 }
 
 // The console host: stdout for the program, stderr for diagnostics, stdin for line input.
@@ -82,7 +82,10 @@ int main(int argc, char** argv) {
             std::puts("gantry (Kestrel) " KESTREL_VERSION);
             return 0;
         }
-        if (!std::strcmp(option, "--has-window")) return WindowAvailable() ? 0 : 1;
+        if (!std::strcmp(option, "--has-window")) {
+            WindowModule window;
+            return WindowAvailable(window) ? 0 : 1;
+        }
         if (!std::strcmp(option, "--console")) first = 2;
     }
     // Someone at a terminal who gave no program wants to know how to give one; without a terminal (started by
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Without a window the console serves. An exit status of -2 reads as 254.
-    if (first == 1 && WindowAvailable()) return RunInWindow(argv[0], commandLine);
+    WindowModule window;
+    if (first == 1 && WindowAvailable(window)) return window.run(argv[0], commandLine.c_str());
     return RunOnConsole(commandLine);
 }

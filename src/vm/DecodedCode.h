@@ -15,52 +15,78 @@
 #include <memory>
 #include <vector>
 
-// The handlers of the fast engine. Register operands (R) never name rp or rs: instructions that
-// write those two go through the plain interpreter, which keeps the jump and stack-floor rules.
-enum class FastOp : uint8_t {
-    Undecoded,  // not decoded yet (or dropped by a store into code)
-    Plain,      // anything else: one step of the plain interpreter
-    Noop, Exit,
-    // LD of 4 bytes: R <- R, R <- immediate, R <- [address], R <- [R], [R] <- R, [address] <- R
-    LdRR, LdRI, LdRM, LdRInd, LdIndR, LdMR,
-    PushR, PushI, PushM, PushInd,
-    PopR,
-    Jmp, Jpc, Call, Ret,
-    CmpIntRR, CmpIntRI, CmpDwordRR, CmpDwordRI, CmpFloatRR,
-    AddRR, AddRI, SubRR, SubRI, MulRR, MulRI, DivRR, DivRI, ModRR, ModRI,  // CAL int
-    FAddRR, FSubRR, FMulRR, FDivRR,                                        // CAL float
-    // Fused runs of the compiler's idioms.
-    PushPop,          // PUSH x / POP r
-    PushPushPopPop,   // PUSH x / PUSH y / POP r / POP s
-    CmpJpc,           // CMP int|dword|float a,b / JPC c target
-    LdRIStoreInd,     // LD r,immediate / LD [r],s
-    Count
-};
+// The handlers of the fast engine, in one list from which the enum below and the engine's table of
+// handler addresses are made, so the two cannot disagree. Register operands (R) never name rp or rs:
+// instructions that write those two go through the plain interpreter, which keeps the jump and
+// stack-floor rules.
+//   Undecoded      not decoded yet (or dropped by a store into code)
+//   Plain          anything else: one step of the plain interpreter
+//   Ld..           LD of 4 bytes: R <- R, R <- immediate, R <- [address], R <- [R], [R] <- R, [address] <- R
+//   Add.. Mod..    CAL int; FAdd.. FDiv..: CAL float
+// Fused runs of the compiler's idioms:
+//   PushPop          PUSH x / POP r
+//   PushPushPopPop   PUSH x / PUSH y / POP r / POP s
+//   CmpJpc           CMP int|dword|float a,b / JPC c target
+//   LdRIStoreInd     LD r,immediate / LD [r],s
+//   PushPush         PUSH x / PUSH y
+//   PushPopPop       PUSH y / POP r1 / POP r0
+//   BinOp            PUSH x / PUSH y / POP r1 / POP r0 / CAL T op r0,r1
+//   PopBinOp         PUSH y / POP r1 / POP r0 / CAL T op r0,r1: the left operand was on the stack
+//   BinOpStore       BinOp, then PUSH r0 / POP r3 / LD r0,address / LD [r0],r3: the result into a variable
+//   PopBinOpStore    PopBinOp, then the same store
+//   PushStore        PUSH x / POP r3 / LD r0,address / LD [r0],s: an expression's value into a variable
+//   TestAsBranch     a compare turned into 0 or 1 on the stack, popped, tested against 0 and branched on
+//   PairTestAsBranch PUSH x / PUSH y / POP r1 / POP r0, then TestAsBranch comparing r0 with r1
+//   IndexAddress     an index clamped to an array's bounds, times 4, plus the array's address
+//   InR              IN r,service
+#define KESTREL_FAST_OPS(X)                                                                             \
+    X(Undecoded) X(Plain) X(Noop) X(Exit)                                                                \
+    X(LdRR) X(LdRI) X(LdRM) X(LdRInd) X(LdIndR) X(LdMR)                                                  \
+    X(PushR) X(PushI) X(PushM) X(PushInd) X(PopR)                                                        \
+    X(Jmp) X(Jpc) X(Call) X(Ret)                                                                         \
+    X(CmpIntRR) X(CmpIntRI) X(CmpDwordRR) X(CmpDwordRI) X(CmpFloatRR)                                    \
+    X(AddRR) X(AddRI) X(SubRR) X(SubRI) X(MulRR) X(MulRI) X(DivRR) X(DivRI) X(ModRR) X(ModRI)            \
+    X(FAddRR) X(FSubRR) X(FMulRR) X(FDivRR)                                                              \
+    X(PushPop) X(PushPushPopPop) X(CmpJpc) X(LdRIStoreInd) X(PushPush) X(PushPopPop)                     \
+    X(BinOp) X(PopBinOp) X(BinOpStore) X(PopBinOpStore) X(PushStore) X(TestAsBranch) X(PairTestAsBranch) \
+    X(IndexAddress) X(InR)
+
+#define KESTREL_FAST_OP_ENUM(name) name,
+enum class FastOp : uint8_t { KESTREL_FAST_OPS(KESTREL_FAST_OP_ENUM) Count };
+#undef KESTREL_FAST_OP_ENUM
 
 // How a fused handler reads a 4-byte source operand.
 enum class Source : uint8_t { Reg, Imm, Mem, Ind };
 
-// 16 bytes, so that finding one is a shift and an add.
+// 32 bytes, so that finding one is a shift and an add.
 struct DecodedOp {
     FastOp op = FastOp::Undecoded;
     uint8_t length = 0;  // bytes from this address to the instruction after the run
     uint8_t steps = 0;   // instructions the run holds
     uint8_t cond = 0;    // JPC condition; for the fused pushes the two Sources (low and high nibble)
-    uint8_t ra = 0, rb = 0, rc = 0, rd = 0;  // register indexes; CmpJpc keeps its compare's FastOp in rc
+    uint8_t ra = 0, rb = 0, rc = 0, rd = 0;  // register indexes; CmpJpc keeps its compare's FastOp in rc,
+                                             // BinOp and PopBinOp their CAL's FastOp in ra
     uint32_t a = 0, b = 0;  // immediates, addresses or jump targets (CmpJpc: the target in b)
+    // The longer runs: the store after a BinOp (the pushed register in re, the popped one in rf, the
+    // address register in rg, the address in c, the stored register in rh); PairTestAsBranch's two
+    // conditions (cond2), popped register (re) and target (c).
+    uint8_t re = 0, rf = 0, rg = 0, rh = 0;
+    uint8_t cond2 = 0;
+    uint32_t c = 0;
+    uint8_t spare[4] = {};
 
     Source FirstSource() const { return Source(cond & 0xF); }
     Source SecondSource() const { return Source(cond >> 4); }
 };
-static_assert(sizeof(DecodedOp) == 16);
+static_assert(sizeof(DecodedOp) == 32);
 
 class DecodedCode {
 public:
     static constexpr unsigned kPageBits = 8;
     static constexpr uint32_t kPageSize = uint32_t(1) << kPageBits;
-    // The most bytes one DecodedOp covers (four 5-byte or two 10-byte instructions): a store drops
-    // the ops that start fewer than this many bytes before it.
-    static constexpr uint32_t kMaxSpan = 20;
+    // The most bytes one DecodedOp covers (PairTestAsBranch's twelve instructions take 72): a store
+    // drops the ops that start fewer than this many bytes before it.
+    static constexpr uint32_t kMaxSpan = 72;
 
     // Empties the cache for a memory of `size` bytes.
     void Clear(uint32_t size);

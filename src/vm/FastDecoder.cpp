@@ -142,6 +142,16 @@ DecodedOp DecodeJump(const uint8_t* code, uint32_t size) {
     return op;
 }
 
+// IN r,service with a constant service number: the service itself is the machine's InputHook.
+DecodedOp DecodeIn(const uint8_t* code) {
+    if (firstMode(code[1]) != ModeRegister || !Writable(code[2] & 7) || secondMode(code[1]) != ModeImmediate)
+        return Plain();
+    DecodedOp op = Make(FastOp::InR, 10);
+    op.ra = code[2] & 7;
+    op.a = readU32(code + 6);
+    return op;
+}
+
 DecodedOp DecodeOne(const uint8_t* code, uint32_t size) {
     switch (opClass(code[0])) {
     case ClassNoop: return Make(FastOp::Noop, 1);
@@ -153,53 +163,193 @@ DecodedOp DecodeOne(const uint8_t* code, uint32_t size) {
     case ClassCmp: return DecodeCmp(code);
     case ClassCal: return DecodeCal(code);
     case ClassExit: return Make(FastOp::Exit, 1);
-    default: return Plain();  // IN, OUT, classes C-E
+    case ClassIn: return DecodeIn(code);
+    default: return Plain();  // OUT, classes C-E
     }
 }
 
 bool IsPush(FastOp op) { return op >= FastOp::PushR && op <= FastOp::PushInd; }
 bool IsCmp(FastOp op) { return op >= FastOp::CmpIntRR && op <= FastOp::CmpFloatRR; }
+bool IsArithmeticRR(FastOp op) {
+    switch (op) {
+    case FastOp::AddRR: case FastOp::SubRR: case FastOp::MulRR: case FastOp::DivRR: case FastOp::ModRR:
+    case FastOp::FAddRR: case FastOp::FSubRR: case FastOp::FMulRR: case FastOp::FDivRR: return true;
+    default: return false;
+    }
+}
+
+// The instructions after the one at `address`, decoded one by one (never fused) for the idiom matchers.
+class Following {
+public:
+    Following(const uint8_t* memory, uint32_t size, uint32_t address) : m_memory(memory), m_size(size), m_address(address) {}
+    // The instruction `offset` bytes on; Plain when its bytes would reach past the end of memory.
+    DecodedOp At(uint32_t offset) const {
+        const uint64_t at = uint64_t(m_address) + offset;
+        return at + kMaxInstructionLength <= m_size ? DecodeOne(m_memory + at, m_size) : Plain();
+    }
+    uint32_t Address(uint32_t offset) const { return m_address + offset; }
+    // The same view from `offset` bytes on.
+    Following After(uint32_t offset) const { return Following(m_memory, m_size, m_address + offset); }
+
+private:
+    const uint8_t* m_memory;
+    uint32_t m_size;
+    uint32_t m_address;
+};
+
+DecodedOp Fused(DecodedOp op, FastOp kind, unsigned length, unsigned steps) {
+    op.op = kind;
+    op.length = uint8_t(length);
+    op.steps = uint8_t(steps);
+    return op;
+}
+
+// After a binary operation whose result is in `result`, the compiler stores it into a variable:
+//       PUSH result / POP r / LD s,address / LD [s],t
+// True, with the store's registers and address in `op`, when the bytes `offset` on hold that store.
+bool FuseStoreTail(DecodedOp& op, unsigned result, const Following& next, uint32_t offset) {
+    const DecodedOp push = next.At(offset), pop = next.At(offset + 5);
+    const DecodedOp address = next.At(offset + 10), store = next.At(offset + 20);
+    const bool shape = push.op == FastOp::PushR && push.a == result && pop.op == FastOp::PopR &&
+                       address.op == FastOp::LdRI && store.op == FastOp::LdIndR && store.ra == address.ra;
+    if (!shape) return false;
+    op.rf = pop.ra;
+    op.rg = address.ra;
+    op.c = address.a;
+    op.rh = store.rb;
+    op.length = uint8_t(op.length + 30);
+    op.steps = uint8_t(op.steps + 4);
+    return true;
+}
+
+// PUSH x / POP r, and after it either POP s / CAL T op s,r (PopBinOp) or LD s,address / LD [s],t
+// (PushStore); else the plain pair.
+DecodedOp FusePushPop(DecodedOp push, const DecodedOp& pop, const Following& next) {
+    DecodedOp op = Fused(push, FastOp::PushPop, 10, 2);
+    op.rc = pop.ra;
+    const DecodedOp third = next.At(10);
+    if (third.op == FastOp::PopR && third.ra != pop.ra) {
+        op = Fused(op, FastOp::PushPopPop, 15, 3);
+        op.rd = third.ra;
+        const DecodedOp cal = next.At(15);
+        if (!IsArithmeticRR(cal.op) || cal.ra != third.ra || cal.rb != pop.ra) return op;
+        op = Fused(op, FastOp::PopBinOp, 25, 4);
+        op.ra = uint8_t(cal.op);
+        if (FuseStoreTail(op, op.rd, next, 25)) op.op = FastOp::PopBinOpStore;
+        return op;
+    }
+    if (third.op == FastOp::LdRI) {
+        const DecodedOp store = next.At(20);
+        if (store.op != FastOp::LdIndR || store.ra != third.ra) return op;
+        op = Fused(op, FastOp::PushStore, 30, 4);
+        op.rd = third.ra;
+        op.b = third.a;
+        op.rb = store.rb;
+        return op;
+    }
+    return op;
+}
+
+DecodedOp FuseTestAsBranch(DecodedOp compare, const DecodedOp& jpc, const Following& next);
+
+bool IsRegisterCompare(FastOp op) {
+    return op == FastOp::CmpIntRR || op == FastOp::CmpDwordRR || op == FastOp::CmpFloatRR;
+}
+
+// PUSH x / PUSH y / POP r / POP s (in `pair`), then CMP s,r turned into 0 or 1 and branched on: the
+// head of most WHILE loops and IFs.
+DecodedOp FusePairTest(DecodedOp pair, const DecodedOp& compare, const Following& next) {
+    if (compare.ra != pair.rd || compare.rb != pair.rc) return pair;
+    const Following rest = next.After(20);
+    const DecodedOp test = FuseTestAsBranch(compare, rest.At(10), rest);
+    if (test.op != FastOp::TestAsBranch) return pair;
+    DecodedOp op = Fused(pair, FastOp::PairTestAsBranch, 20 + test.length, 4 + test.steps);
+    op.ra = test.rc;  // the compare to make
+    op.cond2 = test.cond;
+    op.re = test.rd;
+    op.c = test.b;
+    return op;
+}
+
+// PUSH x / PUSH y; with POP r / POP s after them; and CAL T op s,r after those when there is one.
+DecodedOp FusePushPush(DecodedOp first, const DecodedOp& second, const Following& next) {
+    DecodedOp op = Fused(first, FastOp::PushPush, 10, 2);
+    op.cond = uint8_t(first.cond | (second.cond << 4));
+    op.b = second.a;
+    const DecodedOp third = next.At(10), fourth = next.At(15);
+    if (third.op != FastOp::PopR || fourth.op != FastOp::PopR) return op;
+    op = Fused(op, FastOp::PushPushPopPop, 20, 4);
+    op.rc = third.ra;
+    op.rd = fourth.ra;
+    if (third.ra == fourth.ra) return op;
+    const DecodedOp cal = next.At(20);
+    if (IsRegisterCompare(cal.op)) return FusePairTest(op, cal, next);
+    if (!IsArithmeticRR(cal.op) || cal.ra != fourth.ra || cal.rb != third.ra) return op;
+    op = Fused(op, FastOp::BinOp, 30, 5);
+    op.ra = uint8_t(cal.op);
+    if (FuseStoreTail(op, op.rd, next, 30)) op.op = FastOp::BinOpStore;
+    return op;
+}
+
+// How the compiler turns a comparison into a value and tests it:
+//       CMP a,b / JPC c L1 / PUSH 1 / JMP L2 / L1: PUSH 0 / L2: POP r / CMP int r,0 / JPC d target
+// One op covers all eight; the two compares' conditions sit in cond's low and high nibble.
+DecodedOp FuseTestAsBranch(DecodedOp compare, const DecodedOp& jpc, const Following& next) {
+    const DecodedOp one = next.At(16), jmp = next.At(21), zero = next.At(26), pop = next.At(31);
+    const DecodedOp test = next.At(36), branch = next.At(46);
+    const bool shape = jpc.a == next.Address(26) && one.op == FastOp::PushI && one.a == 1 && jmp.op == FastOp::Jmp &&
+                       jmp.a == next.Address(31) && zero.op == FastOp::PushI && zero.a == 0 && pop.op == FastOp::PopR &&
+                       test.op == FastOp::CmpIntRI && test.ra == pop.ra && test.a == 0 && branch.op == FastOp::Jpc;
+    if (!shape) return compare;
+    DecodedOp op = Fused(compare, FastOp::TestAsBranch, 52, 7);
+    op.rc = uint8_t(compare.op);
+    op.rd = pop.ra;
+    op.cond = uint8_t(jpc.cond | (branch.cond << 4));
+    op.b = branch.a;
+    return op;
+}
+
+// How the compiler finds an array element: the index in r is clamped to the last element, scaled and
+// added to the array's address in s:
+//       CMP dword r,N / JPC B L / LD int r,N-1 / L: LD int s,array / CAL int MUL r,4 / CAL int ADD s,r
+DecodedOp FuseIndexAddress(const DecodedOp& compare, const DecodedOp& jpc, const Following& next) {
+    const DecodedOp clamp = next.At(16), base = next.At(26), scale = next.At(36), add = next.At(46);
+    const unsigned r = compare.ra, s = base.ra;
+    const bool shape = compare.op == FastOp::CmpDwordRI && jpc.cond == kFlagBelow && jpc.a == next.Address(26) &&
+                       clamp.op == FastOp::LdRI && clamp.ra == r && clamp.a == compare.a - 1 && compare.a != 0 &&
+                       base.op == FastOp::LdRI && s != r && scale.op == FastOp::MulRI && scale.ra == r && scale.a == 4 &&
+                       add.op == FastOp::AddRR && add.ra == s && add.rb == r && Writable(r);
+    if (!shape) return compare;
+    DecodedOp op = Fused(compare, FastOp::IndexAddress, 56, 6);
+    op.rb = uint8_t(s);
+    op.b = base.a;
+    return op;
+}
 
 // Joins `first` with the instructions after it when they form one of the compiler's idioms.
-DecodedOp Fuse(DecodedOp first, const uint8_t* memory, uint32_t size, uint32_t address) {
-    auto next = [&](uint32_t offset) {
-        const uint64_t at = uint64_t(address) + offset;
-        return at + kMaxInstructionLength <= size ? DecodeOne(memory + at, size) : Plain();
-    };
+DecodedOp Fuse(DecodedOp first, const Following& next) {
     if (IsPush(first.op)) {
-        const DecodedOp second = next(5);
-        if (second.op == FastOp::PopR) {
-            first.op = FastOp::PushPop;
-            first.rc = second.ra;
-            first.length = 10;
-            first.steps = 2;
-        } else if (IsPush(second.op)) {
-            const DecodedOp third = next(10), fourth = next(15);
-            if (third.op != FastOp::PopR || fourth.op != FastOp::PopR) return first;
-            first.op = FastOp::PushPushPopPop;
-            first.cond = uint8_t(first.cond | (second.cond << 4));
-            first.b = second.a;
-            first.rc = third.ra;
-            first.rd = fourth.ra;
-            first.length = 20;
-            first.steps = 4;
-        }
+        const DecodedOp second = next.At(5);
+        if (second.op == FastOp::PopR) return FusePushPop(first, second, next);
+        if (IsPush(second.op)) return FusePushPush(first, second, next);
     } else if (IsCmp(first.op)) {
-        const DecodedOp second = next(10);
+        const DecodedOp second = next.At(10);
         if (second.op != FastOp::Jpc) return first;
-        first.rc = uint8_t(first.op);  // the compare to make
-        first.op = FastOp::CmpJpc;
-        first.cond = second.cond;
-        first.b = second.a;
-        first.length = 16;
-        first.steps = 2;
+        const DecodedOp idiom = FuseTestAsBranch(first, second, next);
+        if (idiom.op != first.op) return idiom;
+        const DecodedOp index = FuseIndexAddress(first, second, next);
+        if (index.op != first.op) return index;
+        DecodedOp op = Fused(first, FastOp::CmpJpc, 16, 2);
+        op.rc = uint8_t(first.op);  // the compare to make
+        op.cond = second.cond;
+        op.b = second.a;
+        return op;
     } else if (first.op == FastOp::LdRI) {
-        const DecodedOp second = next(10);
+        const DecodedOp second = next.At(10);
         if (second.op != FastOp::LdIndR || second.ra != first.ra) return first;
-        first.op = FastOp::LdRIStoreInd;
-        first.rb = second.rb;
-        first.length = 20;
-        first.steps = 2;
+        DecodedOp op = Fused(first, FastOp::LdRIStoreInd, 20, 2);
+        op.rb = second.rb;
+        return op;
     }
     return first;
 }
@@ -208,5 +358,5 @@ DecodedOp Fuse(DecodedOp first, const uint8_t* memory, uint32_t size, uint32_t a
 
 DecodedOp DecodeFast(const uint8_t* memory, uint32_t size, uint32_t address) {
     if (uint64_t(address) + kMaxInstructionLength > size) return Plain();
-    return Fuse(DecodeOne(memory + address, size), memory, size, address);
+    return Fuse(DecodeOne(memory + address, size), Following(memory, size, address));
 }

@@ -15,25 +15,34 @@
 #include <limits>
 
 #include "vm/FastDecoder.h"
+#include "vm/FloatArithmetic.h"
 #include "vm/VirtualMachine.h"
 
 using namespace isa;
 
+// The engine's helpers are small and used in many handlers; the one big function that holds the
+// handlers is past what compilers inline on their own, so they are asked to.
+#if defined(__GNUC__) || defined(__clang__)
+#define KESTREL_INLINE __attribute__((always_inline))
+#else
+#define KESTREL_INLINE
+#endif
+
 namespace {
 
 template <typename T>
-uint32_t Compare(T a, T b) {
+KESTREL_INLINE inline uint32_t Compare(T a, T b) {
     return a == b ? kFlagEqual : (a < b ? kFlagBelow : kFlagAbove);
 }
 
-uint32_t CompareFloats(uint32_t a, uint32_t b) {
+KESTREL_INLINE inline uint32_t CompareFloats(uint32_t a, uint32_t b) {
     const float x = bitsFloat(a), y = bitsFloat(b);
     if (std::isnan(x) || std::isnan(y)) return kFlagEqual | kFlagBelow;
     return Compare(x, y);
 }
 
 // The flags of CMP for the fast compare forms.
-uint32_t CompareAs(FastOp kind, uint32_t a, uint32_t b) {
+KESTREL_INLINE inline uint32_t CompareAs(FastOp kind, uint32_t a, uint32_t b) {
     switch (kind) {
     case FastOp::CmpIntRR: case FastOp::CmpIntRI: return Compare(int32_t(a), int32_t(b));
     case FastOp::CmpDwordRR: case FastOp::CmpDwordRI: return Compare(a, b);
@@ -41,11 +50,48 @@ uint32_t CompareAs(FastOp kind, uint32_t a, uint32_t b) {
     }
 }
 
-bool IsImmediateCompare(FastOp kind) { return kind == FastOp::CmpIntRI || kind == FastOp::CmpDwordRI; }
+KESTREL_INLINE inline bool IsImmediateCompare(FastOp kind) { return kind == FastOp::CmpIntRI || kind == FastOp::CmpDwordRI; }
 
 // int DIV and MOD that the fast path may do itself: no zero divisor, no overflowing quotient.
-bool SafeDivision(uint32_t x, uint32_t y) {
+KESTREL_INLINE inline bool SafeDivision(uint32_t x, uint32_t y) {
     return y != 0 && !(int32_t(x) == std::numeric_limits<int32_t>::min() && int32_t(y) == -1);
+}
+
+// CAL T op x,y between registers as the fused handlers make it: false, with x untouched, when the
+// plain interpreter must make it (a divisor of 0, an overflowing quotient, a float divisor of 0 or NaN).
+KESTREL_INLINE inline bool Arithmetic(FastOp kind, uint32_t& x, uint32_t y) {
+    switch (kind) {
+    case FastOp::AddRR: x += y; return true;
+    case FastOp::SubRR: x -= y; return true;
+    case FastOp::MulRR: x *= y; return true;
+    case FastOp::DivRR:
+    case FastOp::ModRR:
+        if (!SafeDivision(x, y)) return false;
+        x = uint32_t(kind == FastOp::DivRR ? int32_t(x) / int32_t(y) : int32_t(x) % int32_t(y));
+        return true;
+    case FastOp::FAddRR: x = FloatArithmetic(OpAdd, x, y); return true;
+    case FastOp::FSubRR: x = FloatArithmetic(OpSub, x, y); return true;
+    case FastOp::FMulRR: x = FloatArithmetic(OpMul, x, y); return true;
+    case FastOp::FDivRR: {
+        const float divisor = bitsFloat(y);
+        if (divisor == 0.0f || std::isnan(divisor)) return false;
+        x = FloatArithmetic(OpDiv, x, y);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// Copies the registers one by one. Handlers write them one by one; a copy in wider pieces (as memcpy
+// makes it) would have to wait for those writes to reach the cache before it could read them, which
+// costs more than the rest of a service call.
+KESTREL_INLINE inline void CopyRegisters(uint32_t* to, const uint32_t* from) {
+    for (unsigned i = 0; i < kRegisterCount; ++i) {
+        to[i] = from[i];
+#if defined(__GNUC__) || defined(__clang__)
+        asm volatile("" ::: "memory");  // keeps the compiler from joining the copies
+#endif
+    }
 }
 
 }  // namespace
@@ -85,17 +131,17 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     DecodedOp* const* pages = nullptr;  // set once the cache exists
 
     auto loadState = [&] {
-        std::memcpy(r, m_registers, sizeof r);
+        CopyRegisters(r, m_registers);
         pc = r[RP];
         floor = m_ownStack ? 0 : m_stackFloor;
     };
     auto saveState = [&] {
         r[RP] = pc;
-        std::memcpy(m_registers, r, sizeof r);
+        CopyRegisters(m_registers, r);
     };
-    auto read = [&](uint32_t address) { return address <= lastWord ? readU32(memory + address) : ReadMemory(address, 4); };
+    auto read = [&](uint32_t address) KESTREL_INLINE { return address <= lastWord ? readU32(memory + address) : ReadMemory(address, 4); };
     // Stores 4 bytes; true when they fell on decoded code (the ops there are dropped).
-    auto store = [&](uint32_t address, uint32_t value) {
+    auto store = [&](uint32_t address, uint32_t value) KESTREL_INLINE {
         if (address > lastWord) {
             WriteMemory(address, value, 4);
             return true;
@@ -105,7 +151,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         m_decoded.Invalidate(address, 4);
         return true;
     };
-    auto fetch = [&](Source source, uint32_t value) {
+    auto fetch = [&](Source source, uint32_t value) KESTREL_INLINE {
         switch (source) {
         case Source::Reg: return r[value];
         case Source::Imm: return value;
@@ -114,20 +160,76 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         }
     };
     // A push may store at rs when it is inside memory and not below the floor.
-    auto pushable = [&](uint32_t rs) { return rs >= floor && rs <= lastWord; };
+    auto pushable = [&](uint32_t rs) KESTREL_INLINE { return rs >= floor && rs <= lastWord; };
+    auto pairPushable = [&]() KESTREL_INLINE {
+        const uint32_t rs = r[RS];
+        return rs >= 4 && pushable(rs) && pushable(rs - 4);
+    };
+    // The fused runs' shared beginnings. Each returns false when a push wrote into code: pc and rs
+    // then stand after that push, and the rest of the run is decoded afresh.
+    //   PUSH x / PUSH y / POP rc / POP rd (x and y from op->a and op->b)
+    auto pushTwoPopTwo = [&]() KESTREL_INLINE {
+        const uint32_t rs = r[RS];
+        const uint32_t first = fetch(op->FirstSource(), op->a);
+        r[RS] = rs - 4;
+        if (store(rs, first)) {
+            pc += 5;
+            return false;
+        }
+        const uint32_t second = fetch(op->SecondSource(), op->b);
+        if (store(rs - 4, second)) {
+            r[RS] = rs - 8;
+            pc += 10;
+            return false;
+        }
+        r[RS] = rs;
+        r[op->rc] = second;
+        r[op->rd] = first;
+        pc += 20;
+        return true;
+    };
+    //   PUSH y / POP rc / POP rd
+    auto pushPopPop = [&]() KESTREL_INLINE {
+        const uint32_t rs = r[RS];
+        const uint32_t value = fetch(op->FirstSource(), op->a);
+        if (store(rs, value)) {
+            r[RS] = rs - 4;
+            pc += 5;
+            return false;
+        }
+        r[op->rc] = value;
+        r[op->rd] = readU32(memory + rs + 4);
+        r[RS] = rs + 4;
+        pc += 15;
+        return true;
+    };
+    // From a compare's flags on: JPC c L1 / PUSH 1 / JMP L2 / L1: PUSH 0 / L2: POP reg / CMP int reg,0 /
+    // JPC d target, with c and d in the low and high nibble of `conditions` and the slot at rs. The
+    // value 0 or 1 lands in the slot and in reg; the flags end as the test against 0 leaves them. The
+    // path through PUSH 0 is one instruction shorter. pc stands at the compare.
+    auto testAsBranch = [&](uint32_t rs, uint32_t compared, unsigned conditions, unsigned reg, uint32_t target)
+        KESTREL_INLINE {
+        const uint32_t flags = (r[RF] & ~kFlagMask) | compared;
+        const bool jumped = (flags & conditions & kFlagMask) != 0;
+        const uint32_t value = jumped ? 0 : 1;
+        r[RF] = flags;
+        if (jumped) left += 1;
+        if (store(rs, value)) {  // the slot is code: carry on after the PUSH
+            r[RS] = rs - 4;
+            pc += jumped ? 31 : 21;
+            return;
+        }
+        r[reg] = value;
+        r[RF] = (flags & ~kFlagMask) | (jumped ? kFlagEqual : kFlagAbove);
+        pc = (r[RF] & (conditions >> 4)) ? target : pc + 52;
+    };
 
     loadState();
     pages = m_decoded.Pages();
 
 #ifdef KESTREL_THREADED
-#define HANDLERS(X)                                                                                        \
-    X(Undecoded) X(Plain) X(Noop) X(Exit) X(LdRR) X(LdRI) X(LdRM) X(LdRInd) X(LdIndR) X(LdMR) X(PushR)       \
-    X(PushI) X(PushM) X(PushInd) X(PopR) X(Jmp) X(Jpc) X(Call) X(Ret) X(CmpIntRR) X(CmpIntRI) X(CmpDwordRR) \
-    X(CmpDwordRI) X(CmpFloatRR) X(AddRR) X(AddRI) X(SubRR) X(SubRI) X(MulRR) X(MulRI) X(DivRR) X(DivRI)     \
-    X(ModRR) X(ModRI) X(FAddRR) X(FSubRR) X(FMulRR) X(FDivRR) X(PushPop) X(PushPushPopPop) X(CmpJpc)        \
-    X(LdRIStoreInd)
 #define LABEL_OF(name) &&handle_##name,
-    static void* const kLabels[] = {HANDLERS(LABEL_OF)};
+    static void* const kLabels[] = {KESTREL_FAST_OPS(LABEL_OF)};
 #undef LABEL_OF
     static_assert(sizeof kLabels / sizeof kLabels[0] == size_t(FastOp::Count));
 #define CASE(name) handle_##name:
@@ -252,13 +354,8 @@ next:
             pc += 10;
             NEXT();
         }
-        CASE(FAddRR) { r[op->ra] = floatBits(bitsFloat(r[op->ra]) + bitsFloat(r[op->rb])); pc += 10; NEXT(); }
-        CASE(FSubRR) { r[op->ra] = floatBits(bitsFloat(r[op->ra]) - bitsFloat(r[op->rb])); pc += 10; NEXT(); }
-        CASE(FMulRR) { r[op->ra] = floatBits(bitsFloat(r[op->ra]) * bitsFloat(r[op->rb])); pc += 10; NEXT(); }
-        CASE(FDivRR) {
-            const float y = bitsFloat(r[op->rb]);
-            if (y == 0.0f || std::isnan(y)) goto plain;
-            r[op->ra] = floatBits(bitsFloat(r[op->ra]) / y);
+        CASE(FAddRR) CASE(FSubRR) CASE(FMulRR) CASE(FDivRR) {
+            if (!Arithmetic(op->op, r[op->ra], r[op->rb])) goto plain;
             pc += 10;
             NEXT();
         }
@@ -278,24 +375,8 @@ next:
         }
         // PUSH x / PUSH y / POP r / POP s: r gets y and s gets x; rs ends where it started.
         CASE(PushPushPopPop) {
-            const uint32_t rs = r[RS];
-            if (rs < 4 || !pushable(rs) || !pushable(rs - 4)) goto plain;
-            const uint32_t first = fetch(op->FirstSource(), op->a);
-            r[RS] = rs - 4;
-            if (store(rs, first)) {
-                pc += 5;
-                NEXT();
-            }
-            const uint32_t second = fetch(op->SecondSource(), op->b);
-            if (store(rs - 4, second)) {
-                r[RS] = rs - 8;
-                pc += 10;
-                NEXT();
-            }
-            r[RS] = rs;
-            r[op->rc] = second;
-            r[op->rd] = first;
-            pc += 20;
+            if (!pairPushable()) goto plain;
+            pushTwoPopTwo();
             NEXT();
         }
         CASE(CmpJpc) {
@@ -312,6 +393,118 @@ next:
             store(op->a, r[op->rb]);
             NEXT();
         }
+        CASE(PushPush) {
+            const uint32_t rs = r[RS];
+            if (rs < 4 || !pushable(rs) || !pushable(rs - 4)) goto plain;
+            const uint32_t first = fetch(op->FirstSource(), op->a);
+            r[RS] = rs - 4;
+            pc += 5;
+            if (store(rs, first)) NEXT();
+            const uint32_t second = fetch(op->SecondSource(), op->b);
+            r[RS] = rs - 8;
+            pc += 5;
+            store(rs - 4, second);
+            NEXT();
+        }
+        // PUSH y / POP r / POP s: r gets y, s the value that was on top of the stack.
+        CASE(PushPopPop) {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs) || rs + 4 > lastWord) goto plain;
+            pushPopPop();
+            NEXT();
+        }
+        // PUSH x / PUSH y / POP r / POP s / CAL T op s,r: as PushPushPopPop, then the CAL.
+        CASE(BinOp) CASE(BinOpStore) {
+            if (!pairPushable()) goto plain;
+            if (!pushTwoPopTwo()) NEXT();
+            if (!Arithmetic(FastOp(op->ra), r[op->rd], r[op->rc])) goto plain;  // the CAL, by Step()
+            pc += 10;
+            if (op->op == FastOp::BinOpStore) goto storeResult;
+            NEXT();
+        }
+        // PUSH y / POP r / POP s / CAL T op s,r: the left operand is the value on top of the stack.
+        CASE(PopBinOp) CASE(PopBinOpStore) {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs) || rs + 4 > lastWord) goto plain;
+            if (!pushPopPop()) NEXT();
+            if (!Arithmetic(FastOp(op->ra), r[op->rd], r[op->rc])) goto plain;
+            pc += 10;
+            if (op->op == FastOp::PopBinOpStore) goto storeResult;
+            NEXT();
+        }
+        // After BinOpStore and PopBinOpStore: PUSH result / POP r / LD s,address / LD [s],t.
+        storeResult: {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs)) goto plain;
+            const uint32_t value = r[op->rd];
+            if (store(rs, value)) {
+                r[RS] = rs - 4;
+                pc += 5;
+                NEXT();
+            }
+            r[op->rf] = value;
+            r[op->rg] = op->c;
+            pc += 30;
+            store(op->c, r[op->rh]);
+            NEXT();
+        }
+        // PUSH x / POP r / LD s,address / LD [s],t: the slot keeps x, r gets x, the variable gets t.
+        CASE(PushStore) {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs)) goto plain;
+            const uint32_t value = fetch(op->FirstSource(), op->a);
+            if (store(rs, value)) {
+                r[RS] = rs - 4;
+                pc += 5;
+                NEXT();
+            }
+            r[op->rc] = value;
+            r[op->rd] = op->b;
+            pc += 30;
+            store(op->b, r[op->rb]);
+            NEXT();
+        }
+        // The value 0 or 1 lands in the stack slot and in the popped register; the flags end as the test
+        // against 0 leaves them. The path through PUSH 0 is one instruction shorter.
+        CASE(TestAsBranch) {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs)) goto plain;
+            const FastOp compare = FastOp(op->rc);
+            const uint32_t right = IsImmediateCompare(compare) ? op->a : r[op->rb];
+            testAsBranch(rs, CompareAs(compare, r[op->ra], right), op->cond, op->rd, op->b);
+            NEXT();
+        }
+        // The pair's pops give the compare its operands: s (first pushed) against r.
+        CASE(PairTestAsBranch) {
+            if (!pairPushable()) goto plain;
+            const uint32_t rs = r[RS];
+            if (!pushTwoPopTwo()) NEXT();
+            testAsBranch(rs, CompareAs(FastOp(op->ra), r[op->rd], r[op->rc]), op->cond2, op->re, op->c);
+            NEXT();
+        }
+        // The index clamped to the last element (the compare's flags stay), scaled, added to the address.
+        CASE(IndexAddress) {
+            const uint32_t bound = op->a;
+            uint32_t index = r[op->ra];
+            r[RF] = (r[RF] & ~kFlagMask) | Compare(index, bound);
+            if (index >= bound) index = bound - 1;
+            else left += 1;
+            r[op->ra] = index * 4;
+            r[op->rb] = op->b + index * 4;
+            pc += 56;
+            NEXT();
+        }
+        // IN r,service: the service is the machine's own hook, called as Step() calls it.
+        CASE(InR) {
+            saveState();
+            const uint32_t result = uint32_t(InputHook(int32_t(op->a)));
+            m_registers[op->ra] = result;
+            if (m_registers[RP] == pc) m_registers[RP] = pc + 10;
+            loadState();
+            pages = m_decoded.Pages();
+            if (m_stopCode != 0) goto done;
+            NEXT();
+        }
 #ifndef KESTREL_THREADED
         default: goto plain;
 #endif
@@ -325,5 +518,4 @@ done:
 #undef CASE
 #undef DISPATCH
 #undef NEXT
-#undef HANDLERS
 }

@@ -22,10 +22,8 @@ int32_t StringTable::Allocate() {
     const size_t b = *m_openBlocks.begin();
     Block& block = *m_blocks[b];
     const int position = std::countr_zero(~block.taken);
-    std::unique_ptr<CTextBuffer> text(new (std::nothrow) CTextBuffer);
-    // A fresh buffer holds one undefined character; the empty text is set at once, so nothing ever
-    // reads it and the slot starts at zero bytes.
-    if (!text || text->Assign("", 0) != 0) return 0;
+    std::unique_ptr<CTextBuffer> text = TakeEmptyBuffer();
+    if (!text) return 0;
     block.slots[position] = std::move(text);
     block.taken |= uint64_t(1) << position;
     if (++block.used == kBlockSize) m_openBlocks.erase(m_openBlocks.begin());
@@ -33,9 +31,32 @@ int32_t StringTable::Allocate() {
     return -int32_t(b * kBlockSize + size_t(position));
 }
 
+// A recycled buffer when there is one (already empty), else a fresh one. A fresh buffer holds one
+// undefined character; the empty text is set at once, so nothing ever reads it and the slot starts at
+// zero bytes.
+std::unique_ptr<CTextBuffer> StringTable::TakeEmptyBuffer() {
+    if (!m_recycled.empty()) {
+        std::unique_ptr<CTextBuffer> text = std::move(m_recycled.back());
+        m_recycled.pop_back();
+        return text;
+    }
+    std::unique_ptr<CTextBuffer> text(new (std::nothrow) CTextBuffer);
+    if (!text || text->Assign("", 0) != 0) return nullptr;
+    return text;
+}
+
+// Keeps a freed buffer for reuse when emptying it keeps its storage (a text of 1 to 61 bytes, by the
+// buffer's block rule); others are destroyed.
+void StringTable::Recycle(std::unique_ptr<CTextBuffer> text) {
+    const int length = text->Length();
+    if (m_recycled.size() >= kRecycled || length < 1 || length > 61) return;
+    if (text->Assign("", 0) != 0) return;
+    m_recycled.push_back(std::move(text));
+}
+
 void StringTable::EmptySlot(size_t b, int position) {
     Block& block = *m_blocks[b];
-    block.slots[position].reset();
+    Recycle(std::move(block.slots[position]));
     block.taken &= ~(uint64_t(1) << position);
     if (block.used-- == kBlockSize) m_openBlocks.insert(b);
 }

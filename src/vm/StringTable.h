@@ -87,8 +87,15 @@ private:
     template <typename Change>
     bool Change(CTextBuffer& target, size_t length, Change change);
 
+    std::unique_ptr<CTextBuffer> TakeEmptyBuffer();
+    void Recycle(std::unique_ptr<CTextBuffer> text);
     // Empties one position and gives its block back to the set of blocks with room.
     void EmptySlot(size_t block, int position);
+
+    // A freed string whose text fits its first block keeps its object and storage here for the next
+    // Allocate: programs free and take temporary strings all the time.
+    static constexpr size_t kRecycled = 64;
+    std::vector<std::unique_ptr<CTextBuffer>> m_recycled;
 
     std::vector<std::unique_ptr<Block>> m_blocks;
     std::set<size_t> m_openBlocks;  // indexes of the blocks with at least one empty position

@@ -8,6 +8,7 @@
 
 #include "util/GlobalStreams.h"
 #include "util/PrintF.h"
+#include "vm/FloatArithmetic.h"
 
 using namespace isa;
 
@@ -372,7 +373,7 @@ unsigned VirtualMachine::ExecCal(const uint8_t* code) {
     uint32_t b = ReadOperand(secondMode(code[1]), code + 6, width);
     uint32_t result;
     if (type == Float) {
-        float x = bitsFloat(a), y = bitsFloat(b);
+        const float y = bitsFloat(b);
         if ((op == OpDiv || op == OpMod) && (y == 0.0f || std::isnan(y))) {
             ErrorHook(ErrDivideByZero);
             return 10;
@@ -381,8 +382,7 @@ unsigned VirtualMachine::ExecCal(const uint8_t* code) {
             ErrorHook(ErrFloatModulo);
             return 10;
         }
-        float r = op == OpAdd ? x + y : op == OpSub ? x - y : op == OpMul ? x * y : x / y;
-        result = floatBits(r);
+        result = FloatArithmetic(op, a, b);
     } else if (op <= OpMul) {
         result = WrapArith(op, a, b);
     } else if (b == 0) {

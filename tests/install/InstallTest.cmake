@@ -32,4 +32,14 @@ endif()
 if(EXISTS ${prefix}/bin/tmp.a OR NOT EXISTS ${SCRATCH}/home/.cache/kestrel/tmp.a)
   message(FATAL_ERROR "the installed kit's builds must write tmp.a into the user's cache folder, not into bin/")
 endif()
+
+# A kit built with Qt installs the runner's window where the installed gantry looks for it.
+if(EXISTS ${BUILD_DIR}/lib/kestrel/gantry-window.so)
+  execute_process(COMMAND env -i HOME=${SCRATCH}/home PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen
+                          ${prefix}/bin/gantry --has-window
+                  RESULT_VARIABLE result ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the installed gantry finds no window: ${result} ${err}")
+  endif()
+endif()
 file(REMOVE_RECURSE ${SCRATCH})

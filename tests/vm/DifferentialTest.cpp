@@ -188,7 +188,71 @@ private:
     }
     unsigned Type() { return m_random.OneIn(4) ? m_random.Below(6) : unsigned(m_random.OneIn(2) ? Int : Dword); }
 
+    // The compiler's longer idioms, which the fast engine runs as one op each; now and then one is a little off.
+    void EmitIdiom() {
+        const unsigned type = m_random.OneIn(3) ? unsigned(Float) : unsigned(Int);
+        switch (m_random.Below(5)) {
+        case 0:  // PUSH x / PUSH y / POP r1 / POP r0 / CAL T op r0,r1
+            m_code.One(ClassPush, Source()); m_code.One(ClassPush, Source());
+            m_code.One(ClassPop, reg(R1)); m_code.One(ClassPop, reg(R0));
+            m_code.Cal(type, m_random.Below(5), reg(m_random.OneIn(8) ? R1 : R0), reg(R1));
+            if (m_random.OneIn(2)) EmitStore(R0);
+            break;
+        case 1:  // PUSH y / POP r1 / POP r0 / CAL T op r0,r1
+            m_code.One(ClassPush, Source()); m_code.One(ClassPop, reg(R1)); m_code.One(ClassPop, reg(R0));
+            m_code.Cal(type, m_random.Below(5), reg(R0), reg(m_random.OneIn(8) ? R2 : R1));
+            if (m_random.OneIn(2)) EmitStore(R0);
+            break;
+        case 2: {  // PUSH x / POP r3 / LD int r0,variable / LD int [r0],r3
+            const uint32_t address = m_random.OneIn(4) ? m_random.Below(m_codeSize + 1) : Address();
+            m_code.One(ClassPush, Source()); m_code.One(ClassPop, reg(R3));
+            m_code.Ld(Int, reg(R0), imm(address)); m_code.Ld(Int, atReg(R0), reg(m_random.OneIn(4) ? R0 : R3));
+            break;
+        }
+        case 3: {  // a compare turned into 0 or 1, tested and branched on; often of two values pushed and popped
+            const bool pair = m_random.OneIn(2);
+            if (pair) {
+                m_code.One(ClassPush, Source()); m_code.One(ClassPush, Source());
+                m_code.One(ClassPop, reg(R1)); m_code.One(ClassPop, reg(R0));
+            }
+            const uint32_t at = m_code.Here();
+            if (pair) m_code.Cmp(Type(), reg(R0), reg(m_random.OneIn(8) ? R2 : R1));
+            else m_code.Cmp(Type(), reg(GeneralRegister()), Source());
+            m_code.Jpc(1 + m_random.Below(6), imm(at + 26));
+            m_code.One(ClassPush, imm(m_random.OneIn(10) ? 2 : 1));
+            m_code.One(ClassJmp, imm(at + 31));
+            m_code.One(ClassPush, imm(0));
+            m_code.One(ClassPop, reg(R3));
+            m_code.Cmp(Int, reg(R3), imm(0));
+            m_code.Jpc(1 + m_random.Below(6), imm(Target()));
+            break;
+        }
+        default: {  // an array index clamped to its bounds, scaled and added to the array's address
+            const uint32_t at = m_code.Here();
+            const uint32_t bound = m_random.OneIn(6) ? m_random.Next() : 1 + m_random.Below(12);
+            const Register index = m_random.OneIn(2) ? R3 : R1;
+            m_code.Cmp(Dword, reg(index), imm(bound));
+            m_code.Jpc(kFlagBelow, imm(at + 26));
+            m_code.Ld(Int, reg(index), imm(bound - 1));
+            m_code.Ld(Int, reg(R0), imm(m_codeSize + m_random.Below(16)));
+            m_code.Cal(Int, OpMul, reg(index), imm(4));
+            m_code.Cal(Int, OpAdd, reg(R0), reg(index));
+            if (m_random.OneIn(2)) m_code.Ld(Int, atReg(R0), reg(R2));
+            else m_code.One(ClassPush, atReg(R0));
+            break;
+        }
+        }
+    }
+
+    // PUSH result / POP r3 / LD int r0,variable / LD int [r0],r3: a result stored into a variable.
+    void EmitStore(Register result) {
+        const uint32_t address = m_random.OneIn(4) ? m_random.Below(m_codeSize + 1) : Address();
+        m_code.One(ClassPush, reg(result)); m_code.One(ClassPop, reg(R3));
+        m_code.Ld(Int, reg(R0), imm(address)); m_code.Ld(Int, atReg(R0), reg(R3));
+    }
+
     void Emit() {
+        if (m_random.OneIn(5)) return EmitIdiom();
         switch (m_random.Below(16)) {
         case 0: m_code.One(ClassPush, Source()); m_code.One(ClassPop, reg(GeneralRegister())); break;
         case 1:
