@@ -9,6 +9,9 @@
 #include <string>
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "runner/RunInterrupt.h"
 #include "runner/RunnerEntry.h"
@@ -68,9 +71,20 @@ int RunOnConsole(const std::string& commandLine) {
     return result;
 }
 
+// A BASIC program makes and frees strings all the time, a long one now and then (S$ = S$ + "x" copies
+// S$). With the C library's fast bins, every request of a kilobyte or more first sweeps the small blocks
+// freed since into the free lists, which took a fifth of a string-heavy run; without them, small blocks
+// still come back fast through the per-thread cache.
+void TuneHeapForStrings() {
+#ifdef __GLIBC__
+    mallopt(M_MXFAST, 0);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    TuneHeapForStrings();
     int first = 1;
     if (argc > 1) {
         const char* option = argv[1];

@@ -203,6 +203,20 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         pc += 15;
         return true;
     };
+    // PUSH value / POP popped / LD addressRegister,address / LD [addressRegister],stored, with the slot at rs:
+    // the compiler's store of an expression's value into a variable.
+    auto pushPopStore = [&](uint32_t rs, uint32_t value, unsigned popped, unsigned addressRegister, uint32_t address,
+                            unsigned stored) KESTREL_INLINE {
+        if (store(rs, value)) {  // the slot is code: carry on after the PUSH
+            r[RS] = rs - 4;
+            pc += 5;
+            return;
+        }
+        r[popped] = value;
+        r[addressRegister] = address;
+        pc += 30;
+        store(address, r[stored]);
+    };
     // From a compare's flags on: JPC c L1 / PUSH 1 / JMP L2 / L1: PUSH 0 / L2: POP reg / CMP int reg,0 /
     // JPC d target, with c and d in the low and high nibble of `conditions` and the slot at rs. The
     // value 0 or 1 lands in the slot and in reg; the flags end as the test against 0 leaves them. The
@@ -436,32 +450,14 @@ next:
         storeResult: {
             const uint32_t rs = r[RS];
             if (!pushable(rs)) goto plain;
-            const uint32_t value = r[op->rd];
-            if (store(rs, value)) {
-                r[RS] = rs - 4;
-                pc += 5;
-                NEXT();
-            }
-            r[op->rf] = value;
-            r[op->rg] = op->c;
-            pc += 30;
-            store(op->c, r[op->rh]);
+            pushPopStore(rs, r[op->rd], op->rf, op->rg, op->c, op->rh);
             NEXT();
         }
         // PUSH x / POP r / LD s,address / LD [s],t: the slot keeps x, r gets x, the variable gets t.
         CASE(PushStore) {
             const uint32_t rs = r[RS];
             if (!pushable(rs)) goto plain;
-            const uint32_t value = fetch(op->FirstSource(), op->a);
-            if (store(rs, value)) {
-                r[RS] = rs - 4;
-                pc += 5;
-                NEXT();
-            }
-            r[op->rc] = value;
-            r[op->rd] = op->b;
-            pc += 30;
-            store(op->b, r[op->rb]);
+            pushPopStore(rs, fetch(op->FirstSource(), op->a), op->rc, op->rd, op->b, op->rb);
             NEXT();
         }
         // The value 0 or 1 lands in the stack slot and in the popped register; the flags end as the test
