@@ -13,7 +13,7 @@
 namespace {
 
 // Every block of 10 lines adds a procedure, a label, four new variables and a string literal.
-std::string generateProgram(int lines) {
+std::string GenerateProgram(int lines) {
     std::string text;
     text.reserve(static_cast<std::size_t>(lines) * 32);
     int written = 0;
@@ -38,15 +38,15 @@ struct Timing {
     double compile = 0, assemble = 0;
     std::size_t vasmBytes = 0;
     int compileResult = 0, assembleResult = 0;
-    double total() const { return compile + assemble; }
+    double Total() const { return compile + assemble; }
 };
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
+double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The build's two steps as the IDE runs them: BASIC to VAsm text, then VAsm text into a machine.
-Timing compileAndAssemble(const std::string& source) {
+Timing CompileAndAssemble(const std::string& source) {
     Timing t;
     CMemoryStream in, vasm;
     in.Write(source.data(), static_cast<int>(source.size()));
@@ -54,7 +54,7 @@ Timing compileAndAssemble(const std::string& source) {
     BasicCompiler compiler;
     auto start = std::chrono::steady_clock::now();
     t.compileResult = compiler.compile(&in, &vasm);
-    t.compile = secondsSince(start);
+    t.compile = SecondsSince(start);
     t.vasmBytes = vasm.Size();
 
     vasm.Seek(0, 0);
@@ -62,7 +62,7 @@ Timing compileAndAssemble(const std::string& source) {
     CAssembler assembler;
     start = std::chrono::steady_clock::now();
     t.assembleResult = assembler.Assemble(machine, vasm);
-    t.assemble = secondsSince(start);
+    t.assemble = SecondsSince(start);
     return t;
 }
 
@@ -71,13 +71,13 @@ Timing compileAndAssemble(const std::string& source) {
 int main() {
     double previous = 0;
     for (int lines : {100000, 200000}) {
-        Timing t = compileAndAssemble(generateProgram(lines));
+        Timing t = CompileAndAssemble(GenerateProgram(lines));
         std::printf("%7d lines: compile %.3f s (result %d, %zu bytes of VAsm), assemble %.3f s (result %d), "
                     "%.0f lines/s",
-                    lines, t.compile, t.compileResult, t.vasmBytes, t.assemble, t.assembleResult, lines / t.total());
-        if (previous > 0) std::printf(", %.2f x the time for half as many", t.total() / previous);
+                    lines, t.compile, t.compileResult, t.vasmBytes, t.assemble, t.assembleResult, lines / t.Total());
+        if (previous > 0) std::printf(", %.2f x the time for half as many", t.Total() / previous);
         std::printf("\n");
-        previous = t.total();
+        previous = t.Total();
     }
     return 0;
 }

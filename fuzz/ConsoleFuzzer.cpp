@@ -42,13 +42,13 @@ void FuzzConsoleText(FuzzedDataProvider& in) {
 // A window whose pumps type the given characters one at a time, then report that nothing more can come.
 class TypingHost : public TerminalHost {
 public:
-    TypingHost(ConsoleStream& console, std::string typing) : console_(console), typing_(std::move(typing)) {}
+    TypingHost(ConsoleStream& console, std::string typing) : m_console(console), m_typing(std::move(typing)) {}
     bool PumpEvent() override {
-        if (next_ >= typing_.size()) return false;
-        console_.Ring().Put(static_cast<uint8_t>(typing_[next_++]));
+        if (m_next >= m_typing.size()) return false;
+        m_console.Ring().Put(static_cast<uint8_t>(m_typing[m_next++]));
         return true;
     }
-    void ConsoleChanged(std::size_t from) override { CHECK(from <= console_.Text().End()); }
+    void ConsoleChanged(std::size_t from) override { CHECK(from <= m_console.Text().End()); }
     void ShowPicture(const Picture&) override {}
     void RedrawConsole() override {}
     ClientArea ClientSize() const override { return {544, 375}; }
@@ -56,9 +56,9 @@ public:
     int32_t KeyState(uint8_t) const override { return 0; }
 
 private:
-    ConsoleStream& console_;
-    std::string typing_;
-    std::size_t next_ = 0;
+    ConsoleStream& m_console;
+    std::string m_typing;
+    std::size_t m_next = 0;
 };
 
 // Lines read from typed characters: never more than the buffer allows, always NUL-terminated, no code above 127.

@@ -44,12 +44,12 @@ protected:
 // program reading a line always gets one; keys alternate between up and down.
 class NullHost : public TerminalHost {
 public:
-    explicit NullHost(ConsoleStream* console) : console_(console) {}
+    explicit NullHost(ConsoleStream* console) : m_console(console) {}
 
     bool PumpEvent() override {
         static constexpr char kAnswer[] = "42\r";
-        if (!console_) return false;
-        console_->Ring().Put(static_cast<uint8_t>(kAnswer[next_++ % (sizeof kAnswer - 1)]));
+        if (!m_console) return false;
+        m_console->Ring().Put(static_cast<uint8_t>(kAnswer[m_next++ % (sizeof kAnswer - 1)]));
         return true;
     }
     void ConsoleChanged(std::size_t) override {}
@@ -60,8 +60,8 @@ public:
     int32_t KeyState(uint8_t virtualKey) const override { return virtualKey & 1; }
 
 private:
-    ConsoleStream* console_;
-    std::size_t next_ = 0;
+    ConsoleStream* m_console;
+    std::size_t m_next = 0;
 };
 
 // A tick counter that moves the same way on every run, so that a run is reproducible.

@@ -35,26 +35,26 @@ public:
     int compile(CStream* input, CStream* output);
 
     // The last error code recorded (0 = none); the build pipeline does not need it, tests do.
-    std::int32_t errorCode() const;
+    std::int32_t ErrorCode() const;
     // The reader's line number when compilation stopped.
-    std::int32_t lineNumber() const;
+    std::int32_t LineNumber() const;
 
     // For the build's diagnostics; none of this changes the output. Lines are lines of the input text,
     // counted by line ends alone (CFLINE does not change them).
     // The first failure, when compile returned 0.
-    const CompileFault& fault() const;
+    const CompileFault& Fault() const;
     // Warnings of the last compilation, in the order found.
-    const std::vector<CompileNote>& notes() const;
+    const std::vector<CompileNote>& Notes() const;
     // For each line of the output: the input line it was compiled from, 0 for none.
-    const std::vector<std::int32_t>& lineOrigins() const;
+    const std::vector<std::int32_t>& LineOrigins() const;
     // The label a generated jump target stands for (LABEL_FINT_F_L gives L), or empty.
-    std::string jumpLabel(const std::string& target) const;
+    std::string JumpLabel(const std::string& target) const;
 
 private:
-    int writeProgram();
-    void writeInitCode();
-    void writeDeclarations();
-    void noteTextAfterEnd();
+    int WriteProgram();
+    void WriteInitCode();
+    void WriteDeclarations();
+    void NoteTextAfterEnd();
 
     std::unique_ptr<CompilerState> m_state;
     std::unique_ptr<ExpressionCompiler> m_expressions;

@@ -16,15 +16,15 @@ class KeywordTable;
 
 // The kind numbers appear in the compiler's messages, so they are fixed.
 enum TokenKind : std::int32_t {
-    tkEnd = 0,         // value -1, text "--EOF--"
-    tkNewline = 1,     // text "\n"
-    tkKeyword = 2,     // value: index in the keyword table; text: the word in upper case
-    tkIdentifier = 3,  // text: the name in upper case
-    tkInteger = 4,     // value: the number; text: the characters as written (after "&H" for hexadecimal)
-    tkReal = 5,        // value: bit pattern of the 32-bit float; text: the characters as written
-    tkChar = 6,        // value: the character code 1..255; text: that character
-    tkString = 7,      // text: the characters between the quotes
-    tkBadHex = 8,      // "&" not followed by H; also a token too long to hold
+    TkEnd = 0,         // value -1, text "--EOF--"
+    TkNewline = 1,     // text "\n"
+    TkKeyword = 2,     // value: index in the keyword table; text: the word in upper case
+    TkIdentifier = 3,  // text: the name in upper case
+    TkInteger = 4,     // value: the number; text: the characters as written (after "&H" for hexadecimal)
+    TkReal = 5,        // value: bit pattern of the 32-bit float; text: the characters as written
+    TkChar = 6,        // value: the character code 1..255; text: that character
+    TkString = 7,      // text: the characters between the quotes
+    TkBadHex = 8,      // "&" not followed by H; also a token too long to hold
 };
 
 class BasicReader {
@@ -32,50 +32,50 @@ public:
     // Tokens longer than this are not held: the reader consumes them and delivers a BadHex token.
     static constexpr int kMaxTokenLength = 1 << 20;
 
-    void setKeywords(const KeywordTable* keywords) { m_keywords = keywords; }
+    void SetKeywords(const KeywordTable* keywords) { m_keywords = keywords; }
     // Starts a new text: line 1, the look-ahead character NUL (skipped like a blank).
-    void attach(CStream* input);
+    void Attach(CStream* input);
 
     // Reads the next token into the current token. 1, or 0 for End and BadHex. A non-null input replaces
     // the stream first.
-    int next(CStream* input = nullptr);
+    int Next(CStream* input = nullptr);
 
-    TokenKind kind() const { return m_kind; }
-    std::int32_t value() const { return m_value; }
-    const char* text() const { return m_text.Text(); }
-    int textLength() const { return m_text.Length(); }
-    bool isChar(char c) const { return m_kind == tkChar && m_value == static_cast<unsigned char>(c); }
-    bool isKeyword(int index) const { return m_kind == tkKeyword && m_value == index; }
+    TokenKind Kind() const { return m_kind; }
+    std::int32_t Value() const { return m_value; }
+    const char* Text() const { return m_text.Text(); }
+    int TextLength() const { return m_text.Length(); }
+    bool IsChar(char c) const { return m_kind == TkChar && m_value == static_cast<unsigned char>(c); }
+    bool IsKeyword(int index) const { return m_kind == TkKeyword && m_value == index; }
 
-    std::int32_t lineNumber() const { return m_line; }
-    void setLineNumber(std::int32_t line) { m_line = line; }
+    std::int32_t LineNumber() const { return m_line; }
+    void SetLineNumber(std::int32_t line) { m_line = line; }
 
     // Where the current token starts in the input: its line counted from 1 by line ends alone (CFLINE does
     // not change it, so it always names a line of the text read) and its column, counted from 1.
-    std::int32_t tokenLine() const { return m_tokenLine; }
-    std::int32_t tokenColumn() const { return m_tokenColumn; }
+    std::int32_t TokenLine() const { return m_tokenLine; }
+    std::int32_t TokenColumn() const { return m_tokenColumn; }
 
 private:
-    int readChar();
-    int readByte();
-    void skipBlanksAndComment();
-    void readWord();
-    void readHex();
-    void readNumber();
-    void readString();
-    void setToken(TokenKind kind, std::int32_t value);
-    void collect(int c);
+    int ReadChar();
+    int ReadByte();
+    void SkipBlanksAndComment();
+    void ReadWord();
+    void ReadHex();
+    void ReadNumber();
+    void ReadString();
+    void SetToken(TokenKind kind, std::int32_t value);
+    void Collect(int c);
 
     CStream* m_input = nullptr;
     const KeywordTable* m_keywords = nullptr;
     int m_char = 0;
     long m_lastAmbiguousPosition = -2;
     std::int32_t m_line = 1;
-    // Position of the look-ahead character, of the character readChar hands out next, and of the token.
+    // Position of the look-ahead character, of the character ReadChar hands out next, and of the token.
     std::int32_t m_charLine = 1, m_charColumn = 0;
     std::int32_t m_nextLine = 1, m_nextColumn = 1;
     std::int32_t m_tokenLine = 1, m_tokenColumn = 0;
-    TokenKind m_kind = tkEnd;
+    TokenKind m_kind = TkEnd;
     std::int32_t m_value = -1;
     CTextBuffer m_text;
     std::string m_scratch;  // the token's characters while they are read

@@ -69,7 +69,7 @@ enum class CompileError : std::int32_t {
     Unspecified = 199,           // a failure no more precise fault was recorded for
 };
 
-constexpr std::int32_t code(CompileError error) { return static_cast<std::int32_t>(error); }
+constexpr std::int32_t Code(CompileError error) { return static_cast<std::int32_t>(error); }
 
 // The first failure of a compilation, placed in the compiler's input (tmp.a): the line where the failing
 // statement starts (for a block that is never closed, the line that opened it), the column of the token

@@ -6,14 +6,14 @@
 #include "basic/TypeCodes.h"
 #include "util/MemoryStream.h"
 
-CompilerState::CompilerState() { reader.setKeywords(&keywords); }
+CompilerState::CompilerState() { reader.SetKeywords(&keywords); }
 
-void CompilerState::reset(CStream* input, CStream* out) {
-    reader.attach(input);
+void CompilerState::Reset(CStream* input, CStream* out) {
+    reader.Attach(input);
     output = out;
     mainOutput = out;
-    globals.clear();
-    functions.clear();
+    globals.Clear();
+    functions.Clear();
     stringConstants.Clear();
     definedLabels.Clear();
     m_constantByVariable.clear();
@@ -33,99 +33,99 @@ void CompilerState::reset(CStream* input, CStream* out) {
     jumpTargets.clear();
 }
 
-std::int32_t CompilerState::takeLabels(int count) {
+std::int32_t CompilerState::TakeLabels(int count) {
     std::int32_t first = labelCounter;
     labelCounter = static_cast<std::int32_t>(static_cast<std::uint32_t>(labelCounter) + static_cast<std::uint32_t>(count));
     return first;
 }
 
-void CompilerState::emit(std::string_view text) {
-    writeText(output, text);
-    std::int32_t origin = fixedOrigin >= 0 ? fixedOrigin : reader.tokenLine();
+void CompilerState::Emit(std::string_view text) {
+    WriteText(output, text);
+    std::int32_t origin = fixedOrigin >= 0 ? fixedOrigin : reader.TokenLine();
     std::vector<std::int32_t>& origins = output == mainOutput ? lineOrigins : bodyOrigins[output];
     for (char c : text)
         if (c == '\n') origins.push_back(origin);
 }
 
-void CompilerState::emitBody(const CMemoryStream& body) {
-    writeText(output, std::string_view(body.Data() != nullptr ? body.Data() : "", body.Size()));
+void CompilerState::EmitBody(const CMemoryStream& body) {
+    WriteText(output, std::string_view(body.Data() != nullptr ? body.Data() : "", body.Size()));
     auto found = bodyOrigins.find(&body);
     if (found != bodyOrigins.end()) lineOrigins.insert(lineOrigins.end(), found->second.begin(), found->second.end());
 }
 
-void CompilerState::recordFault(CompileError error, std::string_view subject, std::int32_t line,
+void CompilerState::RecordFault(CompileError error, std::string_view subject, std::int32_t line,
                                 std::string_view detail) {
     if (fault.error != CompileError::None) return;
     fault.error = error;
     fault.line = line != 0 ? line : statementLine;
-    fault.column = reader.tokenLine() == fault.line ? reader.tokenColumn() : 0;
+    fault.column = reader.TokenLine() == fault.line ? reader.TokenColumn() : 0;
     fault.subject = std::string(subject);
     fault.detail = std::string(detail);
 }
 
-void CompilerState::recordFaultAtColumn(CompileError error, std::string_view subject, std::int32_t column) {
+void CompilerState::RecordFaultAtColumn(CompileError error, std::string_view subject, std::int32_t column) {
     if (fault.error != CompileError::None) return;
-    recordFault(error, subject);
+    RecordFault(error, subject);
     fault.column = column;
 }
 
-void CompilerState::recordUnplacedFault(CompileError error, std::string_view subject) {
+void CompilerState::RecordUnplacedFault(CompileError error, std::string_view subject) {
     if (fault.error != CompileError::None) return;
-    recordFault(error, subject);
+    RecordFault(error, subject);
     fault.column = 0;
 }
 
-void CompilerState::setError(CompileError error, std::string_view subject) {
-    errorCode = code(error);
-    recordFault(error, subject);
+void CompilerState::SetError(CompileError error, std::string_view subject) {
+    errorCode = Code(error);
+    RecordFault(error, subject);
 }
 
-void CompilerState::warn(CompileWarning warning, std::int32_t line, std::string_view subject,
+void CompilerState::Warn(CompileWarning warning, std::int32_t line, std::string_view subject,
                          std::string_view detail) {
     notes.push_back(CompileNote{warning, line, std::string(subject), std::string(detail)});
 }
 
-void CompilerState::emitIn(const char* destination, services::In service) {
-    emitf("IN %s,%d\n", destination, static_cast<int>(service));
+void CompilerState::EmitIn(const char* destination, services::In service) {
+    Emitf("IN %s,%d\n", destination, static_cast<int>(service));
 }
 
-void CompilerState::emitOut(services::Out service, const char* value) {
-    emitf("OUT %d,%s\n", static_cast<int>(service), value);
+void CompilerState::EmitOut(services::Out service, const char* value) {
+    Emitf("OUT %d,%s\n", static_cast<int>(service), value);
 }
 
-void CompilerState::emitElementPosition(VariableEntry& array, const char* reg) {
-    emitf("POP %s\n", reg);
+void CompilerState::EmitElementPosition(VariableEntry& array, const char* reg) {
+    Emitf("POP %s\n", reg);
     std::int64_t stride = 1;
     for (int i = array.dimensionCount - 2; i >= 0; --i) {
         stride *= array.size(i + 1);
-        emit("POP r0\n");
-        emitf("CAL int MUL r0,%d\n", static_cast<std::int32_t>(stride));
-        emitf("CAL int ADD %s,r0\n", reg);
+        Emit("POP r0\n");
+        Emitf("CAL int MUL r0,%d\n", static_cast<std::int32_t>(stride));
+        Emitf("CAL int ADD %s,r0\n", reg);
     }
-    std::int32_t label = takeLabels(1);
-    emitf("CMP dword %s,%d\n", reg, array.elementCount);
-    emitf("JPC B LABEL%d\n", label);
-    emitf("LD int %s,%d\n", reg, array.elementCount - 1);
-    emitf("LABEL%d:\n", label);
+    std::int32_t label = TakeLabels(1);
+    Emitf("CMP dword %s,%d\n", reg, array.elementCount);
+    Emitf("JPC B LABEL%d\n", label);
+    Emitf("LD int %s,%d\n", reg, array.elementCount - 1);
+    Emitf("LABEL%d:\n", label);
 }
 
-void CompilerState::emitf(const char* format, ...) {
+void CompilerState::Emitf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = formatText(format, args);
+    std::string text = FormatText(format, args);
     va_end(args);
-    emit(text);
+    Emit(text);
 }
 
-std::int32_t CompilerState::readSuffix() {
-    std::int32_t type = tcInteger;
-    if (reader.isChar('!'))
-        type = tcFloat;
-    else if (reader.isChar('$'))
-        type = tcString;
-    else if (!reader.isChar('%'))
+std::int32_t CompilerState::ReadSuffix() {
+    std::int32_t type = TcInteger;
+    if (reader.IsChar('!'))
+        type = TcFloat;
+    else if (reader.IsChar('$'))
+        type = TcString;
+    else if (!reader.IsChar('%'))
         return type;
-    reader.next();
+    reader.Next();
     return type;
 }
 
@@ -134,7 +134,7 @@ int CompilerState::resolve(std::string_view name, std::int32_t type, VariableRef
     int index = globals.find(name);
     VariableTable* table = &globals;
     if (index < 0) {
-        FunctionEntry* procedure = context();
+        FunctionEntry* procedure = Context();
         if (procedure != nullptr) {
             table = &procedure->locals;
             ref.local = true;
@@ -145,32 +145,32 @@ int CompilerState::resolve(std::string_view name, std::int32_t type, VariableRef
     }
     ref.table = table;
     ref.index = index;
-    ref.dimensions = table->entry(index).dimensionCount;
+    ref.dimensions = table->Entry(index).dimensionCount;
     return 1;
 }
 
-std::string_view CompilerState::contextName() {
-    FunctionEntry* procedure = context();
+std::string_view CompilerState::ContextName() {
+    FunctionEntry* procedure = Context();
     if (procedure == nullptr) return {};
     return std::string_view(procedure->name.Text(), static_cast<std::size_t>(procedure->name.Length()));
 }
 
-void CompilerState::addStringConstant(const std::string& text, int variableIndex) {
+void CompilerState::AddStringConstant(const std::string& text, int variableIndex) {
     int entry = stringConstants.Count();
     stringConstants.Add(text.c_str(), variableIndex);
     if (stringConstants.Count() > entry) m_constantByVariable.emplace(variableIndex, entry);
 }
 
-const char* CompilerState::stringConstantText(int variableIndex) {
+const char* CompilerState::StringConstantText(int variableIndex) {
     auto it = m_constantByVariable.find(variableIndex);
     if (it == m_constantByVariable.end()) return "";
     const char* text = stringConstants.NameAt(it->second);
     return text != nullptr ? text : "";
 }
 
-bool CompilerState::labelDefined(const std::string& name) const { return m_labelIndex.count(name) != 0; }
+bool CompilerState::LabelDefined(const std::string& name) const { return m_labelIndex.count(name) != 0; }
 
-void CompilerState::defineLabel(const std::string& name, std::int32_t line) {
+void CompilerState::DefineLabel(const std::string& name, std::int32_t line) {
     int entry = definedLabels.Count();
     definedLabels.Add(name.c_str(), line);
     if (definedLabels.Count() > entry) m_labelIndex.emplace(name, entry);

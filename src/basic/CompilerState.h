@@ -41,39 +41,39 @@ struct CompilerState {
     CompilerState& operator=(const CompilerState&) = delete;
 
     // Empties every table and counter for a new compilation.
-    void reset(CStream* input, CStream* output);
+    void Reset(CStream* input, CStream* output);
 
     // Takes count numbers from the label counter; returns the first.
-    std::int32_t takeLabels(int count);
+    std::int32_t TakeLabels(int count);
 
     // Output of VAsm text to the current target (the output file, or a procedure's body while it is compiled).
-    // Every line written is noted with the input line it came from (see lineOrigins).
-    void emit(std::string_view text);
-    void emitf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Every line written is noted with the input line it came from (see LineOrigins).
+    void Emit(std::string_view text);
+    void Emitf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // "IN destination,n" and "OUT n,value" for a numbered service of the machine.
-    void emitIn(const char* destination, services::In service);
-    void emitOut(services::Out service, const char* value);
+    void EmitIn(const char* destination, services::In service);
+    void EmitOut(services::Out service, const char* value);
     // Writes a procedure's finished body to the current target, with the origins of its lines.
-    void emitBody(const CMemoryStream& body);
+    void EmitBody(const CMemoryStream& body);
 
     // Notes the first failure of the compilation (later ones are consequences of it). Line 0 stands for the
     // line where the current statement starts.
-    void recordFault(CompileError error, std::string_view subject = {}, std::int32_t line = 0,
+    void RecordFault(CompileError error, std::string_view subject = {}, std::int32_t line = 0,
                      std::string_view detail = {});
     // The same with the column of a token read earlier on the statement's line (the name a failure is about).
-    void recordFaultAtColumn(CompileError error, std::string_view subject, std::int32_t column);
+    void RecordFaultAtColumn(CompileError error, std::string_view subject, std::int32_t column);
     // The same for a failure found once the whole expression has been read (its code is being generated): the
     // current token no longer shows where the mistake is, so no column is given.
-    void recordUnplacedFault(CompileError error, std::string_view subject = {});
+    void RecordUnplacedFault(CompileError error, std::string_view subject = {});
     // ErrorCode and the fault together, for the failures that have always set ErrorCode.
-    void setError(CompileError error, std::string_view subject = {});
-    void warn(CompileWarning warning, std::int32_t line, std::string_view subject, std::string_view detail = {});
+    void SetError(CompileError error, std::string_view subject = {});
+    void Warn(CompileWarning warning, std::int32_t line, std::string_view subject, std::string_view detail = {});
     // Pops an array element's indexes (the last one first), forms its row-major position in `reg` and clamps it
     // to the last element; r0 is used as scratch.
-    void emitElementPosition(VariableEntry& array, const char* reg);
+    void EmitElementPosition(VariableEntry& array, const char* reg);
 
     // The token after an identifier: "%", "!" or "$" is consumed and gives the type; no suffix is integer.
-    std::int32_t readSuffix();
+    std::int32_t ReadSuffix();
 
     // The scope rule for a use of a variable: a global of that name wins; otherwise the variable is
     // created in the global table at the main level, or found or created in the procedure's local table.
@@ -81,16 +81,16 @@ struct CompilerState {
     int resolve(std::string_view name, std::int32_t type, VariableRef& ref);
 
     // The procedure whose body is being compiled, or null at the main level.
-    FunctionEntry* context() { return procedureContext >= 0 ? &functions.entry(procedureContext) : nullptr; }
+    FunctionEntry* Context() { return procedureContext >= 0 ? &functions.Entry(procedureContext) : nullptr; }
     // The generated name of that procedure, or empty at the main level.
-    std::string_view contextName();
+    std::string_view ContextName();
 
     // String literals: (text, index of the pointer variable in the global table).
-    void addStringConstant(const std::string& text, int variableIndex);
-    const char* stringConstantText(int variableIndex);
+    void AddStringConstant(const std::string& text, int variableIndex);
+    const char* StringConstantText(int variableIndex);
     // Labels as written, with the line of their definition.
-    bool labelDefined(const std::string& name) const;
-    void defineLabel(const std::string& name, std::int32_t line);
+    bool LabelDefined(const std::string& name) const;
+    void DefineLabel(const std::string& name, std::int32_t line);
 
     KeywordTable keywords;
     BasicReader reader;

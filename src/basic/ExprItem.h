@@ -12,16 +12,16 @@
 // Operator codes. "-" is the two-operand minus in the infix list; the converter records a unary minus
 // as "^". "C" copies the string handle on top of the stack into a new string.
 enum OperatorCode : std::int32_t {
-    opAdd = '+', opSub = '-', opMul = '*', opDiv = '/', opMod = '%', opAnd = '&', opOr = '|',
-    opNeg = '^', opNot = '!', opEqual = '=', opNotEqual = '#', opLess = '<', opGreater = '>',
-    opLessEqual = '[', opGreaterEqual = ']', opOpen = '(', opClose = ')', opCopyString = 'C',
+    OpAdd = '+', OpSub = '-', OpMul = '*', OpDiv = '/', OpMod = '%', OpAnd = '&', OpOr = '|',
+    OpNeg = '^', OpNot = '!', OpEqual = '=', OpNotEqual = '#', OpLess = '<', OpGreater = '>',
+    OpLessEqual = '[', OpGreaterEqual = ']', OpOpen = '(', OpClose = ')', OpCopyString = 'C',
 };
 
 inline constexpr std::int32_t kFirstOperand = 256;
 inline constexpr std::int32_t kEndCode = 0;
 
 enum OperandKind : std::int32_t {
-    okInteger = 1, okFloat = 2, okString = 3, okScalar = 4, okArrayElement = 5, okCall = 6,
+    OkInteger = 1, OkFloat = 2, OkString = 3, OkScalar = 4, OkArrayElement = 5, OkCall = 6,
 };
 
 struct OperandDesc {
@@ -36,15 +36,15 @@ struct OperandDesc {
 };
 
 enum ItemKind : std::int32_t {
-    ikOperator = 0, ikInteger = 1, ikFloat = 2, ikIntegerRef = 16, ikFloatRef = 17, ikStringRef = 18,
+    IkOperator = 0, IkInteger = 1, IkFloat = 2, IkIntegerRef = 16, IkFloatRef = 17, IkStringRef = 18,
 };
 
-enum AccessForm : std::uint8_t { afScalar = 0, afArrayElement = 1, afCall = 2 };
+enum AccessForm : std::uint8_t { AfScalar = 0, AfArrayElement = 1, AfCall = 2 };
 
 struct ExprItem {
-    std::int32_t kind = ikOperator;
+    std::int32_t kind = IkOperator;
     std::int32_t value = 0;       // operator code, literal value or bits, variable or procedure index
-    std::uint8_t access = afScalar;
+    std::uint8_t access = AfScalar;
     std::uint8_t local = 0;
     std::int32_t count = 0;       // indexes of an array element, arguments of a call
 };

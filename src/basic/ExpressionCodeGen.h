@@ -18,25 +18,25 @@ public:
     explicit ExpressionCodeGen(CompilerState& state) : m_state(state) {}
 
     // The type of the value left in r3 (1, 2 or 18), or 0 after a message.
-    std::int32_t generate(const std::vector<ExprItem>& items);
+    std::int32_t Generate(const std::vector<ExprItem>& items);
 
 private:
-    void writeItemList(const std::vector<ExprItem>& items);
-    bool reference(const ExprItem& item);
-    bool arrayLoad(const ExprItem& item);
-    bool call(const ExprItem& item);
-    bool unaryOperator(std::int32_t code);
-    bool binaryOperator(std::int32_t code);
-    bool convertOperands(std::int32_t left, std::int32_t right, std::int32_t& common);
+    void WriteItemList(const std::vector<ExprItem>& items);
+    bool Reference(const ExprItem& item);
+    bool ArrayLoad(const ExprItem& item);
+    bool Call(const ExprItem& item);
+    bool UnaryOperator(std::int32_t code);
+    bool BinaryOperator(std::int32_t code);
+    bool ConvertOperands(std::int32_t left, std::int32_t right, std::int32_t& common);
     // The integer in reg (r0 or r1) becomes a float in place.
-    void convertToFloat(const char* reg);
+    void ConvertToFloat(const char* reg);
     // The number of value type `type` in reg becomes a new string holding its text, in place.
-    void convertToText(const char* reg, std::int32_t type);
-    bool numberOperator(std::int32_t code, std::int32_t type);
-    bool stringOperator(std::int32_t code);
-    void comparisonJumps(std::int32_t code);
-    bool pop(std::int32_t& type);
-    VariableTable& tableOf(const ExprItem& item);
+    void ConvertToText(const char* reg, std::int32_t type);
+    bool NumberOperator(std::int32_t code, std::int32_t type);
+    bool StringOperator(std::int32_t code);
+    void ComparisonJumps(std::int32_t code);
+    bool Pop(std::int32_t& type);
+    VariableTable& TableOf(const ExprItem& item);
 
     CompilerState& m_state;
     std::vector<std::int32_t> m_types;

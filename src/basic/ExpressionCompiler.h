@@ -14,7 +14,7 @@ class ExpressionCompiler {
 public:
     explicit ExpressionCompiler(CompilerState& state) : m_state(state), m_reader(state), m_codeGen(state) {}
 
-    std::int32_t compile();
+    std::int32_t Compile();
 
 private:
     CompilerState& m_state;

@@ -8,107 +8,107 @@
 #include "basic/TextWriter.h"
 #include "basic/TypeCodes.h"
 
-bool ExpressionReader::readItems(std::vector<ExprItem>& items) {
+bool ExpressionReader::ReadItems(std::vector<ExprItem>& items) {
     if (m_state.expressionDepth >= CompilerState::kMaxExpressionDepth) {
-        diagnose("Expression nested too deeply\n");
-        m_state.errorCode = code(CompileError::ExpressionSyntax);
-        m_state.recordFault(CompileError::ExpressionTooDeep);
+        Diagnose("Expression nested too deeply\n");
+        m_state.errorCode = Code(CompileError::ExpressionSyntax);
+        m_state.RecordFault(CompileError::ExpressionTooDeep);
         return false;
     }
     ++m_state.expressionDepth;
     Reading r;
-    bool ok = readInfix(r);
+    bool ok = ReadInfix(r);
     --m_state.expressionDepth;
     if (!ok) return false;
 
     r.infix.push_back(kEndCode);
     std::vector<std::int32_t> postfix;
     PostfixConverter converter;
-    if (!converter.convert(r.infix, postfix)) {
-        m_state.errorCode = code(CompileError::ExpressionSyntax);
-        m_state.recordFault(converter.failure());
+    if (!converter.Convert(r.infix, postfix)) {
+        m_state.errorCode = Code(CompileError::ExpressionSyntax);
+        m_state.RecordFault(converter.Failure());
         return false;
     }
-    return expand(postfix, r, items);
+    return Expand(postfix, r, items);
 }
 
 // Takes tokens while they can continue an expression; the first one that cannot is left current.
-bool ExpressionReader::readInfix(Reading& r) {
+bool ExpressionReader::ReadInfix(Reading& r) {
     BasicReader& in = m_state.reader;
     int depth = 0;
     for (;;) {
-        switch (in.kind()) {
-        case tkKeyword: {
-            std::int32_t code = in.value() == kwMod ? opMod
-                                : in.value() == kwNot ? opNot
-                                : in.value() == kwAnd ? opAnd
-                                : in.value() == kwOr  ? opOr
+        switch (in.Kind()) {
+        case TkKeyword: {
+            std::int32_t code = in.Value() == KwMod ? OpMod
+                                : in.Value() == KwNot ? OpNot
+                                : in.Value() == KwAnd ? OpAnd
+                                : in.Value() == KwOr  ? OpOr
                                                       : kEndCode;
             if (code == kEndCode) return true;
             r.infix.push_back(code);
-            in.next();
+            in.Next();
             break;
         }
-        case tkInteger:
-        case tkReal: {
+        case TkInteger:
+        case TkReal: {
             OperandDesc operand;
-            operand.kind = in.kind() == tkInteger ? okInteger : okFloat;
-            operand.value = in.value();
-            addOperand(r, std::move(operand));
-            in.next();
+            operand.kind = in.Kind() == TkInteger ? OkInteger : OkFloat;
+            operand.value = in.Value();
+            AddOperand(r, std::move(operand));
+            in.Next();
             break;
         }
-        case tkString: {
-            if (in.textLength() > CompilerState::kMaxStringLiteralLength) {
-                diagnose("String literal is too long\n");
-                m_state.errorCode = code(CompileError::ExpressionSyntax);
-                m_state.recordFault(CompileError::LiteralTooLong);
+        case TkString: {
+            if (in.TextLength() > CompilerState::kMaxStringLiteralLength) {
+                Diagnose("String literal is too long\n");
+                m_state.errorCode = Code(CompileError::ExpressionSyntax);
+                m_state.RecordFault(CompileError::LiteralTooLong);
                 return false;
             }
             OperandDesc operand;
-            operand.kind = okString;
-            operand.text.assign(in.text(), static_cast<std::size_t>(in.textLength()));
-            addOperand(r, std::move(operand));
-            in.next();
+            operand.kind = OkString;
+            operand.text.assign(in.Text(), static_cast<std::size_t>(in.TextLength()));
+            AddOperand(r, std::move(operand));
+            in.Next();
             break;
         }
-        case tkChar: {
-            std::int32_t c = in.value();
+        case TkChar: {
+            std::int32_t c = in.Value();
             if (c == '(') {
                 ++depth;
             } else if (c == ')') {
                 if (depth == 0) return true;  // it closes an enclosing argument or index list
                 --depth;
             } else if (c == '<') {
-                in.next();
-                if (in.isChar('>')) {
-                    r.infix.push_back(opNotEqual);
-                } else if (in.isChar('=')) {
-                    r.infix.push_back(opLessEqual);
+                in.Next();
+                if (in.IsChar('>')) {
+                    r.infix.push_back(OpNotEqual);
+                } else if (in.IsChar('=')) {
+                    r.infix.push_back(OpLessEqual);
                 } else {
-                    r.infix.push_back(opLess);
+                    r.infix.push_back(OpLess);
                     break;  // the token after "<" stays current
                 }
-                in.next();
+                in.Next();
                 break;
             } else if (c == '>') {
-                in.next();
-                if (in.isChar('=')) {
-                    r.infix.push_back(opGreaterEqual);
-                    in.next();
+                in.Next();
+                if (in.IsChar('=')) {
+                    r.infix.push_back(OpGreaterEqual);
+                    in.Next();
                 } else {
-                    r.infix.push_back(opGreater);
+                    r.infix.push_back(OpGreater);
                 }
                 break;
             } else if (c != '*' && c != '+' && c != '-' && c != '/' && c != '=') {
                 return true;
             }
             r.infix.push_back(c);
-            in.next();
+            in.Next();
             break;
         }
-        case tkIdentifier:
-            if (!readOperand(r)) return false;
+        case TkIdentifier:
+            if (!ReadOperand(r)) return false;
             break;
         default:
             return true;
@@ -116,62 +116,62 @@ bool ExpressionReader::readInfix(Reading& r) {
     }
 }
 
-void ExpressionReader::addOperand(Reading& r, OperandDesc operand) {
+void ExpressionReader::AddOperand(Reading& r, OperandDesc operand) {
     r.infix.push_back(kFirstOperand + static_cast<std::int32_t>(r.operands.size()));
     r.operands.push_back(std::move(operand));
 }
 
 // operand -> name [suffix] [ "(" arguments or indexes ")" ]
-bool ExpressionReader::readOperand(Reading& r) {
+bool ExpressionReader::ReadOperand(Reading& r) {
     BasicReader& in = m_state.reader;
-    std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
-    const std::int32_t nameColumn = in.tokenColumn();
-    in.next();
-    std::int32_t type = m_state.readSuffix();
+    std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
+    const std::int32_t nameColumn = in.TokenColumn();
+    in.Next();
+    std::int32_t type = m_state.ReadSuffix();
 
     OperandDesc operand;
     operand.type = type;
-    int procedure = m_state.functions.find(procedureName(type, name));
+    int procedure = m_state.functions.find(ProcedureName(type, name));
     if (procedure >= 0) {
-        const FunctionEntry& entry = m_state.functions.entry(procedure);
-        operand.kind = okCall;
+        const FunctionEntry& entry = m_state.functions.Entry(procedure);
+        operand.kind = OkCall;
         operand.type = entry.resultType;
         operand.value = procedure;
         operand.count = entry.parameterCount;
-        operand.text = writtenName(procedureName(type, name));
-        if (!readList(r, operand, kArgumentList)) return false;
-        addOperand(r, std::move(operand));
+        operand.text = WrittenName(ProcedureName(type, name));
+        if (!ReadList(r, operand, kArgumentList)) return false;
+        AddOperand(r, std::move(operand));
         return true;
     }
 
-    std::string variable = variableName(type, name);
+    std::string variable = VariableName(type, name);
     VariableRef ref;
     if (!m_state.resolve(variable, type, ref)) {
-        m_state.recordFault(CompileError::VariableNotCreated, writtenName(variable));
+        m_state.RecordFault(CompileError::VariableNotCreated, WrittenName(variable));
         return false;
     }
     if (ref.index < 0) {
-        diagnose("pos value error\n");
-        m_state.setError(CompileError::VariableNotCreated, writtenName(variable));
+        Diagnose("pos value error\n");
+        m_state.SetError(CompileError::VariableNotCreated, WrittenName(variable));
         return false;
     }
     operand.value = ref.index;
     operand.local = ref.local;
     if (ref.dimensions > 0) {
-        operand.kind = okArrayElement;
+        operand.kind = OkArrayElement;
         operand.count = ref.dimensions;
-        operand.text = writtenName(variable);
-        if (!readList(r, operand, kIndexList)) return false;
+        operand.text = WrittenName(variable);
+        if (!ReadList(r, operand, kIndexList)) return false;
     } else {
-        operand.kind = okScalar;
+        operand.kind = OkScalar;
         // The parenthesis is then read as a grouping parenthesis.
-        if (in.isChar('(')) {
-            diagnose("array %s not declared\n", variable.c_str());
+        if (in.IsChar('(')) {
+            Diagnose("array %s not declared\n", variable.c_str());
             // The expression goes on with a grouping parenthesis; should it fail, this is why.
-            m_state.recordFaultAtColumn(CompileError::NotDeclared, writtenName(variable), nameColumn);
+            m_state.RecordFaultAtColumn(CompileError::NotDeclared, WrittenName(variable), nameColumn);
         }
     }
-    addOperand(r, std::move(operand));
+    AddOperand(r, std::move(operand));
     return true;
 }
 
@@ -199,92 +199,92 @@ const ExpressionReader::ListFailures ExpressionReader::kIndexList{
 
 // list -> "(" item { "," item } ")", exactly operand.count items: a call's arguments or an element's indexes.
 // Their items go to the side list, where the operand's start and length find them.
-bool ExpressionReader::readList(Reading& r, OperandDesc& operand, const ListFailures& failures) {
+bool ExpressionReader::ReadList(Reading& r, OperandDesc& operand, const ListFailures& failures) {
     BasicReader& in = m_state.reader;
     operand.start = r.side.size();
-    if (!in.isChar('(')) {
-        diagnose("%s", failures.notOpenedMessage);
+    if (!in.IsChar('(')) {
+        Diagnose("%s", failures.notOpenedMessage);
         if (failures.notOpenedSetsErrorCode) {
-            m_state.setError(failures.notOpened, operand.text);
+            m_state.SetError(failures.notOpened, operand.text);
         } else {
-            m_state.recordFault(failures.notOpened, operand.text);
+            m_state.RecordFault(failures.notOpened, operand.text);
         }
         return false;
     }
-    in.next();
+    in.Next();
     for (int i = 0; i < operand.count; ++i) {
-        if (!readNested(r)) {
-            if (failures.itemFailed != CompileError::None) m_state.setError(failures.itemFailed, operand.text);
+        if (!ReadNested(r)) {
+            if (failures.itemFailed != CompileError::None) m_state.SetError(failures.itemFailed, operand.text);
             return false;
         }
-        if (in.kind() != tkChar) {
-            diagnose("expression error\n");
-            m_state.setError(failures.notSeparated, operand.text);
+        if (in.Kind() != TkChar) {
+            Diagnose("expression error\n");
+            m_state.SetError(failures.notSeparated, operand.text);
             return false;
         }
-        if (in.isChar(',')) {
-            in.next();
-        } else if (!in.isChar(')')) {
-            diagnose("expression error\n");
-            m_state.setError(failures.badSeparator, operand.text);
+        if (in.IsChar(',')) {
+            in.Next();
+        } else if (!in.IsChar(')')) {
+            Diagnose("expression error\n");
+            m_state.SetError(failures.badSeparator, operand.text);
             return false;
         }
     }
-    if (!in.isChar(')')) {
-        diagnose("%s", failures.notClosedMessage);
-        m_state.setError(failures.notClosed, operand.text);
+    if (!in.IsChar(')')) {
+        Diagnose("%s", failures.notClosedMessage);
+        m_state.SetError(failures.notClosed, operand.text);
         return false;
     }
-    in.next();
+    in.Next();
     operand.length = r.side.size() - operand.start;
     return true;
 }
 
-bool ExpressionReader::readNested(Reading& r) {
+bool ExpressionReader::ReadNested(Reading& r) {
     std::vector<ExprItem> items;
-    if (!readItems(items)) return false;
+    if (!ReadItems(items)) return false;
     r.side.insert(r.side.end(), items.begin(), items.end());
     return true;
 }
 
-bool ExpressionReader::expand(const std::vector<std::int32_t>& postfix, Reading& r, std::vector<ExprItem>& items) {
+bool ExpressionReader::Expand(const std::vector<std::int32_t>& postfix, Reading& r, std::vector<ExprItem>& items) {
     for (std::int32_t code : postfix) {
         if (code < kFirstOperand) {
-            items.push_back(ExprItem{ikOperator, code, afScalar, 0, 0});
+            items.push_back(ExprItem{IkOperator, code, AfScalar, 0, 0});
             continue;
         }
         const OperandDesc& operand = r.operands[static_cast<std::size_t>(code - kFirstOperand)];
         auto nested = r.side.begin() + static_cast<std::ptrdiff_t>(operand.start);
         switch (operand.kind) {
-        case okInteger:
-            items.push_back(ExprItem{ikInteger, operand.value, afScalar, 0, 0});
+        case OkInteger:
+            items.push_back(ExprItem{IkInteger, operand.value, AfScalar, 0, 0});
             break;
-        case okFloat:
-            items.push_back(ExprItem{ikFloat, operand.value, afScalar, 0, 0});
+        case OkFloat:
+            items.push_back(ExprItem{IkFloat, operand.value, AfScalar, 0, 0});
             break;
-        case okString: {
+        case OkString: {
             // Each literal gets its own pointer variable, set to the literal's characters at start-up.
-            std::int32_t number = m_state.takeLabels(1);
-            int index = m_state.globals.add(stringConstantName(number), tcStringConstant, nullptr, 0);
+            std::int32_t number = m_state.TakeLabels(1);
+            int index = m_state.globals.add(StringConstantName(number), TcStringConstant, nullptr, 0);
             if (index < 0) {
-                m_state.recordFault(CompileError::VariableNotCreated);
+                m_state.RecordFault(CompileError::VariableNotCreated);
                 return false;
             }
-            m_state.addStringConstant(operand.text, index);
-            items.push_back(ExprItem{ikIntegerRef, index, afScalar, 0, 0});
-            items.push_back(ExprItem{ikOperator, opCopyString, afScalar, 0, 0});
+            m_state.AddStringConstant(operand.text, index);
+            items.push_back(ExprItem{IkIntegerRef, index, AfScalar, 0, 0});
+            items.push_back(ExprItem{IkOperator, OpCopyString, AfScalar, 0, 0});
             break;
         }
-        case okScalar:
-            expandVariable(operand, afScalar, items);
+        case OkScalar:
+            ExpandVariable(operand, AfScalar, items);
             break;
-        case okArrayElement:
+        case OkArrayElement:
             items.insert(items.end(), nested, nested + static_cast<std::ptrdiff_t>(operand.length));
-            expandVariable(operand, afArrayElement, items);
+            ExpandVariable(operand, AfArrayElement, items);
             break;
-        case okCall:
+        case OkCall:
             items.insert(items.end(), nested, nested + static_cast<std::ptrdiff_t>(operand.length));
-            items.push_back(ExprItem{operand.type, operand.value, afCall, 0, operand.count});
+            items.push_back(ExprItem{operand.type, operand.value, AfCall, 0, operand.count});
             break;
         default:
             break;
@@ -295,11 +295,11 @@ bool ExpressionReader::expand(const std::vector<std::int32_t>& postfix, Reading&
 
 // A string variable holds a handle: it is loaded as an integer and copied into a new string, so that
 // every string on the stack is a temporary that the expression owns.
-void ExpressionReader::expandVariable(const OperandDesc& operand, std::uint8_t access, std::vector<ExprItem>& items) {
+void ExpressionReader::ExpandVariable(const OperandDesc& operand, std::uint8_t access, std::vector<ExprItem>& items) {
     std::uint8_t local = operand.local ? 1 : 0;
-    if (operand.type == tcString) {
-        items.push_back(ExprItem{ikIntegerRef, operand.value, access, local, operand.count});
-        items.push_back(ExprItem{ikOperator, opCopyString, afScalar, 0, 0});
+    if (operand.type == TcString) {
+        items.push_back(ExprItem{IkIntegerRef, operand.value, access, local, operand.count});
+        items.push_back(ExprItem{IkOperator, OpCopyString, AfScalar, 0, 0});
     } else {
         items.push_back(ExprItem{operand.type, operand.value, access, local, operand.count});
     }

@@ -17,7 +17,7 @@ public:
     explicit ExpressionReader(CompilerState& state) : m_state(state) {}
 
     // true with items appended; false after the messages (the error code says why).
-    bool readItems(std::vector<ExprItem>& items);
+    bool ReadItems(std::vector<ExprItem>& items);
 
 private:
     struct Reading {
@@ -41,13 +41,13 @@ private:
     static const ListFailures kArgumentList;
     static const ListFailures kIndexList;
 
-    bool readInfix(Reading& r);
-    bool readOperand(Reading& r);
-    bool readList(Reading& r, OperandDesc& operand, const ListFailures& failures);
-    bool readNested(Reading& r);
-    void addOperand(Reading& r, OperandDesc operand);
-    bool expand(const std::vector<std::int32_t>& postfix, Reading& r, std::vector<ExprItem>& items);
-    void expandVariable(const OperandDesc& operand, std::uint8_t access, std::vector<ExprItem>& items);
+    bool ReadInfix(Reading& r);
+    bool ReadOperand(Reading& r);
+    bool ReadList(Reading& r, OperandDesc& operand, const ListFailures& failures);
+    bool ReadNested(Reading& r);
+    void AddOperand(Reading& r, OperandDesc operand);
+    bool Expand(const std::vector<std::int32_t>& postfix, Reading& r, std::vector<ExprItem>& items);
+    void ExpandVariable(const OperandDesc& operand, std::uint8_t access, std::vector<ExprItem>& items);
 
     CompilerState& m_state;
 };

@@ -17,7 +17,7 @@ int FunctionTable::registerSignature(std::string_view name, std::int32_t resultT
         // The name is written with the exit label's suffix too.
         std::string exitLabel(name);
         exitLabel += kProcedureExitSuffix;
-        if (!generatedNameFits(exitLabel)) return 0;
+        if (!GeneratedNameFits(exitLabel)) return 0;
         FunctionEntry& e = m_entries.emplace_back();
         e.name.Assign(name.data(), static_cast<int>(name.size()));
         e.resultType = resultType;
@@ -32,28 +32,28 @@ int FunctionTable::registerSignature(std::string_view name, std::int32_t resultT
     FunctionEntry& e = m_entries[static_cast<std::size_t>(existing)];
     std::string text(name);
     if (e.resultType != resultType) {
-        diagnose("Compiler error\n");
+        Diagnose("Compiler error\n");
         return 0;
     }
     if (e.parameterCount != parameterCount) {
-        diagnose("The parameter count in %s is different from before\n", text.c_str());
+        Diagnose("The parameter count in %s is different from before\n", text.c_str());
         return 0;
     }
     for (int i = 0; i < parameterCount; ++i) {
-        if (e.parameterType(i) != parameterTypes[i]) {
-            diagnose("The parameter in %s is different from before\n", text.c_str());
+        if (e.ParameterType(i) != parameterTypes[i]) {
+            Diagnose("The parameter in %s is different from before\n", text.c_str());
             return 0;
         }
     }
     return 1;
 }
 
-void FunctionTable::clear() {
+void FunctionTable::Clear() {
     m_index.clear();
     m_entries.clear();
 }
 
-FunctionEntry& FunctionTable::entry(int index) {
-    if (index < 0 || index >= count()) return m_placeholder;
+FunctionEntry& FunctionTable::Entry(int index) {
+    if (index < 0 || index >= Count()) return m_placeholder;
     return m_entries[static_cast<std::size_t>(index)];
 }

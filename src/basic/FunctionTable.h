@@ -23,7 +23,7 @@ struct FunctionEntry {
     std::int32_t declarationLine = 0;     // input line of its first DECLARE or of its definition
     std::int32_t definitionLine = 0;      // input line of its definition, 0 while only declared
 
-    std::int32_t parameterType(int i) { return parameterTypes.At(static_cast<std::uint32_t>(i)); }
+    std::int32_t ParameterType(int i) { return parameterTypes.At(static_cast<std::uint32_t>(i)); }
 };
 
 class FunctionTable {
@@ -38,11 +38,11 @@ public:
     // is new), 0 with a message on the diagnostics stream when it differs.
     int registerSignature(std::string_view name, std::int32_t resultType, const std::uint8_t* parameterTypes,
                           int parameterCount);
-    void clear();
+    void Clear();
 
-    int count() const { return static_cast<int>(m_entries.size()); }
+    int Count() const { return static_cast<int>(m_entries.size()); }
     // The entry at index; a placeholder entry for an index outside the table.
-    FunctionEntry& entry(int index);
+    FunctionEntry& Entry(int index);
 
 private:
     std::deque<FunctionEntry> m_entries;

@@ -5,31 +5,31 @@
 
 namespace {
 
-const char* typeTag(std::int32_t type) {
-    if (type == tcFloat) return "FLO_";
-    if (type == tcString) return "STR_";
+const char* TypeTag(std::int32_t type) {
+    if (type == TcFloat) return "FLO_";
+    if (type == TcString) return "STR_";
     return "INT_";
 }
 
 }  // namespace
 
-std::string variableName(std::int32_t type, std::string_view name) {
+std::string VariableName(std::int32_t type, std::string_view name) {
     std::string result = "V";
-    result += typeTag(type);
+    result += TypeTag(type);
     result += name;
     return result;
 }
 
-std::string procedureName(std::int32_t type, std::string_view name) {
+std::string ProcedureName(std::int32_t type, std::string_view name) {
     std::string result = "F";
-    result += typeTag(type);
+    result += TypeTag(type);
     result += name;
     return result;
 }
 
-std::string stringConstantName(std::int32_t number) { return "CSTRING_" + std::to_string(number); }
+std::string StringConstantName(std::int32_t number) { return "CSTRING_" + std::to_string(number); }
 
-std::string labelName(std::string_view procedure, std::string_view name) {
+std::string LabelName(std::string_view procedure, std::string_view name) {
     std::string result = "LABEL_";
     if (!procedure.empty()) {
         result += procedure;
@@ -39,13 +39,13 @@ std::string labelName(std::string_view procedure, std::string_view name) {
     return result;
 }
 
-bool generatedNameFits(std::string_view generated) {
+bool GeneratedNameFits(std::string_view generated) {
     if (generated.size() <= kMaxGeneratedNameLength) return true;
-    diagnose("Name is too long\n");
+    Diagnose("Name is too long\n");
     return false;
 }
 
-std::string writtenName(std::string_view generated) {
+std::string WrittenName(std::string_view generated) {
     constexpr std::string_view kPrefixes[] = {"VINT_", "FINT_", "VFLO_", "FFLO_", "VSTR_", "FSTR_"};
     constexpr std::string_view kSuffixes[] = {"", "", "!", "!", "$", "$"};
     for (std::size_t i = 0; i < std::size(kPrefixes); ++i) {

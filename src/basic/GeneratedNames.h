@@ -20,13 +20,13 @@ constexpr std::string_view kProcedureExitSuffix = "_EXIT";
 
 // True when a generated name fits the assembler's tokens; otherwise false with "Name is too long" on
 // the diagnostics stream.
-bool generatedNameFits(std::string_view generated);
+bool GeneratedNameFits(std::string_view generated);
 
-std::string variableName(std::int32_t type, std::string_view name);
-std::string procedureName(std::int32_t type, std::string_view name);
-std::string stringConstantName(std::int32_t number);
+std::string VariableName(std::int32_t type, std::string_view name);
+std::string ProcedureName(std::int32_t type, std::string_view name);
+std::string StringConstantName(std::int32_t number);
 // The name as a program writes it, for messages: VFLO_X gives X!, FSTR_F gives F$, VINT_X and FINT_F give X
 // and F. Any other text is returned as it is.
-std::string writtenName(std::string_view generated);
+std::string WrittenName(std::string_view generated);
 // procedure is the generated name of the procedure whose body holds the label, or empty at the main level.
-std::string labelName(std::string_view procedure, std::string_view name);
+std::string LabelName(std::string_view procedure, std::string_view name);

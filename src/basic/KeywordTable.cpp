@@ -11,7 +11,7 @@ KeywordTable::KeywordTable() {
     for (int i = 0; i <= kKeywordCount; ++i) m_words[i] = kKeywordWords[i];
 }
 
-int KeywordTable::find(const char* text, int length) const {
+int KeywordTable::Find(const char* text, int length) const {
     // Every word is at most 8 letters: longer identifiers are never keywords.
     if (length < 2 || length > 8) return -1;
     for (int i = 0; m_words[i] != nullptr; ++i) {
@@ -22,7 +22,7 @@ int KeywordTable::find(const char* text, int length) const {
     return -1;
 }
 
-const char* KeywordTable::word(int index) const {
+const char* KeywordTable::Word(int index) const {
     if (index < 0 || index >= kKeywordCount) return "";
     return m_words[index];
 }

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 enum Keyword : std::int32_t {
-    kwGoto = 0, kwIf, kwThen, kwElse, kwDim, kwMod, kwNot, kwAnd, kwOr, kwEnd,
-    kwVasm, kwPrint, kwInput, kwShared, kwSub, kwFunction, kwDeclare, kwCall, kwReturn, kwWhile,
-    kwWend, kwGosub, kwInport, kwOutport, kwCfline, kwLoadptr
+    KwGoto = 0, KwIf, KwThen, KwElse, KwDim, KwMod, KwNot, KwAnd, KwOr, KwEnd,
+    KwVasm, KwPrint, KwInput, KwShared, KwSub, KwFunction, KwDeclare, KwCall, KwReturn, KwWhile,
+    KwWend, KwGosub, KwInport, KwOutport, KwCfline, KwLoadptr
 };
 
 inline constexpr int kKeywordCount = 26;
@@ -22,9 +22,9 @@ public:
     KeywordTable();
 
     // Index of the word equal to text (already upper case), or -1. The first match in index order wins.
-    int find(const char* text, int length) const;
-    const char* word(int index) const;
-    int count() const { return kKeywordCount; }
+    int Find(const char* text, int length) const;
+    const char* Word(int index) const;
+    int Count() const { return kKeywordCount; }
 
 private:
     std::array<const char*, kKeywordCount + 1> m_words;

@@ -23,19 +23,19 @@ public:
     static constexpr int kMaxNesting = 200;
 
     // infix ends with the code 0. true with postfix filled, or false after the messages.
-    bool convert(const std::vector<std::int32_t>& infix, std::vector<std::int32_t>& postfix);
+    bool Convert(const std::vector<std::int32_t>& infix, std::vector<std::int32_t>& postfix);
     // Why the last conversion failed (the first reason found).
-    CompileError failure() const { return m_failure; }
+    CompileError Failure() const { return m_failure; }
 
 private:
-    void expression();
-    void binaryLevel(std::size_t level);
-    void operandOf(std::size_t level);
-    static bool isOperatorOf(std::size_t level, std::int32_t code);
-    void factor();
-    std::int32_t peek() const { return (*m_infix)[m_position]; }
-    void advance();
-    void fail(CompileError reason);
+    void Expression();
+    void BinaryLevel(std::size_t level);
+    void OperandOf(std::size_t level);
+    static bool IsOperatorOf(std::size_t level, std::int32_t code);
+    void Factor();
+    std::int32_t Peek() const { return (*m_infix)[m_position]; }
+    void Advance();
+    void Fail(CompileError reason);
 
     const std::vector<std::int32_t>* m_infix = nullptr;
     std::vector<std::int32_t>* m_postfix = nullptr;

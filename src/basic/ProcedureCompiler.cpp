@@ -8,100 +8,100 @@
 #include "basic/TypeCodes.h"
 
 // A failure whose message has been written.
-int ProcedureCompiler::refuse(CompileError error, std::string_view subject, std::int32_t line,
+int ProcedureCompiler::Refuse(CompileError error, std::string_view subject, std::int32_t line,
                               std::string_view detail) {
-    m_state.recordFault(error, subject, line, detail);
-    return srFailed;
+    m_state.RecordFault(error, subject, line, detail);
+    return SrFailed;
 }
 
 // parameters -> "(" [ name [suffix] { "," name [suffix] } ] ")"; a character where a parameter is
 // expected ends the list. The token that ended the list is read.
-int ProcedureCompiler::readParameters(std::vector<Parameter>& parameters) {
+int ProcedureCompiler::ReadParameters(std::vector<Parameter>& parameters) {
     BasicReader& in = m_state.reader;
-    if (!in.isChar('(')) {
-        diagnose("DECLARE function or sub must define parameters\n");
-        return refuse(CompileError::ParameterList);
+    if (!in.IsChar('(')) {
+        Diagnose("DECLARE function or sub must define parameters\n");
+        return Refuse(CompileError::ParameterList);
     }
-    in.next();
-    while (in.kind() != tkChar) {
-        if (in.kind() != tkIdentifier) {
-            diagnose("DECLARE command not find )\n");
-            return refuse(CompileError::ParameterList);
+    in.Next();
+    while (in.Kind() != TkChar) {
+        if (in.Kind() != TkIdentifier) {
+            Diagnose("DECLARE command not find )\n");
+            return Refuse(CompileError::ParameterList);
         }
-        std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
-        in.next();
-        std::int32_t type = m_state.readSuffix();
-        parameters.push_back(Parameter{variableName(type, name), type});
-        if (in.kind() != tkChar) {
-            diagnose("DECLARE parameters format error\n");
-            return refuse(CompileError::ParameterList);
+        std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
+        in.Next();
+        std::int32_t type = m_state.ReadSuffix();
+        parameters.push_back(Parameter{VariableName(type, name), type});
+        if (in.Kind() != TkChar) {
+            Diagnose("DECLARE parameters format error\n");
+            return Refuse(CompileError::ParameterList);
         }
-        if (in.isChar(')')) break;
-        if (!in.isChar(',')) {
-            diagnose("DECLARE parameters error\n");
-            return refuse(CompileError::ParameterList);
+        if (in.IsChar(')')) break;
+        if (!in.IsChar(',')) {
+            Diagnose("DECLARE parameters error\n");
+            return Refuse(CompileError::ParameterList);
         }
-        in.next();
+        in.Next();
     }
-    in.next();
-    return srDone;
+    in.Next();
+    return SrDone;
 }
 
-int ProcedureCompiler::registerSignature(const std::string& name, std::int32_t resultType,
+int ProcedureCompiler::RegisterSignature(const std::string& name, std::int32_t resultType,
                                          const std::vector<Parameter>& parameters) {
     std::vector<std::uint8_t> types;
     for (const Parameter& p : parameters) types.push_back(static_cast<std::uint8_t>(p.type));
     return m_state.functions.registerSignature(name, resultType, types.data(), static_cast<int>(types.size()));
 }
 
-int ProcedureCompiler::declareStatement() {
+int ProcedureCompiler::DeclareStatement() {
     BasicReader& in = m_state.reader;
-    in.next();
-    if (in.kind() != tkKeyword) {
-        diagnose("DECLARE command format error\n");
-        return refuse(CompileError::DeclareFormat);
+    in.Next();
+    if (in.Kind() != TkKeyword) {
+        Diagnose("DECLARE command format error\n");
+        return Refuse(CompileError::DeclareFormat);
     }
-    if (!in.isKeyword(kwSub) && !in.isKeyword(kwFunction)) {
-        diagnose("DECLARE command format can not be recognized\n");
-        return refuse(CompileError::DeclareFormat);
+    if (!in.IsKeyword(KwSub) && !in.IsKeyword(KwFunction)) {
+        Diagnose("DECLARE command format can not be recognized\n");
+        return Refuse(CompileError::DeclareFormat);
     }
-    in.next();
-    std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
-    in.next();
-    std::int32_t type = m_state.readSuffix();
+    in.Next();
+    std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
+    in.Next();
+    std::int32_t type = m_state.ReadSuffix();
     std::vector<Parameter> parameters;
-    if (readParameters(parameters) < 0) return srFailed;
-    std::string procedureText = procedureName(type, name);
-    if (!registerSignature(procedureText, type, parameters))
-        return refuse(CompileError::SignatureMismatch, writtenName(procedureText));
-    FunctionEntry& procedure = m_state.functions.entry(m_state.functions.find(procedureText));
+    if (ReadParameters(parameters) < 0) return SrFailed;
+    std::string procedureText = ProcedureName(type, name);
+    if (!RegisterSignature(procedureText, type, parameters))
+        return Refuse(CompileError::SignatureMismatch, WrittenName(procedureText));
+    FunctionEntry& procedure = m_state.functions.Entry(m_state.functions.find(procedureText));
     if (procedure.declarationLine == 0) procedure.declarationLine = m_state.statementLine;
-    return srDone;
+    return SrDone;
 }
 
-int ProcedureCompiler::definition() {
+int ProcedureCompiler::Definition() {
     BasicReader& in = m_state.reader;
-    const std::string_view opening = in.isKeyword(kwFunction) ? "FUNCTION" : "SUB";
-    in.next();
-    if (m_state.context() != nullptr) {
-        diagnose("Can not define a function or sub inside a function or sub\n");
-        return refuse(CompileError::NestedProcedure);
+    const std::string_view opening = in.IsKeyword(KwFunction) ? "FUNCTION" : "SUB";
+    in.Next();
+    if (m_state.Context() != nullptr) {
+        Diagnose("Can not define a function or sub inside a function or sub\n");
+        return Refuse(CompileError::NestedProcedure);
     }
-    std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
-    in.next();
-    std::int32_t type = m_state.readSuffix();
-    std::string procedureText = procedureName(type, name);
+    std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
+    in.Next();
+    std::int32_t type = m_state.ReadSuffix();
+    std::string procedureText = ProcedureName(type, name);
     std::vector<Parameter> parameters;
-    if (readParameters(parameters) < 0) return srFailed;
-    if (!registerSignature(procedureText, type, parameters))
-        return refuse(CompileError::SignatureMismatch, writtenName(procedureText));
+    if (ReadParameters(parameters) < 0) return SrFailed;
+    if (!RegisterSignature(procedureText, type, parameters))
+        return Refuse(CompileError::SignatureMismatch, WrittenName(procedureText));
 
     int index = m_state.functions.find(procedureText);
-    FunctionEntry& procedure = m_state.functions.entry(index);
+    FunctionEntry& procedure = m_state.functions.Entry(index);
     // A second body would be appended to the first and its locals would overlay the result variable.
     if (procedure.defined) {
-        diagnose("Function %s already defined\n", procedureText.c_str());
-        return refuse(CompileError::ProcedureDefinedTwice, writtenName(procedureText));
+        Diagnose("Function %s already defined\n", procedureText.c_str());
+        return Refuse(CompileError::ProcedureDefinedTwice, WrittenName(procedureText));
     }
     procedure.defined = 1;
     procedure.definitionLine = m_state.statementLine;
@@ -113,151 +113,151 @@ int ProcedureCompiler::definition() {
         procedure.locals.add(parameters[static_cast<std::size_t>(i)].variable, parameters[static_cast<std::size_t>(i)].type,
                              nullptr, offset);
     }
-    procedure.locals.setNextOffset(0);
-    procedure.locals.add(variableName(type, name), type, nullptr, 0);
-    return compileBody(index, opening);
+    procedure.locals.SetNextOffset(0);
+    procedure.locals.add(VariableName(type, name), type, nullptr, 0);
+    return CompileBody(index, opening);
 }
 
 // The body is compiled into the procedure's own buffer while the main program's output waits.
-int ProcedureCompiler::compileBody(int index, std::string_view opening) {
+int ProcedureCompiler::CompileBody(int index, std::string_view opening) {
     BasicReader& in = m_state.reader;
-    FunctionEntry& procedure = m_state.functions.entry(index);
+    FunctionEntry& procedure = m_state.functions.Entry(index);
     CStream* mainOutput = m_state.output;
     m_state.procedureContext = index;
     m_state.output = &procedure.body;
-    m_state.emit("; This is a comment line\n");
+    m_state.Emit("; This is a comment line\n");
     m_state.resultSet = false;
     m_state.lookalikeLine = 0;
 
     ++m_state.blockDepth;
-    int result = m_statements->compileLines();
+    int result = m_statements->CompileLines();
     --m_state.blockDepth;
     m_state.output = mainOutput;
     m_state.procedureContext = -1;
     // A failed line inside the body fails the definition, whatever word it stopped at.
-    if (result < 0) return srFailed;
-    const std::string shown = std::string(opening) + " " + writtenName(procedure.name.Text());
-    if (result == srEndInLine) return refuse(CompileError::EndProcedureMissing, shown, procedure.definitionLine, opening);
-    if (!in.isKeyword(kwSub) && !in.isKeyword(kwFunction)) {
-        diagnose("Not find END SUB or END FUNCTION\n");
-        return refuse(CompileError::EndProcedureMissing, shown, procedure.definitionLine, opening);
+    if (result < 0) return SrFailed;
+    const std::string shown = std::string(opening) + " " + WrittenName(procedure.name.Text());
+    if (result == SrEndInLine) return Refuse(CompileError::EndProcedureMissing, shown, procedure.definitionLine, opening);
+    if (!in.IsKeyword(KwSub) && !in.IsKeyword(KwFunction)) {
+        Diagnose("Not find END SUB or END FUNCTION\n");
+        return Refuse(CompileError::EndProcedureMissing, shown, procedure.definitionLine, opening);
     }
-    in.next();
-    if (opening == "FUNCTION") checkResultSet(procedure);
-    return srDone;
+    in.Next();
+    if (opening == "FUNCTION") CheckResultSet(procedure);
+    return SrDone;
 }
 
 // FUNCTION AVG!(...) that sets AVG (an integer variable of its own) and never AVG! returns 0.0: a trap
 // worth a warning. The compiled text stays as it is.
-void ProcedureCompiler::checkResultSet(const FunctionEntry& procedure) {
+void ProcedureCompiler::CheckResultSet(const FunctionEntry& procedure) {
     if (m_state.resultSet || m_state.lookalikeLine == 0) return;
-    m_state.warn(CompileWarning::ResultNeverSet, m_state.lookalikeLine, writtenName(procedure.name.Text()),
+    m_state.Warn(CompileWarning::ResultNeverSet, m_state.lookalikeLine, WrittenName(procedure.name.Text()),
                  m_state.lookalikeName);
 }
 
-int ProcedureCompiler::callStatement(int index) {
+int ProcedureCompiler::CallStatement(int index) {
     BasicReader& in = m_state.reader;
-    FunctionEntry& procedure = m_state.functions.entry(index);
+    FunctionEntry& procedure = m_state.functions.Entry(index);
     int count = procedure.parameterCount;
-    if (in.isChar('(')) {
-        in.next();
+    if (in.IsChar('(')) {
+        in.Next();
     } else if (count > 0) {
-        diagnose("Parameters required ");
-        return refuse(CompileError::ArgumentsMissing, writtenName(procedure.name.Text()));
+        Diagnose("Parameters required ");
+        return Refuse(CompileError::ArgumentsMissing, WrittenName(procedure.name.Text()));
     }
     for (int i = 0; i < count; ++i) {
-        std::int32_t type = m_expressions.compile();
-        if (type == vtNone) return srFailed;
-        m_state.emit("PUSH r3\n");
-        if (!valueMatches(type, procedure.parameterType(i))) {
-            diagnose("Parameters type in %s do no match\n", procedure.name.Text());
-            return refuse(CompileError::ArgumentType, writtenName(procedure.name.Text()));
+        std::int32_t type = m_expressions.Compile();
+        if (type == VtNone) return SrFailed;
+        m_state.Emit("PUSH r3\n");
+        if (!ValueMatches(type, procedure.ParameterType(i))) {
+            Diagnose("Parameters type in %s do no match\n", procedure.name.Text());
+            return Refuse(CompileError::ArgumentType, WrittenName(procedure.name.Text()));
         }
-        if (in.isChar(',')) in.next();
+        if (in.IsChar(',')) in.Next();
     }
-    if (in.isChar(')')) {
-        in.next();
+    if (in.IsChar(')')) {
+        in.Next();
     } else if (count > 0) {
-        diagnose("not find ) ");
-        return refuse(CompileError::ArgumentsNotClosed, writtenName(procedure.name.Text()));
+        Diagnose("not find ) ");
+        return Refuse(CompileError::ArgumentsNotClosed, WrittenName(procedure.name.Text()));
     }
-    m_state.emitf("CALL %s\n", procedure.name.Text());
-    m_state.emitf("CAL int ADD rs,%d\n", 4 * count);
+    m_state.Emitf("CALL %s\n", procedure.name.Text());
+    m_state.Emitf("CAL int ADD rs,%d\n", 4 * count);
     // A string result nobody uses is freed at once.
-    if (procedure.resultType == tcString) m_state.emitIn("r3", services::InFreeString);
-    return srDone;
+    if (procedure.resultType == TcString) m_state.EmitIn("r3", services::InFreeString);
+    return SrDone;
 }
 
-int ProcedureCompiler::writeProcedure(int index) {
-    FunctionEntry& procedure = m_state.functions.entry(index);
+int ProcedureCompiler::WriteProcedure(int index) {
+    FunctionEntry& procedure = m_state.functions.Entry(index);
     const char* name = procedure.name.Text();
     if (!procedure.defined) {
-        diagnose("Function %s not declared\n", name);
-        return refuse(CompileError::ProcedureNotDefined, writtenName(name), procedure.declarationLine);
+        Diagnose("Function %s not declared\n", name);
+        return Refuse(CompileError::ProcedureNotDefined, WrittenName(name), procedure.declarationLine);
     }
     m_state.fixedOrigin = procedure.definitionLine;
-    m_state.emitf(";(%s) Function\n", name);
-    m_state.emitf(";parcount=%d\n", procedure.parameterCount);
-    m_state.emitf("%s:\n", name);
-    m_state.emit("PUSH rb\nLD int rb,rs\n");
-    m_state.emitf("CAL int ADD rs,%d\n", procedure.locals.nextOffset());
-    writeStringSetUp(index);
-    m_state.emitBody(procedure.body);
-    m_state.emitf("%s%s:\n", name, kProcedureExitSuffix.data());
-    writeStringCleanUp(index);
-    m_state.emit("LD int r3,[rb]\nLD int rs,rb\nPOP rb\nRET\n");
-    m_state.emitf("; END FUN %s\n\n", name);
-    return srDone;
+    m_state.Emitf(";(%s) Function\n", name);
+    m_state.Emitf(";parcount=%d\n", procedure.parameterCount);
+    m_state.Emitf("%s:\n", name);
+    m_state.Emit("PUSH rb\nLD int rb,rs\n");
+    m_state.Emitf("CAL int ADD rs,%d\n", procedure.locals.NextOffset());
+    WriteStringSetUp(index);
+    m_state.EmitBody(procedure.body);
+    m_state.Emitf("%s%s:\n", name, kProcedureExitSuffix.data());
+    WriteStringCleanUp(index);
+    m_state.Emit("LD int r3,[rb]\nLD int rs,rb\nPOP rb\nRET\n");
+    m_state.Emitf("; END FUN %s\n\n", name);
+    return SrDone;
 }
 
 // r0 := the address of element j of the local array at frameOffset (elements are 4 bytes apart).
-void ProcedureCompiler::writeLocalElementAddress(std::int32_t frameOffset, std::int32_t j) {
-    m_state.emit("LD int r0,rb\n");
-    m_state.emitf("LD int r1,%d\n", j);
-    m_state.emit("CAL int MUL r1,4\n");
-    m_state.emitf("CAL int ADD r0,%d\n", frameOffset);
-    m_state.emit("CAL int ADD r0,r1\n");
+void ProcedureCompiler::WriteLocalElementAddress(std::int32_t frameOffset, std::int32_t j) {
+    m_state.Emit("LD int r0,rb\n");
+    m_state.Emitf("LD int r1,%d\n", j);
+    m_state.Emit("CAL int MUL r1,4\n");
+    m_state.Emitf("CAL int ADD r0,%d\n", frameOffset);
+    m_state.Emit("CAL int ADD r0,r1\n");
 }
 
 // Every string local and a string result get a new empty string on entry (the parameters already hold one).
-void ProcedureCompiler::writeStringSetUp(int index) {
-    VariableTable& locals = m_state.functions.entry(index).locals;
-    for (int i = 0; i < locals.count(); ++i) {
-        VariableEntry& v = locals.entry(i);
-        if (v.type != tcString || v.frameOffset > 0) continue;
+void ProcedureCompiler::WriteStringSetUp(int index) {
+    VariableTable& locals = m_state.functions.Entry(index).locals;
+    for (int i = 0; i < locals.Count(); ++i) {
+        VariableEntry& v = locals.Entry(i);
+        if (v.type != TcString || v.frameOffset > 0) continue;
         if (v.dimensionCount == 0) {
-            m_state.emit("LD int r0,rb\n");
-            m_state.emitf("CAL int ADD r0,%d\n", v.frameOffset);
-            m_state.emitIn("[r0]", services::InNewString);
+            m_state.Emit("LD int r0,rb\n");
+            m_state.Emitf("CAL int ADD r0,%d\n", v.frameOffset);
+            m_state.EmitIn("[r0]", services::InNewString);
             continue;
         }
         for (std::int32_t j = 0; j < v.elementCount; ++j) {
-            writeLocalElementAddress(v.frameOffset, j);
-            m_state.emitIn("[r0]", services::InNewString);
+            WriteLocalElementAddress(v.frameOffset, j);
+            m_state.EmitIn("[r0]", services::InNewString);
         }
     }
 }
 
-void ProcedureCompiler::freeStringAtR0() {
-    m_state.emit("LD int r3,[r0]\n");
-    m_state.emitIn("r3", services::InFreeString);
+void ProcedureCompiler::FreeStringAtR0() {
+    m_state.Emit("LD int r3,[r0]\n");
+    m_state.EmitIn("r3", services::InFreeString);
 }
 
 // On exit the string parameters and string locals are freed; the result string goes to the caller.
-void ProcedureCompiler::writeStringCleanUp(int index) {
-    VariableTable& locals = m_state.functions.entry(index).locals;
-    for (int i = 0; i < locals.count(); ++i) {
-        VariableEntry& v = locals.entry(i);
-        if (v.type != tcString || v.frameOffset == 0) continue;
+void ProcedureCompiler::WriteStringCleanUp(int index) {
+    VariableTable& locals = m_state.functions.Entry(index).locals;
+    for (int i = 0; i < locals.Count(); ++i) {
+        VariableEntry& v = locals.Entry(i);
+        if (v.type != TcString || v.frameOffset == 0) continue;
         if (v.dimensionCount == 0) {
-            m_state.emit("LD int r0,rb\n");
-            m_state.emitf("CAL int ADD r0,%d\n", v.frameOffset);
-            freeStringAtR0();
+            m_state.Emit("LD int r0,rb\n");
+            m_state.Emitf("CAL int ADD r0,%d\n", v.frameOffset);
+            FreeStringAtR0();
             continue;
         }
         for (std::int32_t j = 0; j < v.elementCount; ++j) {
-            writeLocalElementAddress(v.frameOffset, j);
-            freeStringAtR0();
+            WriteLocalElementAddress(v.frameOffset, j);
+            FreeStringAtR0();
         }
     }
 }

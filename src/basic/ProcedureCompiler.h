@@ -26,33 +26,33 @@ class StatementCompiler;
 class ProcedureCompiler {
 public:
     ProcedureCompiler(CompilerState& state, ExpressionCompiler& expressions) : m_state(state), m_expressions(expressions) {}
-    void setStatements(StatementCompiler* statements) { m_statements = statements; }
+    void SetStatements(StatementCompiler* statements) { m_statements = statements; }
 
     // declare -> DECLARE (SUB | FUNCTION) name [suffix] parameters
-    int declareStatement();
+    int DeclareStatement();
     // definition -> (SUB | FUNCTION) name [suffix] parameters Newline lines END (SUB | FUNCTION)
-    int definition();
+    int Definition();
     // call -> name [suffix] ["(" arguments ")"]
-    int callStatement(int procedure);
+    int CallStatement(int procedure);
     // Writes out one procedure: prologue, string set-up, body, exit label, string clean-up, epilogue.
     // 0, or -1 for a procedure that was declared but never defined.
-    int writeProcedure(int procedure);
+    int WriteProcedure(int procedure);
 
 private:
     struct Parameter {
         std::string variable;  // generated variable name
         std::int32_t type;
     };
-    int readParameters(std::vector<Parameter>& parameters);
-    int registerSignature(const std::string& name, std::int32_t resultType, const std::vector<Parameter>& parameters);
-    int compileBody(int procedure, std::string_view opening);
-    void checkResultSet(const FunctionEntry& procedure);
-    int refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0, std::string_view detail = {});
-    void writeStringSetUp(int procedure);
-    void writeStringCleanUp(int procedure);
+    int ReadParameters(std::vector<Parameter>& parameters);
+    int RegisterSignature(const std::string& name, std::int32_t resultType, const std::vector<Parameter>& parameters);
+    int CompileBody(int procedure, std::string_view opening);
+    void CheckResultSet(const FunctionEntry& procedure);
+    int Refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0, std::string_view detail = {});
+    void WriteStringSetUp(int procedure);
+    void WriteStringCleanUp(int procedure);
     // Frees the string whose reference is at [r0].
-    void freeStringAtR0();
-    void writeLocalElementAddress(std::int32_t frameOffset, std::int32_t element);
+    void FreeStringAtR0();
+    void WriteLocalElementAddress(std::int32_t frameOffset, std::int32_t element);
 
     CompilerState& m_state;
     ExpressionCompiler& m_expressions;

@@ -16,7 +16,7 @@ public:
     ~BlockGuard() { --m_state.blockDepth; }
     BlockGuard(const BlockGuard&) = delete;
     BlockGuard& operator=(const BlockGuard&) = delete;
-    bool tooDeep() const { return m_state.blockDepth > CompilerState::kMaxBlockDepth; }
+    bool TooDeep() const { return m_state.blockDepth > CompilerState::kMaxBlockDepth; }
 
 private:
     CompilerState& m_state;
@@ -28,257 +28,257 @@ StatementCompiler::StatementCompiler(CompilerState& state, ExpressionCompiler& e
                                      ProcedureCompiler& procedures)
     : m_state(state), m_expressions(expressions), m_procedures(procedures), m_access(state, expressions) {}
 
-int StatementCompiler::fail(CompileError error, std::string_view subject) {
-    m_state.setError(error, subject);
-    return srFailed;
+int StatementCompiler::Fail(CompileError error, std::string_view subject) {
+    m_state.SetError(error, subject);
+    return SrFailed;
 }
 
 // A failure whose message has been written but that records no ErrorCode.
-int StatementCompiler::refuse(CompileError error, std::string_view subject, std::int32_t line) {
-    m_state.recordFault(error, subject, line);
-    return srFailed;
+int StatementCompiler::Refuse(CompileError error, std::string_view subject, std::int32_t line) {
+    m_state.RecordFault(error, subject, line);
+    return SrFailed;
 }
 
 // lines -> { statements Newline } until End or a block-closing statement
-int StatementCompiler::compileLines() {
+int StatementCompiler::CompileLines() {
     BasicReader& in = m_state.reader;
-    while (in.kind() != tkEnd) {
-        int result = compileStatements();
-        if (result == srBlockClose) return srBlockClose;
-        if (result == srEndInLine) return srEndInLine;
+    while (in.Kind() != TkEnd) {
+        int result = CompileStatements();
+        if (result == SrBlockClose) return SrBlockClose;
+        if (result == SrEndInLine) return SrEndInLine;
         if (result < 0) {
-            m_state.recordFault(CompileError::Unspecified);
-            diagnose("ERROR FIND IN LINE %d CODE=%d\n", in.lineNumber(), m_state.errorCode);
-            return srFailed;
+            m_state.RecordFault(CompileError::Unspecified);
+            Diagnose("ERROR FIND IN LINE %d CODE=%d\n", in.LineNumber(), m_state.errorCode);
+            return SrFailed;
         }
-        in.next();
+        in.Next();
     }
-    return srEndOfText;
+    return SrEndOfText;
 }
 
 // statements -> statement { ":" statement }
-int StatementCompiler::compileStatements() {
+int StatementCompiler::CompileStatements() {
     BasicReader& in = m_state.reader;
     for (;;) {
-        if (in.kind() == tkEnd) return srEndInLine;
-        if (in.kind() == tkNewline) return srNewline;
-        int result = compileStatement();
-        if (result == srBlockClose) return srBlockClose;
-        if (result < 0) return srFailed;
-        if (in.kind() == tkNewline) return srNewline;
-        if (in.kind() == tkEnd) return srEndInLine;
-        if (!in.isChar(':')) {
-            diagnose("Operator : not find but find %d %s\n", static_cast<int>(in.kind()), in.text());
-            m_state.recordFault(CompileError::TextAfterStatement, in.text());
-            return srBadSeparator;
+        if (in.Kind() == TkEnd) return SrEndInLine;
+        if (in.Kind() == TkNewline) return SrNewline;
+        int result = CompileStatement();
+        if (result == SrBlockClose) return SrBlockClose;
+        if (result < 0) return SrFailed;
+        if (in.Kind() == TkNewline) return SrNewline;
+        if (in.Kind() == TkEnd) return SrEndInLine;
+        if (!in.IsChar(':')) {
+            Diagnose("Operator : not find but find %d %s\n", static_cast<int>(in.Kind()), in.Text());
+            m_state.RecordFault(CompileError::TextAfterStatement, in.Text());
+            return SrBadSeparator;
         }
-        in.next();
+        in.Next();
     }
 }
 
-int StatementCompiler::compileStatement() {
+int StatementCompiler::CompileStatement() {
     BasicReader& in = m_state.reader;
-    m_state.statementLine = in.tokenLine();
-    m_state.statementColumn = in.tokenColumn();
-    switch (in.kind()) {
-    case tkKeyword: return keywordStatement();
-    case tkIdentifier: return identifierStatement();
-    case tkNewline: return srDone;
+    m_state.statementLine = in.TokenLine();
+    m_state.statementColumn = in.TokenColumn();
+    switch (in.Kind()) {
+    case TkKeyword: return KeywordStatement();
+    case TkIdentifier: return IdentifierStatement();
+    case TkNewline: return SrDone;
     default:
-        diagnose("Unknow command %s\n", in.text());
-        return fail(CompileError::UnknownStatement, in.text());
+        Diagnose("Unknow command %s\n", in.Text());
+        return Fail(CompileError::UnknownStatement, in.Text());
     }
 }
 
-int StatementCompiler::keywordStatement() {
-    switch (m_state.reader.value()) {
-    case kwGoto:
-    case kwGosub:
-    case kwCall: return jumpStatement();
-    case kwReturn: return returnStatement();
-    case kwIf: return ifStatement();
-    case kwElse:
-    case kwWend: return srBlockClose;
-    case kwEnd: return endStatement();
-    case kwWhile: return whileStatement();
-    case kwPrint: return printStatement();
-    case kwInput: return inputStatement();
-    case kwDim: return dimStatement();
-    case kwDeclare: return m_procedures.declareStatement();
-    case kwSub:
-    case kwFunction: return m_procedures.definition();
-    case kwVasm: return vasmStatement();
-    case kwLoadptr: return loadptrStatement();
-    case kwCfline: return cflineStatement();
+int StatementCompiler::KeywordStatement() {
+    switch (m_state.reader.Value()) {
+    case KwGoto:
+    case KwGosub:
+    case KwCall: return JumpStatement();
+    case KwReturn: return ReturnStatement();
+    case KwIf: return IfStatement();
+    case KwElse:
+    case KwWend: return SrBlockClose;
+    case KwEnd: return EndStatement();
+    case KwWhile: return WhileStatement();
+    case KwPrint: return PrintStatement();
+    case KwInput: return InputStatement();
+    case KwDim: return DimStatement();
+    case KwDeclare: return m_procedures.DeclareStatement();
+    case KwSub:
+    case KwFunction: return m_procedures.Definition();
+    case KwVasm: return VasmStatement();
+    case KwLoadptr: return LoadptrStatement();
+    case KwCfline: return CflineStatement();
     default:
         // THEN, MOD, NOT, AND, OR, SHARED, INPORT, OUTPORT begin no statement: the word stays current and
         // the statement loop reports it.
-        return srDone;
+        return SrDone;
     }
 }
 
 // jump -> (GOTO | GOSUB | CALL) label
-int StatementCompiler::jumpStatement() {
+int StatementCompiler::JumpStatement() {
     BasicReader& in = m_state.reader;
-    bool isGoto = in.value() == kwGoto;
-    in.next();
-    if (in.kind() != tkIdentifier) {
-        diagnose("GOTO/CALL command error\n");
-        return fail(CompileError::JumpWithoutLabel);
+    bool isGoto = in.Value() == KwGoto;
+    in.Next();
+    if (in.Kind() != TkIdentifier) {
+        Diagnose("GOTO/CALL command error\n");
+        return Fail(CompileError::JumpWithoutLabel);
     }
-    std::string target = labelName(m_state.contextName(), in.text());
-    if (!generatedNameFits(target)) return refuse(CompileError::NameTooLong, in.text());
-    m_state.emitf("%s%s\n", isGoto ? "JMP " : "CALL ", target.c_str());
-    m_state.jumpTargets.emplace(target, in.text());
-    in.next();
-    return srDone;
+    std::string target = LabelName(m_state.ContextName(), in.Text());
+    if (!GeneratedNameFits(target)) return Refuse(CompileError::NameTooLong, in.Text());
+    m_state.Emitf("%s%s\n", isGoto ? "JMP " : "CALL ", target.c_str());
+    m_state.jumpTargets.emplace(target, in.Text());
+    in.Next();
+    return SrDone;
 }
 
-int StatementCompiler::returnStatement() {
-    m_state.reader.next();
-    m_state.emit("RET\n");
-    return srDone;
+int StatementCompiler::ReturnStatement() {
+    m_state.reader.Next();
+    m_state.Emit("RET\n");
+    return SrDone;
 }
 
 // "END:" stops the program; END followed by anything else closes the innermost block, and the word
 // after END is left for the construct that checks it.
-int StatementCompiler::endStatement() {
+int StatementCompiler::EndStatement() {
     BasicReader& in = m_state.reader;
-    in.next();
-    if (!in.isChar(':')) return srBlockClose;
-    m_state.emit("EXIT\n");
-    return srDone;
+    in.Next();
+    if (!in.IsChar(':')) return SrBlockClose;
+    m_state.Emit("EXIT\n");
+    return SrDone;
 }
 
 // The condition of IF and WHILE: an integer or a float (tested by its bit pattern), never a string.
-int StatementCompiler::condition() {
-    std::int32_t type = m_expressions.compile();
-    if (type == vtNone) {
-        diagnose("Logic expression error\n");
-        return fail(CompileError::TypeMismatch);
+int StatementCompiler::Condition() {
+    std::int32_t type = m_expressions.Compile();
+    if (type == VtNone) {
+        Diagnose("Logic expression error\n");
+        return Fail(CompileError::TypeMismatch);
     }
-    if (type == vtString) {
-        diagnose("Logic expression result error\n");
-        return fail(CompileError::StringNotAllowed);
+    if (type == VtString) {
+        Diagnose("Logic expression result error\n");
+        return Fail(CompileError::StringNotAllowed);
     }
-    return srDone;
+    return SrDone;
 }
 
 // if -> IF condition THEN statements [":" ELSE statements]
 //     | IF condition THEN Newline lines [ELSE (statements | Newline lines)] END IF
-int StatementCompiler::ifStatement() {
+int StatementCompiler::IfStatement() {
     BasicReader& in = m_state.reader;
     BlockGuard guard(m_state);
-    if (guard.tooDeep()) {
-        diagnose("Blocks nested too deeply\n");
-        return refuse(CompileError::TooDeep);
+    if (guard.TooDeep()) {
+        Diagnose("Blocks nested too deeply\n");
+        return Refuse(CompileError::TooDeep);
     }
     const std::int32_t openingLine = m_state.statementLine;
-    std::int32_t n = m_state.takeLabels(2);
-    in.next();
-    m_state.emit("; If code\n");
-    if (condition() < 0) return srFailed;
-    if (!in.isKeyword(kwThen)) {
-        diagnose("THEN not find\n");
-        return fail(CompileError::ThenMissing);
+    std::int32_t n = m_state.TakeLabels(2);
+    in.Next();
+    m_state.Emit("; If code\n");
+    if (Condition() < 0) return SrFailed;
+    if (!in.IsKeyword(KwThen)) {
+        Diagnose("THEN not find\n");
+        return Fail(CompileError::ThenMissing);
     }
-    in.next();
-    m_state.emit("CMP int r3,0\n");
-    m_state.emitf("JPC Z LABEL%d\n", n);
+    in.Next();
+    m_state.Emit("CMP int r3,0\n");
+    m_state.Emitf("JPC Z LABEL%d\n", n);
 
-    bool blockForm = in.kind() == tkNewline;
+    bool blockForm = in.Kind() == TkNewline;
     if (blockForm) {
-        int result = compileLines();
-        if (result < 0) return srFailed;
+        int result = CompileLines();
+        if (result < 0) return SrFailed;
         // The text ended inside a line of the block: the IF was never closed.
-        if (result == srEndInLine) return refuse(CompileError::EndIfMissing, {}, openingLine);
-    } else if (compileStatements() < 0) {
-        return fail(CompileError::OneLineIfFailed);
+        if (result == SrEndInLine) return Refuse(CompileError::EndIfMissing, {}, openingLine);
+    } else if (CompileStatements() < 0) {
+        return Fail(CompileError::OneLineIfFailed);
     }
-    m_state.emitf("JMP LABEL%d\n", n + 1);
-    m_state.emitf("LABEL%d:\t; Else\n", n);
+    m_state.Emitf("JMP LABEL%d\n", n + 1);
+    m_state.Emitf("LABEL%d:\t; Else\n", n);
 
-    if (in.isKeyword(kwElse)) {
-        in.next();
-        if (in.kind() != tkNewline) {
-            if (compileStatements() < 0) return srFailed;
-            m_state.emitf("LABEL%d:\t; End of If\n", n + 1);
-            return srDone;
+    if (in.IsKeyword(KwElse)) {
+        in.Next();
+        if (in.Kind() != TkNewline) {
+            if (CompileStatements() < 0) return SrFailed;
+            m_state.Emitf("LABEL%d:\t; End of If\n", n + 1);
+            return SrDone;
         }
-        if (compileLines() < 0) return srFailed;
+        if (CompileLines() < 0) return SrFailed;
     } else if (!blockForm) {
-        m_state.emitf("LABEL%d:\t; End of If\n", n + 1);
-        return srDone;
+        m_state.Emitf("LABEL%d:\t; End of If\n", n + 1);
+        return SrDone;
     }
 
-    if (!in.isKeyword(kwIf)) {
-        diagnose("END IF not find in line %d\n", in.lineNumber());
-        return refuse(CompileError::EndIfMissing, {}, openingLine);
+    if (!in.IsKeyword(KwIf)) {
+        Diagnose("END IF not find in line %d\n", in.LineNumber());
+        return Refuse(CompileError::EndIfMissing, {}, openingLine);
     }
-    in.next();
-    m_state.emitf("LABEL%d:\t; End of If\n", n + 1);
-    return srDone;
+    in.Next();
+    m_state.Emitf("LABEL%d:\t; End of If\n", n + 1);
+    return SrDone;
 }
 
 // while -> WHILE condition ":" statements (WEND | ELSE | END word)
 //        | WHILE condition Newline lines (WEND | ELSE | END word)
-int StatementCompiler::whileStatement() {
+int StatementCompiler::WhileStatement() {
     BasicReader& in = m_state.reader;
     BlockGuard guard(m_state);
-    if (guard.tooDeep()) {
-        diagnose("Blocks nested too deeply\n");
-        return refuse(CompileError::TooDeep);
+    if (guard.TooDeep()) {
+        Diagnose("Blocks nested too deeply\n");
+        return Refuse(CompileError::TooDeep);
     }
     const std::int32_t openingLine = m_state.statementLine;
-    std::int32_t n = m_state.takeLabels(2);
-    in.next();
-    m_state.emitf("LABEL%d:\t; While code\n", n);
-    if (condition() < 0) return srFailed;
-    bool blockForm = in.kind() == tkNewline;
-    if (!blockForm && !in.isChar(':')) {
-        diagnose("WHILE format error\n");
-        return refuse(CompileError::WhileFormat, in.text());
+    std::int32_t n = m_state.TakeLabels(2);
+    in.Next();
+    m_state.Emitf("LABEL%d:\t; While code\n", n);
+    if (Condition() < 0) return SrFailed;
+    bool blockForm = in.Kind() == TkNewline;
+    if (!blockForm && !in.IsChar(':')) {
+        Diagnose("WHILE format error\n");
+        return Refuse(CompileError::WhileFormat, in.Text());
     }
-    in.next();
-    m_state.emit("CMP int r3,0\n");
-    m_state.emitf("JPC Z LABEL%d\n", n + 1);
-    int result = blockForm ? compileLines() : compileStatements();
-    if (result != srBlockClose) {
-        diagnose("WEND not find\n");
+    in.Next();
+    m_state.Emit("CMP int r3,0\n");
+    m_state.Emitf("JPC Z LABEL%d\n", n + 1);
+    int result = blockForm ? CompileLines() : CompileStatements();
+    if (result != SrBlockClose) {
+        Diagnose("WEND not find\n");
         // A failure inside the body has been recorded already; otherwise the loop was never closed.
-        return refuse(CompileError::WendMissing, {}, openingLine);
+        return Refuse(CompileError::WendMissing, {}, openingLine);
     }
-    in.next();
-    m_state.emitf("JMP LABEL%d\n", n);
-    m_state.emitf("LABEL%d:\t; End of While\n", n + 1);
-    return srDone;
+    in.Next();
+    m_state.Emitf("JMP LABEL%d\n", n);
+    m_state.Emitf("LABEL%d:\t; End of While\n", n + 1);
+    return SrDone;
 }
 
 // print -> PRINT { [";" | ","] expression } [";" | ","]
 // ";" prints nothing between items, "," a tab; a trailing separator suppresses the line feed.
-int StatementCompiler::printStatement() {
+int StatementCompiler::PrintStatement() {
     BasicReader& in = m_state.reader;
-    in.next();
+    in.Next();
     for (;;) {
-        if (in.kind() == tkNewline || in.kind() == tkEnd || in.isChar(':')) {
-            m_state.emitOut(services::OutPrintChar, "10");  // line feed
-            return srDone;
+        if (in.Kind() == TkNewline || in.Kind() == TkEnd || in.IsChar(':')) {
+            m_state.EmitOut(services::OutPrintChar, "10");  // line feed
+            return SrDone;
         }
-        if (in.isChar(';')) {
-            in.next();
-            if (in.kind() == tkNewline || in.kind() == tkEnd) return srDone;
-        } else if (in.isChar(',')) {
-            in.next();
-            m_state.emitOut(services::OutPrintChar, "9");  // tab
-            if (in.kind() == tkNewline || in.kind() == tkEnd) return srDone;
+        if (in.IsChar(';')) {
+            in.Next();
+            if (in.Kind() == TkNewline || in.Kind() == TkEnd) return SrDone;
+        } else if (in.IsChar(',')) {
+            in.Next();
+            m_state.EmitOut(services::OutPrintChar, "9");  // tab
+            if (in.Kind() == TkNewline || in.Kind() == TkEnd) return SrDone;
         }
-        std::int32_t type = m_expressions.compile();
-        if (type == vtNone) return srFailed;
-        if (type == vtInteger) m_state.emitOut(services::OutPrintInt, "r3");
-        if (type == vtFloat) m_state.emitOut(services::OutPrintFloat, "r3");
-        if (type == vtString) {
-            m_state.emitOut(services::OutPrintText, "r3");
-            m_state.emitIn("r3", services::InFreeString);
+        std::int32_t type = m_expressions.Compile();
+        if (type == VtNone) return SrFailed;
+        if (type == VtInteger) m_state.EmitOut(services::OutPrintInt, "r3");
+        if (type == VtFloat) m_state.EmitOut(services::OutPrintFloat, "r3");
+        if (type == VtString) {
+            m_state.EmitOut(services::OutPrintText, "r3");
+            m_state.EmitIn("r3", services::InFreeString);
         }
     }
 }
@@ -286,57 +286,57 @@ int StatementCompiler::printStatement() {
 // input -> INPUT { [";" | ","] variable }
 // Each variable is prompted with "?". A token that is neither a variable, a separator nor a line end
 // ends the statement; the statement loop then reports it.
-int StatementCompiler::inputStatement() {
+int StatementCompiler::InputStatement() {
     BasicReader& in = m_state.reader;
-    in.next();
+    in.Next();
     for (;;) {
-        if (in.kind() == tkNewline || in.kind() == tkEnd) return srDone;
-        if (in.isChar(';') || in.isChar(',')) {
-            in.next();
+        if (in.Kind() == TkNewline || in.Kind() == TkEnd) return SrDone;
+        if (in.IsChar(';') || in.IsChar(',')) {
+            in.Next();
             continue;
         }
-        if (in.kind() != tkIdentifier) return srDone;
-        std::int32_t type = m_access.compileReference();
-        if (type == 0) return srFailed;
-        m_state.emitOut(services::OutPrintChar, "63");  // "?"
-        if (type == tcInteger) {
-            m_state.emitOut(services::OutReadInt, "0");
-            m_state.emit("LD int [r0],r3\n");
+        if (in.Kind() != TkIdentifier) return SrDone;
+        std::int32_t type = m_access.CompileReference();
+        if (type == 0) return SrFailed;
+        m_state.EmitOut(services::OutPrintChar, "63");  // "?"
+        if (type == TcInteger) {
+            m_state.EmitOut(services::OutReadInt, "0");
+            m_state.Emit("LD int [r0],r3\n");
         }
-        if (type == tcFloat) {
-            m_state.emitOut(services::OutReadFloat, "0");
-            m_state.emit("LD float [r0],r3\n");
+        if (type == TcFloat) {
+            m_state.EmitOut(services::OutReadFloat, "0");
+            m_state.Emit("LD float [r0],r3\n");
         }
-        if (type == tcString) {
-            m_state.emit("LD int r3,[r0]\n");
-            m_state.emitOut(services::OutReadLine, "0");
+        if (type == TcString) {
+            m_state.Emit("LD int r3,[r0]\n");
+            m_state.EmitOut(services::OutReadLine, "0");
         }
     }
 }
 
 // dim -> DIM [SHARED] name [suffix] ["(" size { "," size } ")"] { "," ... }
 // Declares only; the sizes are literal integers. Writes no code.
-int StatementCompiler::dimStatement() {
+int StatementCompiler::DimStatement() {
     BasicReader& in = m_state.reader;
-    in.next();
-    bool shared = in.isKeyword(kwShared);
-    if (shared) in.next();
-    FunctionEntry* procedure = m_state.context();
+    in.Next();
+    bool shared = in.IsKeyword(KwShared);
+    if (shared) in.Next();
+    FunctionEntry* procedure = m_state.Context();
     VariableTable& table = procedure == nullptr || shared ? m_state.globals : procedure->locals;
     for (;;) {
-        if (in.kind() != tkIdentifier) {
-            diagnose("DIM format error\n");
-            return refuse(CompileError::DimFormat, in.text());
+        if (in.Kind() != TkIdentifier) {
+            Diagnose("DIM format error\n");
+            return Refuse(CompileError::DimFormat, in.Text());
         }
-        std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
-        in.next();
-        std::int32_t type = m_state.readSuffix();
-        std::string variable = variableName(type, name);
+        std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
+        in.Next();
+        std::int32_t type = m_state.ReadSuffix();
+        std::string variable = VariableName(type, name);
         int index;
-        if (in.isChar('(')) {
-            in.next();
+        if (in.IsChar('(')) {
+            in.Next();
             std::basic_string<std::int32_t> sizes;
-            if (dimSizes(sizes) < 0) return srFailed;
+            if (DimSizes(sizes) < 0) return SrFailed;
             index = table.add(variable, type, sizes.c_str(), 0);
         } else {
             index = table.add(variable, type, nullptr, 0);
@@ -344,148 +344,148 @@ int StatementCompiler::dimStatement() {
         // A conflicting declaration has written its message and is passed over; an array too large to
         // address or a name too long to assemble fails the statement.
         if (index == VariableTable::kTooLarge || index == VariableTable::kNameTooLong)
-            return refuse(index == VariableTable::kNameTooLong ? CompileError::NameTooLong : CompileError::ArrayTooLarge,
+            return Refuse(index == VariableTable::kNameTooLong ? CompileError::NameTooLong : CompileError::ArrayTooLarge,
                           name);
-        if (index >= 0 && table.entry(index).line == 0) table.entry(index).line = m_state.statementLine;
-        if (!in.isChar(',')) return srDone;
-        in.next();
+        if (index >= 0 && table.Entry(index).line == 0) table.Entry(index).line = m_state.statementLine;
+        if (!in.IsChar(',')) return SrDone;
+        in.Next();
     }
 }
 
 // sizes -> size { "," size } ")"; a character where a size is expected ends the list and is read.
-int StatementCompiler::dimSizes(std::basic_string<std::int32_t>& sizes) {
+int StatementCompiler::DimSizes(std::basic_string<std::int32_t>& sizes) {
     BasicReader& in = m_state.reader;
     for (;;) {
-        if (in.kind() == tkChar) {
-            in.next();
-            return srDone;
+        if (in.Kind() == TkChar) {
+            in.Next();
+            return SrDone;
         }
-        if (in.kind() != tkInteger || in.value() < 0) {
-            diagnose("DIM array format error\n");
-            return refuse(CompileError::DimSizes, in.text());
+        if (in.Kind() != TkInteger || in.Value() < 0) {
+            Diagnose("DIM array format error\n");
+            return Refuse(CompileError::DimSizes, in.Text());
         }
-        sizes.push_back(in.value());
-        in.next();
-        if (in.isChar(',')) {
-            in.next();
-        } else if (in.isChar(')')) {
-            in.next();
-            return srDone;
+        sizes.push_back(in.Value());
+        in.Next();
+        if (in.IsChar(',')) {
+            in.Next();
+        } else if (in.IsChar(')')) {
+            in.Next();
+            return SrDone;
         } else {
-            diagnose("DIM array format error: no , or )\n");
-            return refuse(CompileError::DimSizes, in.text());
+            Diagnose("DIM array format error: no , or )\n");
+            return Refuse(CompileError::DimSizes, in.Text());
         }
     }
 }
 
 // vasm -> VASM "(" string ")": the string is written as one line of the output.
-int StatementCompiler::vasmStatement() {
+int StatementCompiler::VasmStatement() {
     BasicReader& in = m_state.reader;
-    in.next();
-    if (!in.isChar('(')) {
-        diagnose("Inline VAsm error\n");
-        return refuse(CompileError::VasmFormat);
+    in.Next();
+    if (!in.IsChar('(')) {
+        Diagnose("Inline VAsm error\n");
+        return Refuse(CompileError::VasmFormat);
     }
-    in.next();
-    if (in.kind() != tkString) {
-        diagnose("Inline VAsm error\n");
-        return refuse(CompileError::VasmFormat);
+    in.Next();
+    if (in.Kind() != TkString) {
+        Diagnose("Inline VAsm error\n");
+        return Refuse(CompileError::VasmFormat);
     }
-    std::string text(in.text(), static_cast<std::size_t>(in.textLength()));
-    in.next();
-    if (!in.isChar(')')) {
-        diagnose("Inline VAsm error\n");
-        return refuse(CompileError::VasmFormat);
+    std::string text(in.Text(), static_cast<std::size_t>(in.TextLength()));
+    in.Next();
+    if (!in.IsChar(')')) {
+        Diagnose("Inline VAsm error\n");
+        return Refuse(CompileError::VasmFormat);
     }
-    m_state.emitf("%s\t;Inline VAsm\n", text.c_str());
-    in.next();
-    return srDone;
+    m_state.Emitf("%s\t;Inline VAsm\n", text.c_str());
+    in.Next();
+    return SrDone;
 }
 
 // loadptr -> LOADPTR target source: the integer variable target receives the address of source.
-int StatementCompiler::loadptrStatement() {
+int StatementCompiler::LoadptrStatement() {
     BasicReader& in = m_state.reader;
-    in.next();
-    if (in.kind() != tkIdentifier) {
-        diagnose("Variable name expected\n");
-        return refuse(CompileError::LoadptrFormat);
+    in.Next();
+    if (in.Kind() != TkIdentifier) {
+        Diagnose("Variable name expected\n");
+        return Refuse(CompileError::LoadptrFormat);
     }
-    if (m_access.compileReference() != tcInteger) return refuse(CompileError::LoadptrFormat);
-    m_state.emit("PUSH r0\n");
-    if (in.kind() != tkIdentifier) {
-        diagnose("Variable name expected\n");
-        return refuse(CompileError::LoadptrFormat);
+    if (m_access.CompileReference() != TcInteger) return Refuse(CompileError::LoadptrFormat);
+    m_state.Emit("PUSH r0\n");
+    if (in.Kind() != TkIdentifier) {
+        Diagnose("Variable name expected\n");
+        return Refuse(CompileError::LoadptrFormat);
     }
-    if (m_access.compileReference() == 0) return srFailed;
-    m_state.emit("POP r1\nLD int [r1],r0\n");
-    return srDone;
+    if (m_access.CompileReference() == 0) return SrFailed;
+    m_state.Emit("POP r1\nLD int [r1],r0\n");
+    return SrDone;
 }
 
 // cfline -> CFLINE integer: the number of the current line in later messages.
-int StatementCompiler::cflineStatement() {
+int StatementCompiler::CflineStatement() {
     BasicReader& in = m_state.reader;
-    in.next();
-    if (in.kind() != tkInteger) {
-        diagnose("Syntax error in cfline ");
-        return refuse(CompileError::CflineFormat);
+    in.Next();
+    if (in.Kind() != TkInteger) {
+        Diagnose("Syntax error in cfline ");
+        return Refuse(CompileError::CflineFormat);
     }
-    in.setLineNumber(in.value());
-    in.next();
-    return srDone;
+    in.SetLineNumber(in.Value());
+    in.Next();
+    return SrDone;
 }
 
 // A statement that starts with a name: a label definition, a procedure call or an assignment.
-int StatementCompiler::identifierStatement() {
+int StatementCompiler::IdentifierStatement() {
     BasicReader& in = m_state.reader;
-    std::string name(in.text(), static_cast<std::size_t>(in.textLength()));
-    in.next();
-    if (in.isChar(':')) return labelDefinition(name);
-    std::int32_t type = m_state.readSuffix();
-    int procedure = m_state.functions.find(procedureName(type, name));
+    std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
+    in.Next();
+    if (in.IsChar(':')) return LabelDefinition(name);
+    std::int32_t type = m_state.ReadSuffix();
+    int procedure = m_state.functions.find(ProcedureName(type, name));
     // Inside its own body "F = value" sets the result; every other use of the name is a call.
-    if (procedure >= 0 && !(procedure == m_state.procedureContext && in.isChar('=')))
-        return m_procedures.callStatement(procedure);
-    return assignment(name, type);
+    if (procedure >= 0 && !(procedure == m_state.procedureContext && in.IsChar('=')))
+        return m_procedures.CallStatement(procedure);
+    return Assignment(name, type);
 }
 
 // label -> name ":"; the ":" stays current and separates the next statement.
-int StatementCompiler::labelDefinition(const std::string& name) {
-    if (m_state.labelDefined(name)) {
-        diagnose("Label had already been defined");
-        return fail(CompileError::DuplicateLabel, name);
+int StatementCompiler::LabelDefinition(const std::string& name) {
+    if (m_state.LabelDefined(name)) {
+        Diagnose("Label had already been defined");
+        return Fail(CompileError::DuplicateLabel, name);
     }
-    std::string label = labelName(m_state.contextName(), name);
-    if (!generatedNameFits(label)) return refuse(CompileError::NameTooLong, name);
-    m_state.defineLabel(name, m_state.reader.lineNumber());
-    m_state.emitf("%s:\n", label.c_str());
-    return srDone;
+    std::string label = LabelName(m_state.ContextName(), name);
+    if (!GeneratedNameFits(label)) return Refuse(CompileError::NameTooLong, name);
+    m_state.DefineLabel(name, m_state.reader.LineNumber());
+    m_state.Emitf("%s:\n", label.c_str());
+    return SrDone;
 }
 
 // assignment -> name [suffix] [indexes] "=" expression
-int StatementCompiler::assignment(const std::string& name, std::int32_t type) {
+int StatementCompiler::Assignment(const std::string& name, std::int32_t type) {
     BasicReader& in = m_state.reader;
     VariableRef ref;
-    if (!m_access.resolveForStatement(variableName(type, name), type, ref)) return srFailed;
-    if (m_access.compileIndexes(ref, name, m_state.statementColumn) < 0) return srFailed;
-    if (!in.isChar('=')) {
-        diagnose("Unknow operate %s", in.text());
+    if (!m_access.ResolveForStatement(VariableName(type, name), type, ref)) return SrFailed;
+    if (m_access.CompileIndexes(ref, name, m_state.statementColumn) < 0) return SrFailed;
+    if (!in.IsChar('=')) {
+        Diagnose("Unknow operate %s", in.Text());
         // The name is the unknown word (PRIMT "X"): point at it, not at what follows.
-        m_state.errorCode = code(CompileError::UnknownStatement);
-        m_state.recordFaultAtColumn(CompileError::UnknownStatement, name, m_state.statementColumn);
-        return srFailed;
+        m_state.errorCode = Code(CompileError::UnknownStatement);
+        m_state.RecordFaultAtColumn(CompileError::UnknownStatement, name, m_state.statementColumn);
+        return SrFailed;
     }
-    in.next();
-    noteResultAssignment(name, type);
-    std::int32_t value = m_expressions.compile();
-    if (value == vtNone) return srFailed;
-    m_access.writeAddress(ref);
-    m_access.writeStore(type, value);
-    return srDone;
+    in.Next();
+    NoteResultAssignment(name, type);
+    std::int32_t value = m_expressions.Compile();
+    if (value == VtNone) return SrFailed;
+    m_access.WriteAddress(ref);
+    m_access.WriteStore(type, value);
+    return SrDone;
 }
 
 // Inside a procedure: an assignment to its result, or to a variable named like it but of another type.
-void StatementCompiler::noteResultAssignment(const std::string& name, std::int32_t type) {
-    FunctionEntry* procedure = m_state.context();
+void StatementCompiler::NoteResultAssignment(const std::string& name, std::int32_t type) {
+    FunctionEntry* procedure = m_state.Context();
     if (procedure == nullptr) return;
     std::string_view generated(procedure->name.Text(), static_cast<std::size_t>(procedure->name.Length()));
     if (generated.size() < 5 || generated.substr(5) != name) return;
@@ -493,6 +493,6 @@ void StatementCompiler::noteResultAssignment(const std::string& name, std::int32
         m_state.resultSet = true;
     } else if (m_state.lookalikeLine == 0) {
         m_state.lookalikeLine = m_state.statementLine;
-        m_state.lookalikeName = writtenName(variableName(type, name));
+        m_state.lookalikeName = WrittenName(VariableName(type, name));
     }
 }

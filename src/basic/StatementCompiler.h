@@ -16,13 +16,13 @@ class ProcedureCompiler;
 
 // Results of the loops and of one statement.
 enum StatementResult : int {
-    srFailed = -1,        // a statement failed (its message is written)
-    srBadSeparator = -2,  // statement loop: an unexpected token after a statement
-    srEndInLine = 0,      // line loop and statement loop: End met inside a line; one statement: done
-    srDone = 0,
-    srEndOfText = 1,      // line loop: End met at the start of a line; statement loop: stopped at Newline
-    srNewline = 1,
-    srBlockClose = 2,     // a block-closing statement; the closing word is current
+    SrFailed = -1,        // a statement failed (its message is written)
+    SrBadSeparator = -2,  // statement loop: an unexpected token after a statement
+    SrEndInLine = 0,      // line loop and statement loop: End met inside a line; one statement: done
+    SrDone = 0,
+    SrEndOfText = 1,      // line loop: End met at the start of a line; statement loop: stopped at Newline
+    SrNewline = 1,
+    SrBlockClose = 2,     // a block-closing statement; the closing word is current
 };
 
 class StatementCompiler {
@@ -30,33 +30,33 @@ public:
     StatementCompiler(CompilerState& state, ExpressionCompiler& expressions, ProcedureCompiler& procedures);
 
     // Lines until End or a block-closing statement.
-    int compileLines();
+    int CompileLines();
     // The ":"-separated statements of one line.
-    int compileStatements();
+    int CompileStatements();
     // One statement at the current token.
-    int compileStatement();
+    int CompileStatement();
 
 private:
-    int keywordStatement();
-    int jumpStatement();
-    int returnStatement();
-    int endStatement();
-    int ifStatement();
-    int whileStatement();
-    int printStatement();
-    int inputStatement();
-    int dimStatement();
-    int dimSizes(std::basic_string<std::int32_t>& sizes);
-    int vasmStatement();
-    int loadptrStatement();
-    int cflineStatement();
-    int identifierStatement();
-    int labelDefinition(const std::string& name);
-    int assignment(const std::string& name, std::int32_t type);
-    int condition();
-    void noteResultAssignment(const std::string& name, std::int32_t type);
-    int fail(CompileError error, std::string_view subject = {});
-    int refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0);
+    int KeywordStatement();
+    int JumpStatement();
+    int ReturnStatement();
+    int EndStatement();
+    int IfStatement();
+    int WhileStatement();
+    int PrintStatement();
+    int InputStatement();
+    int DimStatement();
+    int DimSizes(std::basic_string<std::int32_t>& sizes);
+    int VasmStatement();
+    int LoadptrStatement();
+    int CflineStatement();
+    int IdentifierStatement();
+    int LabelDefinition(const std::string& name);
+    int Assignment(const std::string& name, std::int32_t type);
+    int Condition();
+    void NoteResultAssignment(const std::string& name, std::int32_t type);
+    int Fail(CompileError error, std::string_view subject = {});
+    int Refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0);
 
     CompilerState& m_state;
     ExpressionCompiler& m_expressions;

@@ -8,7 +8,7 @@
 #include "util/Stream.h"
 
 // Formats into a small buffer, or into one sized to the text when it does not fit.
-std::string formatText(const char* format, va_list args) {
+std::string FormatText(const char* format, va_list args) {
     char small[512];
     va_list copy;
     va_copy(copy, args);
@@ -22,9 +22,9 @@ std::string formatText(const char* format, va_list args) {
     return large;
 }
 
-void writeVFormatted(CStream* stream, const char* format, va_list args) { writeText(stream, formatText(format, args)); }
+void WriteVFormatted(CStream* stream, const char* format, va_list args) { WriteText(stream, FormatText(format, args)); }
 
-void writeText(CStream* stream, std::string_view text) {
+void WriteText(CStream* stream, std::string_view text) {
     if (stream == nullptr) return;
     // Write takes an int length: hand very long texts over in pieces.
     constexpr std::size_t kPiece = std::size_t{1} << 30;
@@ -35,9 +35,9 @@ void writeText(CStream* stream, std::string_view text) {
     }
 }
 
-void diagnose(const char* format, ...) {
+void Diagnose(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    writeVFormatted(&g_diagOut, format, args);
+    WriteVFormatted(&g_diagOut, format, args);
     va_end(args);
 }

@@ -8,10 +8,10 @@
 
 class CStream;
 
-void writeText(CStream* stream, std::string_view text);
+void WriteText(CStream* stream, std::string_view text);
 // The body of a printf-style writer (the compiler's emitf); args is left for the caller to end.
-void writeVFormatted(CStream* stream, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+void WriteVFormatted(CStream* stream, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 // The text of a printf-style format, of any length; args is left for the caller to end.
-std::string formatText(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+std::string FormatText(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 // Formatted writing to the diagnostics stream g_diagOut.
-void diagnose(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Diagnose(const char* format, ...) __attribute__((format(printf, 1, 2)));

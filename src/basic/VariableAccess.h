@@ -17,21 +17,21 @@ public:
     VariableAccess(CompilerState& state, ExpressionCompiler& expressions) : m_state(state), m_expressions(expressions) {}
 
     // Resolves a variable for a statement, with the statement's message on failure. 1 or 0.
-    int resolveForStatement(std::string_view name, std::int32_t type, VariableRef& ref);
+    int ResolveForStatement(std::string_view name, std::int32_t type, VariableRef& ref);
     // indexes -> "(" expression ("," | ")") ... one integer expression per dimension, each pushed.
     // nameAsWritten goes into the message for an array used without indexes. 0, or -1 after a message.
     // nameColumn: where the name stands on the statement's line, for a failure that is about the name.
-    int compileIndexes(const VariableRef& ref, std::string_view nameAsWritten, std::int32_t nameColumn);
+    int CompileIndexes(const VariableRef& ref, std::string_view nameAsWritten, std::int32_t nameColumn);
     // Leaves the variable's address in r0.
-    void writeAddress(const VariableRef& ref);
+    void WriteAddress(const VariableRef& ref);
     // Stores the value in r3 (of value type `value`) into the variable of type code `type` at [r0].
-    void writeStore(std::int32_t type, std::int32_t value);
+    void WriteStore(std::int32_t type, std::int32_t value);
     // reference -> name [suffix] [indexes]: writes the address code. The variable's type code, or 0.
-    std::int32_t compileReference();
+    std::int32_t CompileReference();
 
 private:
-    void storeParsedText(services::In parse);
-    void storeNumberText(services::In format);
+    void StoreParsedText(services::In parse);
+    void StoreNumberText(services::In format);
 
     CompilerState& m_state;
     ExpressionCompiler& m_expressions;

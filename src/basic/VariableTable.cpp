@@ -14,28 +14,28 @@ int VariableTable::add(std::string_view name, std::int32_t type, const std::int3
     if (existing >= 0) {
         VariableEntry& e = m_entries[static_cast<std::size_t>(existing)];
         if (e.type != type) {
-            diagnose("Variable type error\n");
+            Diagnose("Variable type error\n");
             return kTypeConflict;
         }
         if (sizes != nullptr && e.dimensionCount == 0) {
-            diagnose("Variable types are not the same\n");
+            Diagnose("Variable types are not the same\n");
             return kScalarRedeclared;
         }
         return existing;  // a second declaration keeps the first sizes
     }
 
     // Only a global's name is written into the VAsm text; locals are reached through the frame.
-    if (!m_frameRelative && !generatedNameFits(name)) return kNameTooLong;
+    if (!m_frameRelative && !GeneratedNameFits(name)) return kNameTooLong;
 
     // A size of 0 ends the list, so a list that starts with 0 declares a scalar.
-    const std::int64_t maxElements = kMachineMemoryBytes / bytesPerElement(type);
+    const std::int64_t maxElements = kMachineMemoryBytes / BytesPerElement(type);
     std::int64_t elements = 1;
     int dimensions = 0;
     for (const std::int32_t* s = sizes; s != nullptr && *s != 0; ++s) {
         elements *= *s;
         ++dimensions;
         if (*s < 0 || elements > maxElements) {
-            diagnose("Array is too large\n");
+            Diagnose("Array is too large\n");
             return kTooLarge;
         }
     }
@@ -43,7 +43,7 @@ int VariableTable::add(std::string_view name, std::int32_t type, const std::int3
     if (dimensions > 0) frameOffset = frameOffset - 4 * elements + 4;
     std::int64_t nextOffset = std::int64_t{m_nextOffset} - 4 * elements;
     if (frameOffset < INT32_MIN || nextOffset < INT32_MIN) {
-        diagnose("Array is too large\n");
+        Diagnose("Array is too large\n");
         return kTooLarge;
     }
 
@@ -62,19 +62,19 @@ int VariableTable::add(std::string_view name, std::int32_t type, const std::int3
     return index;
 }
 
-std::int64_t VariableTable::bytesPerElement(std::int32_t type) const {
-    if (type != tcString) return kElementBytes;
+std::int64_t VariableTable::BytesPerElement(std::int32_t type) const {
+    if (type != TcString) return kElementBytes;
     return kElementBytes + (m_frameRelative ? kLocalStringElementCodeBytes : kGlobalStringElementCodeBytes);
 }
 
-void VariableTable::clear() {
+void VariableTable::Clear() {
     m_index.clear();
     m_entries.clear();
     m_nextOffset = 0;
 }
 
-VariableEntry& VariableTable::entry(int index) {
-    if (index < 0 || index >= count()) {
+VariableEntry& VariableTable::Entry(int index) {
+    if (index < 0 || index >= Count()) {
         m_placeholder.name.Assign("", 0);
         m_placeholder.dimensionCount = 0;
         m_placeholder.elementCount = 1;

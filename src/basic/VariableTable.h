@@ -51,17 +51,17 @@ public:
     static constexpr int kTooLarge = -3;          // an array too large for the machine's memory or the frame's offsets
     static constexpr int kNameTooLong = -4;       // a global whose name is too long for the assembler
     int add(std::string_view name, std::int32_t type, const std::int32_t* sizes, std::int32_t offset);
-    void clear();
+    void Clear();
 
-    int count() const { return static_cast<int>(m_entries.size()); }
+    int Count() const { return static_cast<int>(m_entries.size()); }
     // The entry at index; a placeholder entry for an index outside the table.
-    VariableEntry& entry(int index);
-    bool frameRelative() const { return m_frameRelative; }
-    std::int32_t nextOffset() const { return m_nextOffset; }
-    void setNextOffset(std::int32_t offset) { m_nextOffset = offset; }
+    VariableEntry& Entry(int index);
+    bool FrameRelative() const { return m_frameRelative; }
+    std::int32_t NextOffset() const { return m_nextOffset; }
+    void SetNextOffset(std::int32_t offset) { m_nextOffset = offset; }
 
 private:
-    std::int64_t bytesPerElement(std::int32_t type) const;
+    std::int64_t BytesPerElement(std::int32_t type) const;
 
     std::deque<VariableEntry> m_entries;  // a deque keeps entries (and the names the index points at) in place
     std::unordered_map<std::string_view, int> m_index;

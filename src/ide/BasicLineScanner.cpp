@@ -10,5 +10,5 @@ int KeywordIndexOf(const char* word, std::size_t length) {
         char c = word[i];
         upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
-    return keywords.find(upper, static_cast<int>(length));
+    return keywords.Find(upper, static_cast<int>(length));
 }

@@ -51,26 +51,26 @@ public:
     explicit BasicLineScanner(std::basic_string_view<Char> line) : m_line(line) {}
 
     // The next piece of the line into `token`; false at the end of the line.
-    bool next(SourceToken& token) {
-        skipBlanks();
+    bool Next(SourceToken& token) {
+        SkipBlanks();
         if (m_pos >= m_line.size()) return false;
         token = SourceToken{};
         token.start = m_pos;
-        unsigned c = at(m_pos);
+        unsigned c = At(m_pos);
         if (c == '\'') {
             token.kind = SourceTokenKind::Comment;
             m_pos = m_line.size();
-        } else if (isLetter(c) || c == '_') {
-            scanName(token);
-        } else if (isDigit(c)) {
-            scanNumber();
+        } else if (IsLetter(c) || c == '_') {
+            ScanName(token);
+        } else if (IsDigit(c)) {
+            ScanNumber();
             token.kind = SourceTokenKind::Number;
-        } else if (c == '&' && (at(m_pos + 1) == 'H' || at(m_pos + 1) == 'h')) {
+        } else if (c == '&' && (At(m_pos + 1) == 'H' || At(m_pos + 1) == 'h')) {
             m_pos += 2;
-            while (isLetter(at(m_pos)) || isDigit(at(m_pos))) ++m_pos;
+            while (IsLetter(At(m_pos)) || IsDigit(At(m_pos))) ++m_pos;
             token.kind = SourceTokenKind::Number;
         } else if (c == '"') {
-            scanString();
+            ScanString();
             token.kind = SourceTokenKind::String;
         } else {
             ++m_pos;
@@ -82,48 +82,48 @@ public:
     }
 
 private:
-    static bool isLetter(unsigned c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-    static bool isDigit(unsigned c) { return c >= '0' && c <= '9'; }
+    static bool IsLetter(unsigned c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+    static bool IsDigit(unsigned c) { return c >= '0' && c <= '9'; }
 
     // The character at `pos` as an unsigned value (bytes 128..255 stay positive); 0 past the end.
-    unsigned at(std::size_t pos) const {
+    unsigned At(std::size_t pos) const {
         if (pos >= m_line.size()) return 0;
         if constexpr (sizeof(Char) == 1) return static_cast<unsigned char>(m_line[pos]);
         else return static_cast<unsigned>(m_line[pos]);
     }
 
     // The reader skips spaces, tabs and NUL characters between tokens.
-    void skipBlanks() {
-        while (m_pos < m_line.size() && (at(m_pos) == ' ' || at(m_pos) == '\t' || at(m_pos) == 0)) ++m_pos;
+    void SkipBlanks() {
+        while (m_pos < m_line.size() && (At(m_pos) == ' ' || At(m_pos) == '\t' || At(m_pos) == 0)) ++m_pos;
     }
 
-    void scanName(SourceToken& token) {
-        while (isLetter(at(m_pos)) || isDigit(at(m_pos)) || at(m_pos) == '_') ++m_pos;
+    void ScanName(SourceToken& token) {
+        while (IsLetter(At(m_pos)) || IsDigit(At(m_pos)) || At(m_pos) == '_') ++m_pos;
         std::size_t length = m_pos - token.start;
         // Every keyword has at most 8 letters; longer names are never looked up.
         char word[9];
         if (length <= 8) {
-            for (std::size_t i = 0; i < length; ++i) word[i] = static_cast<char>(at(token.start + i));
+            for (std::size_t i = 0; i < length; ++i) word[i] = static_cast<char>(At(token.start + i));
             token.keyword = KeywordIndexOf(word, length);
         }
         token.kind = token.keyword >= 0 ? SourceTokenKind::Keyword : SourceTokenKind::Identifier;
     }
 
     // number -> digit { letter | digit | "." (at most one) }
-    void scanNumber() {
+    void ScanNumber() {
         bool sawPoint = false;
         for (;;) {
-            unsigned c = at(m_pos);
+            unsigned c = At(m_pos);
             if (c == '.' && !sawPoint) sawPoint = true;
-            else if (!isLetter(c) && !isDigit(c)) break;
+            else if (!IsLetter(c) && !IsDigit(c)) break;
             ++m_pos;
         }
     }
 
     // A string ends at the next double quote (taken with it) or at the end of the line.
-    void scanString() {
+    void ScanString() {
         ++m_pos;
-        while (m_pos < m_line.size() && at(m_pos) != '"') ++m_pos;
+        while (m_pos < m_line.size() && At(m_pos) != '"') ++m_pos;
         if (m_pos < m_line.size()) ++m_pos;
     }
 

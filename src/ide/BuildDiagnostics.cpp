@@ -10,7 +10,7 @@ namespace {
 
 // The tmp.a line that tmp.cod line `vasmLine` (from 1) was compiled from; 0 for none.
 std::int32_t OriginOf(const BasicCompiler& compiler, int vasmLine) {
-    const std::vector<std::int32_t>& origins = compiler.lineOrigins();
+    const std::vector<std::int32_t>& origins = compiler.LineOrigins();
     if (vasmLine < 1 || static_cast<std::size_t>(vasmLine) > origins.size()) return 0;
     return origins[static_cast<std::size_t>(vasmLine) - 1];
 }
@@ -44,15 +44,15 @@ Diagnostic MakeDiagnostic(DiagnosticSeverity severity, const SourcePlace& place,
 
 void AddCompileDiagnostics(const BasicCompiler& compiler, bool failed, const CSourceLineMap& sources,
                            const std::string& sourcePath, std::vector<Diagnostic>& out) {
-    for (const CompileNote& note : compiler.notes()) {
+    for (const CompileNote& note : compiler.Notes()) {
         out.push_back(MakeDiagnostic(DiagnosticSeverity::Warning, sources.PlaceOf(note.line), sourcePath,
                                      static_cast<std::int32_t>(note.warning),
                                      CompileWarningMessage(note.warning, note.subject, note.detail)));
     }
     if (!failed) return;
-    const CompileFault& fault = compiler.fault();
+    const CompileFault& fault = compiler.Fault();
     CompileError error = fault.error == CompileError::None ? CompileError::Unspecified : fault.error;
-    out.push_back(MakeDiagnostic(DiagnosticSeverity::Error, sources.PlaceOf(fault.line), sourcePath, code(error),
+    out.push_back(MakeDiagnostic(DiagnosticSeverity::Error, sources.PlaceOf(fault.line), sourcePath, Code(error),
                                  CompileErrorMessage(error, fault.subject, fault.detail), fault.column));
 }
 
@@ -61,7 +61,7 @@ Diagnostic AssemblyDiagnostic(const CAssembler& assembler, int result, const Bas
     BuildError error = AssemblyError(assembler, result);
     std::string subject = assembler.Message();
     if (error == BuildError::LabelUndefined) {
-        subject = compiler.jumpLabel(assembler.UndefinedName());
+        subject = compiler.JumpLabel(assembler.UndefinedName());
         if (subject.empty()) subject = assembler.UndefinedName();
     }
     SourcePlace place = PlaceOfVasmLine(compiler, assembler.FailedLine(), sources);

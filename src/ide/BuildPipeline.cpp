@@ -135,7 +135,7 @@ bool CBuildPipeline::OutputsSpareSource(const std::string& source, const BuildPa
 
 bool CBuildPipeline::CreateEmptyTmpA(const std::string& path) {
     CFile tmpA;
-    return tmpA.Open(path, CFile::modeCreate) && tmpA.Close();
+    return tmpA.Open(path, CFile::ModeCreate) && tmpA.Close();
 }
 
 // tmp.a (text) through a fresh compiler into tmp.cod. When tmp.cod cannot be written either, the build stops here:

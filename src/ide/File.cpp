@@ -7,7 +7,7 @@ CFile::~CFile() { Close(); }
 
 bool CFile::Open(const std::string& path, OpenMode mode) {
     Close();
-    const char* text = mode == modeRead ? "rb" : mode == modeWriteExisting ? "r+b" : "wb";
+    const char* text = mode == ModeRead ? "rb" : mode == ModeWriteExisting ? "r+b" : "wb";
     m_file = std::fopen(path.c_str(), text);
     // A folder opens for reading on this system but is no file to read or write.
     struct stat info;
@@ -52,7 +52,7 @@ bool CFile::TruncateHere() {
 
 bool CFile::ReadAll(const std::string& path, std::string& bytes) {
     CFile file;
-    if (!file.Open(path, modeRead)) return false;
+    if (!file.Open(path, ModeRead)) return false;
     // Read in blocks until the end rather than trusting a length told up front (pipes, growing files).
     bytes.clear();
     char block[65536];

@@ -8,9 +8,9 @@
 class CFile {
 public:
     enum OpenMode {
-        modeRead,          // an existing file, for reading
-        modeWriteExisting, // an existing file, for writing, without truncating it
-        modeCreate,        // create the file or truncate it, for writing
+        ModeRead,          // an existing file, for reading
+        ModeWriteExisting, // an existing file, for writing, without truncating it
+        ModeCreate,        // create the file or truncate it, for writing
     };
 
     CFile() = default;

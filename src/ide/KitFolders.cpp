@@ -17,12 +17,21 @@ bool IsFolder(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
+std::string SharedFolder(const std::string& exeFolder) { return exeFolder + "/../share/kestrel"; }
+
 std::string LibraryFolder(const std::string& exeFolder, const char* name) {
     std::string beside = exeFolder + "/" + name;
-    std::string installed = exeFolder + "/../share/kestrel/" + name;
+    std::string installed = SharedFolder(exeFolder) + "/" + name;
     if (!IsFolder(beside) && IsFolder(installed)) return installed;
     return beside;
 }
+
+// A build tree copies the library folders beside its executables; an installed kit keeps them in ../share/kestrel.
+bool RunsFromInstalledPrefix(const std::string& exeFolder) {
+    return !IsFolder(exeFolder + "/stdlib") && IsFolder(SharedFolder(exeFolder));
+}
+
+bool IsWritableFolder(const std::string& path) { return access(path.c_str(), W_OK) == 0; }
 
 // The user's cache folder for the kit, created when missing; "" when there is no place to put it.
 std::string CacheFolder() {
@@ -46,7 +55,8 @@ KitFolders KitFolders::ForExecutableIn(const std::string& exeFolder) {
     k.stdlibFolder = LibraryFolder(exeFolder, "stdlib");
     k.functionFolder = LibraryFolder(exeFolder, "function");
     k.tempFolder = exeFolder;
-    if (access(exeFolder.c_str(), W_OK) != 0) {
+    // An installed bin/ (/usr/bin) is no place for a scratch file even when the superuser may write there.
+    if (RunsFromInstalledPrefix(exeFolder) || !IsWritableFolder(exeFolder)) {
         std::string cache = CacheFolder();
         if (!cache.empty()) k.tempFolder = cache;
     }

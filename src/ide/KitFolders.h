@@ -4,8 +4,9 @@
 // The library folders "stdlib" (*.LIB) and "function" (*.BAS) sit beside the executable in a build tree, or in
 // ../share/kestrel/ of an installed kit: each folder is taken from the first of those places where it exists (beside
 // the executable when neither has it, so a missing file is reported at the path the user expects).
-// tmp.a goes beside the executable when that folder is writable, else into $XDG_CACHE_HOME/kestrel (default
-// ~/.cache/kestrel), which is created when missing.
+// tmp.a goes beside the executable of a build tree when that folder is writable. An installed kit (library folders
+// only in ../share/kestrel) or an unwritable folder puts it into $XDG_CACHE_HOME/kestrel (default ~/.cache/kestrel),
+// which is created when missing; the executable's folder stays the last resort when there is no home folder.
 #include <string>
 
 struct KitFolders {

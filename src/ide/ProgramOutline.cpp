@@ -15,34 +15,34 @@ class TokenStream {
 public:
     explicit TokenStream(std::string_view line) : m_line(line), m_scanner(line) {}
 
-    const SourceToken* peek() {
+    const SourceToken* Peek() {
         if (!m_peeked) {
             SourceToken token;
-            m_peeked = m_scanner.next(token) ? std::optional<SourceToken>(token) : std::optional<SourceToken>();
+            m_peeked = m_scanner.Next(token) ? std::optional<SourceToken>(token) : std::optional<SourceToken>();
             m_hasPeeked = true;
         }
         return m_peeked ? &*m_peeked : nullptr;
     }
 
-    std::optional<SourceToken> take() {
-        if (!m_hasPeeked) peek();
+    std::optional<SourceToken> Take() {
+        if (!m_hasPeeked) Peek();
         m_hasPeeked = false;
         auto token = m_peeked;
         m_peeked.reset();
         return token;
     }
 
-    bool nextIsSymbol(unsigned c) {
-        const SourceToken* token = peek();
+    bool NextIsSymbol(unsigned c) {
+        const SourceToken* token = Peek();
         return token && token->kind == SourceTokenKind::Symbol && token->character == c;
     }
 
-    bool nextIsKeyword(int keyword) {
-        const SourceToken* token = peek();
+    bool NextIsKeyword(int keyword) {
+        const SourceToken* token = Peek();
         return token && token->kind == SourceTokenKind::Keyword && token->keyword == keyword;
     }
 
-    std::string_view text(const SourceToken& token) const { return m_line.substr(token.start, token.length); }
+    std::string_view Text(const SourceToken& token) const { return m_line.substr(token.start, token.length); }
 
 private:
     std::string_view m_line;
@@ -68,8 +68,8 @@ BasicValueType TypeOfSuffix(char suffix) {
 // The suffix after a name, when one follows: "%", "!" or "$".
 char TakeSuffix(TokenStream& tokens) {
     for (char c : {'%', '!', '$'}) {
-        if (tokens.nextIsSymbol(static_cast<unsigned char>(c))) {
-            tokens.take();
+        if (tokens.NextIsSymbol(static_cast<unsigned char>(c))) {
+            tokens.Take();
             return c;
         }
     }
@@ -90,7 +90,7 @@ class OutlineReader {
 public:
     explicit OutlineReader(ProgramOutline& outline) : m_outline(outline) {}
 
-    void readLine(std::string_view line, int lineNumber) {
+    void ReadLine(std::string_view line, int lineNumber) {
         m_lineNumber = lineNumber;
         if (auto file = UseFileOf(line)) {
             OutlineItem item;
@@ -99,47 +99,47 @@ public:
             add(std::move(item));
             return;
         }
-        readStatements(line);
+        ReadStatements(line);
     }
 
 private:
     // A statement starts at the line's start and after ":", THEN and ELSE.
-    void readStatements(std::string_view line) {
+    void ReadStatements(std::string_view line) {
         TokenStream tokens(line);
         bool statementStart = true;
-        while (auto token = tokens.take()) {
-            if (statementStart) readStatementStart(*token, tokens);
+        while (auto token = tokens.Take()) {
+            if (statementStart) ReadStatementStart(*token, tokens);
             statementStart = (token->kind == SourceTokenKind::Symbol && token->character == ':') ||
                              (token->kind == SourceTokenKind::Keyword &&
-                              (token->keyword == kwThen || token->keyword == kwElse));
+                              (token->keyword == KwThen || token->keyword == KwElse));
         }
     }
 
-    void readStatementStart(const SourceToken& first, TokenStream& tokens) {
-        if (first.kind == SourceTokenKind::Identifier && tokens.nextIsSymbol(':')) {
+    void ReadStatementStart(const SourceToken& first, TokenStream& tokens) {
+        if (first.kind == SourceTokenKind::Identifier && tokens.NextIsSymbol(':')) {
             OutlineItem item;
             item.kind = OutlineKind::Label;
-            item.name = ShortName(tokens.text(first));
+            item.name = ShortName(tokens.Text(first));
             item.procedure = m_procedure;
             add(std::move(item));
             return;
         }
         if (first.kind != SourceTokenKind::Keyword) return;
         switch (first.keyword) {
-        case kwSub:
-        case kwFunction:
-            readHeader(OutlineKind::Procedure, first.keyword == kwFunction, tokens);
+        case KwSub:
+        case KwFunction:
+            ReadHeader(OutlineKind::Procedure, first.keyword == KwFunction, tokens);
             break;
-        case kwDeclare:
-            if (tokens.nextIsKeyword(kwSub) || tokens.nextIsKeyword(kwFunction)) {
-                bool isFunction = tokens.take()->keyword == kwFunction;
-                readHeader(OutlineKind::Declaration, isFunction, tokens);
+        case KwDeclare:
+            if (tokens.NextIsKeyword(KwSub) || tokens.NextIsKeyword(KwFunction)) {
+                bool isFunction = tokens.Take()->keyword == KwFunction;
+                ReadHeader(OutlineKind::Declaration, isFunction, tokens);
             }
             break;
-        case kwEnd:
+        case KwEnd:
             // END SUB and END FUNCTION each close either kind of procedure.
-            if (tokens.nextIsKeyword(kwSub) || tokens.nextIsKeyword(kwFunction)) {
-                tokens.take();
+            if (tokens.NextIsKeyword(KwSub) || tokens.NextIsKeyword(KwFunction)) {
+                tokens.Take();
                 m_procedure = -1;
             }
             break;
@@ -149,35 +149,35 @@ private:
     }
 
     // header -> name [suffix] "(" [parameter { "," parameter }] ")"; what follows a fault is left out.
-    void readHeader(OutlineKind kind, bool isFunction, TokenStream& tokens) {
-        const SourceToken* name = tokens.peek();
+    void ReadHeader(OutlineKind kind, bool isFunction, TokenStream& tokens) {
+        const SourceToken* name = tokens.Peek();
         if (!name || name->kind != SourceTokenKind::Identifier) return;
         OutlineItem item;
         item.kind = kind;
         item.isFunction = isFunction;
-        item.name = ShortName(tokens.text(*tokens.take()));
+        item.name = ShortName(tokens.Text(*tokens.Take()));
         item.suffix = TakeSuffix(tokens);
         item.resultType = TypeOfSuffix(item.suffix);
-        if (tokens.nextIsSymbol('(')) {
-            tokens.take();
-            readParameters(item, tokens);
+        if (tokens.NextIsSymbol('(')) {
+            tokens.Take();
+            ReadParameters(item, tokens);
         }
         bool isDefinition = kind == OutlineKind::Procedure;
         if (add(std::move(item)) && isDefinition) m_procedure = static_cast<int>(m_outline.items.size()) - 1;
     }
 
-    void readParameters(OutlineItem& item, TokenStream& tokens) {
-        while (const SourceToken* next = tokens.peek()) {
+    void ReadParameters(OutlineItem& item, TokenStream& tokens) {
+        while (const SourceToken* next = tokens.Peek()) {
             if (next->kind != SourceTokenKind::Identifier) break;
             OutlineParameter parameter;
-            parameter.name = ShortName(tokens.text(*tokens.take()));
+            parameter.name = ShortName(tokens.Text(*tokens.Take()));
             parameter.suffix = TakeSuffix(tokens);
             parameter.type = TypeOfSuffix(parameter.suffix);
             item.parameters.push_back(std::move(parameter));
-            if (!tokens.nextIsSymbol(',')) break;
-            tokens.take();
+            if (!tokens.NextIsSymbol(',')) break;
+            tokens.Take();
         }
-        if (tokens.nextIsSymbol(')')) tokens.take();
+        if (tokens.NextIsSymbol(')')) tokens.Take();
     }
 
     bool add(OutlineItem item) {
@@ -221,7 +221,7 @@ ProgramOutline ProgramOutline::FromSource(std::string_view source) {
     while (start <= source.size() && !outline.truncated) {
         std::size_t end = source.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = source.size();
-        reader.readLine(source.substr(start, end - start), lineNumber);
+        reader.ReadLine(source.substr(start, end - start), lineNumber);
         if (end == source.size()) break;
         start = end + (source[end] == '\r' && end + 1 < source.size() && source[end + 1] == '\n' ? 2 : 1);
         if (lineNumber < INT32_MAX) ++lineNumber;

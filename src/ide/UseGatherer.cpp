@@ -136,7 +136,7 @@ bool CUseGatherer::LibraryPathFor(std::string name, std::string& path) {
 
 bool CUseGatherer::OpenTmpAForAppend(CFile& tmpA) {
     if (tmpA.IsOpen()) return true;
-    if (tmpA.Open(m_tmpAPath, CFile::modeWriteExisting) && tmpA.SeekToEnd()) return true;
+    if (tmpA.Open(m_tmpAPath, CFile::ModeWriteExisting) && tmpA.SeekToEnd()) return true;
     m_host.ShowMessageBox(IdeText::kOpenTempFailed);
     return false;
 }
@@ -149,7 +149,7 @@ bool CUseGatherer::CopySourceExactly(const std::string& sourcePath) {
         return false;
     }
     CFile tmpA;
-    if (!tmpA.Open(m_tmpAPath, CFile::modeWriteExisting) || !tmpA.Write(bytes) || !tmpA.TruncateHere() ||
+    if (!tmpA.Open(m_tmpAPath, CFile::ModeWriteExisting) || !tmpA.Write(bytes) || !tmpA.TruncateHere() ||
         !tmpA.Close()) {
         m_host.ShowMessageBox(IdeText::kOpenTempFailed);
         return false;

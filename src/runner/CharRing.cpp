@@ -1,10 +1,10 @@
 #include "runner/CharRing.h"
 
 bool CharRing::Put(uint8_t c) {
-    const int32_t next = (head_ + 1) % kSize;
-    if (next == tail_) return false;
-    bytes_[next] = c;
-    head_ = next;
+    const int32_t next = (m_head + 1) % kSize;
+    if (next == m_tail) return false;
+    m_bytes[next] = c;
+    m_head = next;
     return true;
 }
 
@@ -16,13 +16,13 @@ bool CharRing::PutAll(std::string_view bytes) {
 
 bool CharRing::Peek(uint8_t& c) const {
     if (IsEmpty()) return false;
-    c = bytes_[(tail_ + 1) % kSize];
+    c = m_bytes[(m_tail + 1) % kSize];
     return true;
 }
 
 bool CharRing::Take(uint8_t& c) {
     if (IsEmpty()) return false;
-    tail_ = (tail_ + 1) % kSize;
-    c = bytes_[tail_];
+    m_tail = (m_tail + 1) % kSize;
+    c = m_bytes[m_tail];
     return true;
 }

@@ -17,12 +17,12 @@ public:
     bool Take(uint8_t& c);
     // The oldest unread character, left in the ring; false when there is none.
     bool Peek(uint8_t& c) const;
-    bool IsEmpty() const { return head_ == tail_; }
-    int32_t Unread() const { return (head_ - tail_ + kSize) % kSize; }
-    void Clear() { head_ = tail_ = 0; }
+    bool IsEmpty() const { return m_head == m_tail; }
+    int32_t Unread() const { return (m_head - m_tail + kSize) % kSize; }
+    void Clear() { m_head = m_tail = 0; }
 
 private:
-    int32_t head_ = 0;
-    int32_t tail_ = 0;
-    uint8_t bytes_[kSize] = {};
+    int32_t m_head = 0;
+    int32_t m_tail = 0;
+    uint8_t m_bytes[kSize] = {};
 };

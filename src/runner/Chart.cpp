@@ -64,13 +64,13 @@ ChartGeometry Chart::Compute(const std::vector<Point>& newestFirst, float xRange
 std::optional<ChartGeometry> Chart::AddPoint(float x, float y, float xRange, float yRange, ClientArea area) {
     if (!(yRange > 0.0f)) yRange = kDefaultYRange;
     if (!(xRange > 0.0f)) xRange = kDefaultXRange;
-    if (drawn_) return std::nullopt;
-    points_.push_back({x, y});
+    if (m_drawn) return std::nullopt;
+    m_points.push_back({x, y});
     if (x < xRange) return std::nullopt;
 
-    const std::vector<Point> newestFirst(points_.rbegin(), points_.rend());
+    const std::vector<Point> newestFirst(m_points.rbegin(), m_points.rend());
     ChartGeometry chart = Compute(newestFirst, xRange, yRange, area);
-    points_.clear();
-    drawn_ = true;
+    m_points.clear();
+    m_drawn = true;
     return chart;
 }

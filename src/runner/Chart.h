@@ -17,8 +17,8 @@ public:
     // (the points are then forgotten and the chart counts as drawn); otherwise nothing.
     std::optional<ChartGeometry> AddPoint(float x, float y, float xRange, float yRange, ClientArea area);
 
-    bool Drawn() const { return drawn_; }
-    std::size_t PointCount() const { return points_.size(); }
+    bool Drawn() const { return m_drawn; }
+    std::size_t PointCount() const { return m_points.size(); }
 
     // The chart of `points` (newest first) for a client area, with ranges already above 0.
     struct Point {
@@ -28,6 +28,6 @@ public:
     static ChartGeometry Compute(const std::vector<Point>& newestFirst, float xRange, float yRange, ClientArea area);
 
 private:
-    std::vector<Point> points_;   // oldest first; drawn from the back
-    bool drawn_ = false;
+    std::vector<Point> m_points;   // oldest first; drawn from the back
+    bool m_drawn = false;
 };

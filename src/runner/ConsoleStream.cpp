@@ -11,13 +11,13 @@ constexpr char kBackspace = 8;
 }
 
 void ConsoleStream::Show(std::size_t from) {
-    if (host_) host_->ConsoleChanged(from);
+    if (m_host) m_host->ConsoleChanged(from);
 }
 
 bool ConsoleStream::WaitForByte(uint8_t& byte) {
     for (;;) {
-        if (ring_.Peek(byte)) return true;
-        if (!host_ || !host_->PumpEvent()) return false;
+        if (m_ring.Peek(byte)) return true;
+        if (!m_host || !m_host->PumpEvent()) return false;
     }
 }
 
@@ -28,7 +28,7 @@ bool ConsoleStream::NextChar(std::string& typed) {
     uint8_t byte = 0;
     while (WaitForByte(byte)) {
         if (!typed.empty() && !IsUtf8Continuation(byte)) typed.clear();  // the next character broke this one off
-        ring_.Take(byte);
+        m_ring.Take(byte);
         typed += static_cast<char>(byte);
         const Utf8Unit unit = DecodeUtf8(typed, 0);
         if (unit.wellFormed) return true;
@@ -41,12 +41,12 @@ void ConsoleStream::EraseLastCharacter(std::string& line) {
     if (line.empty()) return;
     std::size_t start = line.size() - 1;
     while (start > 0 && IsUtf8Continuation(static_cast<unsigned char>(line[start]))) --start;
-    for (std::size_t n = line.size() - start; n > 0; --n) Show(text_.Put(kBackspace));
+    for (std::size_t n = line.size() - start; n > 0; --n) Show(m_text.Put(kBackspace));
     line.resize(start);
 }
 
 int32_t ConsoleStream::ReadLine(char* buffer, int32_t size) {
-    if (host_) host_->TypingLine(true);
+    if (m_host) m_host->TypingLine(true);
     std::string line;
     std::string typed;
     while (NextChar(typed)) {
@@ -56,10 +56,10 @@ int32_t ConsoleStream::ReadLine(char* buffer, int32_t size) {
         }
         if (typed[0] == '\r') typed[0] = '\n';
         line += typed;
-        Show(text_.Write(typed));
+        Show(m_text.Write(typed));
         if (typed[0] == '\n') break;
     }
-    if (host_) host_->TypingLine(false);
+    if (m_host) m_host->TypingLine(false);
     if (!buffer || size <= 0) return 0;
     const std::size_t kept = Utf8CutLength(line, static_cast<std::size_t>(size - 1));
     line.copy(buffer, kept);
@@ -69,7 +69,7 @@ int32_t ConsoleStream::ReadLine(char* buffer, int32_t size) {
 
 int32_t ConsoleStream::WaitKey() {
     std::string typed;
-    if (NextChar(typed)) Show(text_.Write(typed));
+    if (NextChar(typed)) Show(m_text.Write(typed));
     return 0;
 }
 
@@ -81,7 +81,7 @@ int ConsoleStream::DoRead(void* buffer, int length) {
 }
 
 int ConsoleStream::DoWrite(const void* buffer, int length) {
-    if (buffer && length > 0) Show(text_.Write(std::string_view(static_cast<const char*>(buffer), length)));
+    if (buffer && length > 0) Show(m_text.Write(std::string_view(static_cast<const char*>(buffer), length)));
     return 0;
 }
 
@@ -90,7 +90,7 @@ int ConsoleStream::DoSeek(long offset, int whence) { return static_cast<int>(off
 long ConsoleStream::DoTell() { return 0; }
 
 int ConsoleStream::DoPutC(int c) {
-    Show(text_.Put(static_cast<char>(c)));
+    Show(m_text.Put(static_cast<char>(c)));
     return c;
 }
 

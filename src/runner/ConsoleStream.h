@@ -14,12 +14,12 @@ class TerminalHost;
 class ConsoleStream : public CStream {
 public:
     // The host pumps events while a reader waits and mirrors every change of the text; it may be set later.
-    explicit ConsoleStream(TerminalHost* host = nullptr) : host_(host) {}
-    void SetHost(TerminalHost* host) { host_ = host; }
+    explicit ConsoleStream(TerminalHost* host = nullptr) : m_host(host) {}
+    void SetHost(TerminalHost* host) { m_host = host; }
 
-    const ConsoleText& Text() const { return text_; }
+    const ConsoleText& Text() const { return m_text; }
     // Typed characters enter here (the window's character events).
-    CharRing& Ring() { return ring_; }
+    CharRing& Ring() { return m_ring; }
 
     // Line input into a buffer of `size` bytes: echoes what is typed, backspace removes the last character of this
     // line, Enter (CR) is stored as a line feed and ends the line. At most size - 1 bytes are kept, always followed
@@ -48,7 +48,7 @@ private:
     // Backspace while a line is typed: the line's last character leaves the line and the console.
     void EraseLastCharacter(std::string& line);
 
-    TerminalHost* host_;
-    ConsoleText text_;
-    CharRing ring_;
+    TerminalHost* m_host;
+    ConsoleText m_text;
+    CharRing m_ring;
 };

@@ -19,13 +19,13 @@ public:
     std::size_t Write(std::string_view bytes);
     std::size_t Put(char c) { return Write(std::string_view(&c, 1)); }
 
-    const std::string& Text() const { return text_; }
-    std::size_t End() const { return text_.size(); }
+    const std::string& Text() const { return m_text; }
+    std::size_t End() const { return m_text.size(); }
     // The number of characters since the last line feed (or the start of the text). The text is UTF-8: the bytes
     // that continue a character do not count, so tab stops line up under text with accents.
     std::size_t Column() const;
 
 private:
     void Apply(char c, std::size_t& changedFrom);
-    std::string text_;
+    std::string m_text;
 };

@@ -1,5 +1,5 @@
 #include "runner/KeyStateTable.h"
 
 void KeyStateTable::Clear() {
-    for (int32_t& state : states_) state = 0;
+    for (int32_t& state : m_states) state = 0;
 }

@@ -9,10 +9,10 @@ public:
     static constexpr int32_t kSize = 256;
 
     void Clear();
-    void Press(uint32_t virtualKey) { states_[virtualKey & 0xFF] = 1; }
-    void Release(uint32_t virtualKey) { states_[virtualKey & 0xFF] = 0; }
-    int32_t State(uint32_t virtualKey) const { return states_[virtualKey & 0xFF]; }
+    void Press(uint32_t virtualKey) { m_states[virtualKey & 0xFF] = 1; }
+    void Release(uint32_t virtualKey) { m_states[virtualKey & 0xFF] = 0; }
+    int32_t State(uint32_t virtualKey) const { return m_states[virtualKey & 0xFF]; }
 
 private:
-    int32_t states_[kSize] = {};
+    int32_t m_states[kSize] = {};
 };

@@ -38,19 +38,19 @@ int Picture::Create(int32_t width, int32_t height, int32_t bits) {
     if (!pixels || !rows) return kNoMemory;
     for (int32_t y = 0; y < height; ++y) rows[y] = pixels.get() + stride * static_cast<std::size_t>(y);
 
-    pixels_ = std::move(pixels);
-    rows_ = std::move(rows);
-    width_ = width;
-    height_ = height;
-    bits_ = bits;
-    stride_ = static_cast<int32_t>(stride);
+    m_pixels = std::move(pixels);
+    m_rows = std::move(rows);
+    m_width = width;
+    m_height = height;
+    m_bits = bits;
+    m_stride = static_cast<int32_t>(stride);
     return kOk;
 }
 
 void Picture::DestroyContent() {
-    pixels_.reset();
-    rows_.reset();
-    width_ = height_ = bits_ = stride_ = 0;
+    m_pixels.reset();
+    m_rows.reset();
+    m_width = m_height = m_bits = m_stride = 0;
 }
 
 uint32_t Picture::PackColour(uint32_t colour, int32_t bits) {
@@ -94,18 +94,18 @@ void Picture::SetRawPixel(int32_t x, int32_t y, uint32_t value) {
     for (int32_t i = 0; i < BytesPerPixel(); ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-void Picture::SetPixel(int32_t x, int32_t y, uint32_t colour) { SetRawPixel(x, y, PackColour(colour, bits_)); }
+void Picture::SetPixel(int32_t x, int32_t y, uint32_t colour) { SetRawPixel(x, y, PackColour(colour, m_bits)); }
 
 uint32_t Picture::GetPixel(int32_t x, int32_t y) const {
     if (Empty() || !Contains(x, y)) return 0;
-    return UnpackColour(RawPixel(x, y), bits_);
+    return UnpackColour(RawPixel(x, y), m_bits);
 }
 
 void Picture::Fill(uint32_t colour) {
-    const uint32_t value = PackColour(colour, bits_);
-    for (int32_t x = 0; x < width_; ++x) SetRawPixel(x, 0, value);
-    const std::size_t rowBytes = static_cast<std::size_t>(width_) * BytesPerPixel();
-    for (int32_t y = 1; y < height_; ++y) std::memcpy(rows_[y], rows_[0], rowBytes);
+    const uint32_t value = PackColour(colour, m_bits);
+    for (int32_t x = 0; x < m_width; ++x) SetRawPixel(x, 0, value);
+    const std::size_t rowBytes = static_cast<std::size_t>(m_width) * BytesPerPixel();
+    for (int32_t y = 1; y < m_height; ++y) std::memcpy(m_rows[y], m_rows[0], rowBytes);
 }
 
 void Picture::Copy(int32_t x, int32_t y, const Picture& source, int32_t sx, int32_t sy, int32_t w, int32_t h,
@@ -115,11 +115,11 @@ void Picture::Copy(int32_t x, int32_t y, const Picture& source, int32_t sx, int3
     Picture snapshot;
     const Picture* from = &source;
     if (&source == this) {
-        if (snapshot.Create(width_, height_, bits_) != kOk) return;
-        std::memcpy(snapshot.pixels_.get(), pixels_.get(), static_cast<std::size_t>(stride_) * height_);
+        if (snapshot.Create(m_width, m_height, m_bits) != kOk) return;
+        std::memcpy(snapshot.m_pixels.get(), m_pixels.get(), static_cast<std::size_t>(m_stride) * m_height);
         from = &snapshot;
     }
-    if (key < 0 || from->bits_ != bits_)
+    if (key < 0 || from->m_bits != m_bits)
         BlockCopy(x, y, *from, sx, sy, w, h);
     else
         KeyedCopy(x, y, *from, sx, sy, w, h, static_cast<uint32_t>(key));
@@ -130,20 +130,20 @@ void Picture::Copy(int32_t x, int32_t y, const Picture& source, int32_t sx, int3
 void Picture::BlockCopy(int32_t x, int32_t y, const Picture& source, int32_t sx, int32_t sy, int32_t w, int32_t h) {
     if (w <= 0 || h <= 0) return;
     const int64_t i0 = std::max<int64_t>({0, -int64_t(sx), -int64_t(x)});
-    const int64_t i1 = std::min<int64_t>({w, int64_t(source.width_) - sx, int64_t(width_) - x});
+    const int64_t i1 = std::min<int64_t>({w, int64_t(source.m_width) - sx, int64_t(m_width) - x});
     const int64_t j0 = std::max<int64_t>({0, -int64_t(sy), -int64_t(y)});
-    const int64_t j1 = std::min<int64_t>({h, int64_t(source.height_) - sy, int64_t(height_) - y});
+    const int64_t j1 = std::min<int64_t>({h, int64_t(source.m_height) - sy, int64_t(m_height) - y});
     for (int64_t j = j0; j < j1; ++j) {
         for (int64_t i = i0; i < i1; ++i) {
             const uint32_t raw = source.RawPixel(int32_t(sx + i), int32_t(sy + j));
-            const uint32_t value = source.bits_ == bits_ ? raw : PackColour(TrueColour(raw, source.bits_), bits_);
+            const uint32_t value = source.m_bits == m_bits ? raw : PackColour(TrueColour(raw, source.m_bits), m_bits);
             SetRawPixel(int32_t(x + i), int32_t(y + j), value);
         }
     }
 }
 
 bool Picture::KeyMatches(uint32_t raw, uint32_t key) const {
-    switch (bits_) {
+    switch (m_bits) {
     case 8: return raw == (key & 0xFF);
     case 15:
     case 16: return raw == (key & 0xFFFF);
@@ -159,20 +159,20 @@ void Picture::KeyedCopy(int32_t x, int32_t y, const Picture& source, int32_t sx,
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
     if (left == right || top == bottom) return;
-    if (right <= 0 || bottom <= 0 || left >= source.width_ || top >= source.height_) return;
+    if (right <= 0 || bottom <= 0 || left >= source.m_width || top >= source.m_height) return;
 
     int64_t dx = x, dy = y;
     if (left < 0) { dx -= left; left = 0; }
     if (top < 0) { dy -= top; top = 0; }
-    right = std::min<int64_t>(right, source.width_);
-    bottom = std::min<int64_t>(bottom, source.height_);
+    right = std::min<int64_t>(right, source.m_width);
+    bottom = std::min<int64_t>(bottom, source.m_height);
 
     int64_t width = right - left, height = bottom - top;
-    if (dx >= width_ || dy >= height_ || dx + width <= 0 || dy + height <= 0) return;
+    if (dx >= m_width || dy >= m_height || dx + width <= 0 || dy + height <= 0) return;
     if (dx < 0) { left -= dx; width += dx; dx = 0; }
     if (dy < 0) { top -= dy; height += dy; dy = 0; }
-    width = std::min<int64_t>(width, width_ - dx);
-    height = std::min<int64_t>(height, height_ - dy);
+    width = std::min<int64_t>(width, m_width - dx);
+    height = std::min<int64_t>(height, m_height - dy);
 
     for (int64_t j = 0; j < height; ++j) {
         for (int64_t i = 0; i < width; ++i) {

@@ -32,14 +32,14 @@ public:
     static std::size_t PixelBytes(int32_t width, int32_t height, int32_t bits);
     void DestroyContent();
 
-    bool Empty() const { return pixels_ == nullptr; }
-    int32_t Width() const { return width_; }
-    int32_t Height() const { return height_; }
-    int32_t Bits() const { return bits_; }
-    int32_t Stride() const { return stride_; }
-    const uint8_t* Row(int32_t y) const { return rows_[static_cast<std::size_t>(y)]; }
-    uint8_t* Row(int32_t y) { return rows_[static_cast<std::size_t>(y)]; }
-    const uint8_t* Pixels() const { return pixels_.get(); }
+    bool Empty() const { return m_pixels == nullptr; }
+    int32_t Width() const { return m_width; }
+    int32_t Height() const { return m_height; }
+    int32_t Bits() const { return m_bits; }
+    int32_t Stride() const { return m_stride; }
+    const uint8_t* Row(int32_t y) const { return m_rows[static_cast<std::size_t>(y)]; }
+    uint8_t* Row(int32_t y) { return m_rows[static_cast<std::size_t>(y)]; }
+    const uint8_t* Pixels() const { return m_pixels.get(); }
 
     void Fill(uint32_t colour);
     // Outside the picture, or on an empty picture, nothing happens.
@@ -68,19 +68,19 @@ public:
     static uint32_t TrueColour(uint32_t pixel, int32_t bits);
 
 private:
-    int32_t BytesPerPixel() const { return BytesPerPixel(bits_); }
+    int32_t BytesPerPixel() const { return BytesPerPixel(m_bits); }
     static int32_t BytesPerPixel(int32_t bits) { return bits == 15 ? 2 : bits / 8; }
-    uint8_t* At(int32_t x, int32_t y) const { return rows_[y] + static_cast<std::size_t>(x) * BytesPerPixel(); }
+    uint8_t* At(int32_t x, int32_t y) const { return m_rows[y] + static_cast<std::size_t>(x) * BytesPerPixel(); }
     void BlockCopy(int32_t x, int32_t y, const Picture& source, int32_t sx, int32_t sy, int32_t w, int32_t h);
     void KeyedCopy(int32_t x, int32_t y, const Picture& source, int32_t sx, int32_t sy, int32_t w, int32_t h,
                    uint32_t key);
     bool KeyMatches(uint32_t raw, uint32_t key) const;
-    bool Contains(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    bool Contains(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
 
-    int32_t width_ = 0;
-    int32_t height_ = 0;
-    int32_t bits_ = 0;
-    int32_t stride_ = 0;
-    std::unique_ptr<uint8_t[]> pixels_;
-    std::unique_ptr<uint8_t*[]> rows_;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_bits = 0;
+    int32_t m_stride = 0;
+    std::unique_ptr<uint8_t[]> m_pixels;
+    std::unique_ptr<uint8_t*[]> m_rows;
 };

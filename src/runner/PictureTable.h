@@ -27,16 +27,16 @@ public:
     // The picture a number names, or the spare picture (counting a lookup failure).
     Picture& At(int32_t number);
 
-    int32_t LookupFailures() const { return lookupFailures_; }
-    void ClearLookupFailures() { lookupFailures_ = 0; }
-    int32_t BlockCount() const { return static_cast<int32_t>(blocks_.size()); }
+    int32_t LookupFailures() const { return m_lookupFailures; }
+    void ClearLookupFailures() { m_lookupFailures = 0; }
+    int32_t BlockCount() const { return static_cast<int32_t>(m_blocks.size()); }
 
 private:
     struct Block {
         std::unique_ptr<Picture> slots[kBlockSize];
         int32_t used = 0;
     };
-    std::vector<std::unique_ptr<Block>> blocks_;
-    Picture spare_;
-    int32_t lookupFailures_ = 0;
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    Picture m_spare;
+    int32_t m_lookupFailures = 0;
 };

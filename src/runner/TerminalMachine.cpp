@@ -31,14 +31,14 @@ constexpr int32_t kNoPicturePath = 201;
 }  // namespace
 
 TerminalMachine::TerminalMachine(TerminalHost& host, CStream& console)
-    : host_(host), console_(console), ticks_(&ReadTickCounter) {}
+    : m_host(host), m_console(console), m_ticks(&ReadTickCounter) {}
 
 TerminalMachine::~TerminalMachine() = default;
 
 void TerminalMachine::Reset() {
-    pictures_.Clear();
-    pictures_.ClearLookupFailures();
-    pictureBytes_ = 0;
+    m_pictures.Clear();
+    m_pictures.ClearLookupFailures();
+    m_pictureBytes = 0;
     VirtualMachine::Reset();
 }
 
@@ -49,10 +49,10 @@ int32_t TerminalMachine::Run() {
     Reset();
     while (m_stopCode == 0) {
         Execute(kStepsPerPoll);
-        const uint64_t now = ticks_();
-        if (now > lastEventTicks_ && now - lastEventTicks_ > kTicksPerEvent) {
-            lastEventTicks_ = now;
-            host_.PumpEvent();
+        const uint64_t now = m_ticks();
+        if (now > m_lastEventTicks && now - m_lastEventTicks > kTicksPerEvent) {
+            m_lastEventTicks = now;
+            m_host.PumpEvent();
             if (RunInterruptSignal() != 0) m_stopCode = kStopInterrupted;
         }
     }
@@ -63,7 +63,7 @@ int32_t TerminalMachine::Run() {
 
 void TerminalMachine::ErrorHook(int32_t code) { VirtualMachine::ErrorHook(code); }
 
-void TerminalMachine::ReadConsoleLine(char* buffer, int32_t size) { console_.Read(buffer, size); }
+void TerminalMachine::ReadConsoleLine(char* buffer, int32_t size) { m_console.Read(buffer, size); }
 
 void TerminalMachine::OutputHook(int32_t port, int32_t value) {
     switch (port) {
@@ -75,7 +75,7 @@ void TerminalMachine::OutputHook(int32_t port, int32_t value) {
     case services::OutSetPixel: SetPixel(); break;
     case services::OutGetPixel: GetPixel(); break;
     case services::OutFillPicture: FillPicture(); break;
-    case services::OutRedrawConsole: host_.RedrawConsole(); break;
+    case services::OutRedrawConsole: m_host.RedrawConsole(); break;
     case services::OutRandom: RandomNumber(); break;
     case services::OutKeyState: ReadKeyState(); break;
     case services::OutChartPoint: AddChartPoint(); break;
@@ -95,36 +95,36 @@ std::size_t PixelBytes(const Picture& picture) {
 
 // The budget is checked before anything is allocated: a program retrying in a loop costs no allocation per turn.
 bool TerminalMachine::CreateCounted(Picture& picture, int32_t width, int32_t height) {
-    if (Picture::PixelBytes(width, height, 16) > kMaxPictureBytes - pictureBytes_) {
+    if (Picture::PixelBytes(width, height, 16) > kMaxPictureBytes - m_pictureBytes) {
         picture.DestroyContent();
         return false;
     }
     if (picture.Create(width, height, 16) != Picture::kOk) return false;
-    pictureBytes_ += PixelBytes(picture);
+    m_pictureBytes += PixelBytes(picture);
     return true;
 }
 
 // OUT 50: a blank 16-bit picture of width r2 and height r3; its number in r3, or -2. A picture that cannot be
 // made keeps its slot, empty, as a failed creation always has.
 void TerminalMachine::NewPicture() {
-    const int32_t number = pictures_.Allocate();
+    const int32_t number = m_pictures.Allocate();
     if (number < 0) {
         m_registers[R3] = uint32_t(kCreateFailed);
         return;
     }
-    const bool made = CreateCounted(pictures_.At(number), int32_t(m_registers[R2]), int32_t(m_registers[R3]));
+    const bool made = CreateCounted(m_pictures.At(number), int32_t(m_registers[R2]), int32_t(m_registers[R3]));
     m_registers[R3] = uint32_t(made ? number : kCreateFailed);
 }
 
 void TerminalMachine::FreePicture() {
     const int32_t number = int32_t(m_registers[R3]);
-    const Picture* picture = pictures_.Find(number);
+    const Picture* picture = m_pictures.Find(number);
     if (!picture) {
         ErrorHook(kBadPictureNumber);
         return;
     }
-    pictureBytes_ -= PixelBytes(*picture);
-    pictures_.Free(number);
+    m_pictureBytes -= PixelBytes(*picture);
+    m_pictures.Free(number);
 }
 
 // OUT 52: the TGA file named by the text of r3, converted pixel by pixel into a new 16-bit picture. The file is
@@ -136,15 +136,15 @@ void TerminalMachine::LoadPicture() {
         return;
     }
     const std::string path(reference);
-    const int32_t number = pictures_.Allocate();
+    const int32_t number = m_pictures.Allocate();
     m_registers[R3] = uint32_t(kLoadFailed);
     if (number < 0) return;
 
-    ViewerSink* viewer = host_.Viewer();
+    ViewerSink* viewer = m_host.Viewer();
     SendToViewer(viewer, "load file %s\r\n", path.c_str());
     Picture file;
     if (file.Load(path.c_str()) != Picture::kOk) return;
-    Picture& picture = pictures_.At(number);
+    Picture& picture = m_pictures.At(number);
     if (!CreateCounted(picture, file.Width(), file.Height())) return;
     for (int32_t y = 0; y < file.Height(); ++y)
         for (int32_t x = 0; x < file.Width(); ++x) picture.SetPixel(x, y, file.GetPixel(x, y));
@@ -155,48 +155,48 @@ void TerminalMachine::LoadPicture() {
 // OUT 53: block +0 key, +4 source y, +8 source x, +12 height, +16 width, +20 destination y, +24 destination x,
 // +28 source picture, +32 destination picture.
 void TerminalMachine::CopyPicture() {
-    Picture* source = pictures_.Find(BlockWord(28));
-    Picture* destination = pictures_.Find(BlockWord(32));
+    Picture* source = m_pictures.Find(BlockWord(28));
+    Picture* destination = m_pictures.Find(BlockWord(32));
     if (!source || !destination) return;
     destination->Copy(BlockWord(24), BlockWord(20), *source, BlockWord(8), BlockWord(4), BlockWord(16),
                       BlockWord(12), BlockWord(0));
 }
 
 void TerminalMachine::ShowPicture() {
-    if (Picture* picture = pictures_.Find(int32_t(m_registers[R3]))) host_.ShowPicture(*picture);
+    if (Picture* picture = m_pictures.Find(int32_t(m_registers[R3]))) m_host.ShowPicture(*picture);
 }
 
 // OUT 55: block +0 colour, +4 y, +8 x, +12 picture.
 void TerminalMachine::SetPixel() {
-    if (Picture* picture = pictures_.Find(BlockWord(12)))
+    if (Picture* picture = m_pictures.Find(BlockWord(12)))
         picture->SetPixel(BlockWord(8), BlockWord(4), uint32_t(BlockWord(0)));
 }
 
 // OUT 56: block +0 y, +4 x, +8 picture; the colour in r3. A number that names no picture leaves r3 alone.
 void TerminalMachine::GetPixel() {
-    if (Picture* picture = pictures_.Find(BlockWord(8))) m_registers[R3] = picture->GetPixel(BlockWord(4), BlockWord(0));
+    if (Picture* picture = m_pictures.Find(BlockWord(8))) m_registers[R3] = picture->GetPixel(BlockWord(4), BlockWord(0));
 }
 
 // OUT 57: block +0 colour, +20 picture.
 void TerminalMachine::FillPicture() {
-    if (Picture* picture = pictures_.Find(BlockWord(20))) picture->Fill(uint32_t(BlockWord(0)));
+    if (Picture* picture = m_pictures.Find(BlockWord(20))) picture->Fill(uint32_t(BlockWord(0)));
 }
 
 // OUT 59: ((T1 >> 10) + NOT T2) mod r3 over two counter readings, on unsigned 32-bit values; r3 = 0 stays 0.
 void TerminalMachine::RandomNumber() {
     const uint32_t range = m_registers[R3];
     if (range == 0) return;
-    const uint32_t t1 = uint32_t(ticks_() >> 10);
-    const uint32_t t2 = uint32_t(~ticks_());
+    const uint32_t t1 = uint32_t(m_ticks() >> 10);
+    const uint32_t t2 = uint32_t(~m_ticks());
     m_registers[R3] = (t1 + t2) % range;
 }
 
-void TerminalMachine::ReadKeyState() { m_registers[R3] = uint32_t(host_.KeyState(uint8_t(m_registers[R3] & 0xFF))); }
+void TerminalMachine::ReadKeyState() { m_registers[R3] = uint32_t(m_host.KeyState(uint8_t(m_registers[R3] & 0xFF))); }
 
 // OUT 61: the point (r2, r3) with the x range r0 and the y range r1, all floats.
 void TerminalMachine::AddChartPoint() {
     const std::optional<ChartGeometry> chart =
-        chart_.AddPoint(AsFloat(m_registers[R2]), AsFloat(m_registers[R3]), AsFloat(m_registers[R0]),
-                        AsFloat(m_registers[R1]), host_.ClientSize());
-    if (chart) host_.DrawChart(*chart);
+        m_chart.AddPoint(AsFloat(m_registers[R2]), AsFloat(m_registers[R3]), AsFloat(m_registers[R0]),
+                        AsFloat(m_registers[R1]), m_host.ClientSize());
+    if (chart) m_host.DrawChart(*chart);
 }

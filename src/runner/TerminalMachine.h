@@ -40,12 +40,12 @@ public:
     void OutputHook(int32_t port, int32_t value) override;
     void ErrorHook(int32_t code) override;
 
-    PictureTable& Pictures() { return pictures_; }
-    const Chart& ChartState() const { return chart_; }
+    PictureTable& Pictures() { return m_pictures; }
+    const Chart& ChartState() const { return m_chart; }
 
     // Replaces the tick counter (tests drive the event pacing with it).
     using TickSource = uint64_t (*)();
-    void SetTickSource(TickSource source) { ticks_ = source; }
+    void SetTickSource(TickSource source) { m_ticks = source; }
 
 protected:
     // OUT 10-12 read their line from the console stream: at most 249 characters, the line feed included.
@@ -68,11 +68,11 @@ private:
     void ReadKeyState();
     void AddChartPoint();
 
-    TerminalHost& host_;
-    CStream& console_;
-    PictureTable pictures_;
-    Chart chart_;
-    TickSource ticks_;
-    uint64_t lastEventTicks_ = 0;
-    std::size_t pictureBytes_ = 0;  // pixel bytes of the live pictures
+    TerminalHost& m_host;
+    CStream& m_console;
+    PictureTable m_pictures;
+    Chart m_chart;
+    TickSource m_ticks;
+    uint64_t m_lastEventTicks = 0;
+    std::size_t m_pictureBytes = 0;  // pixel bytes of the live pictures
 };

@@ -27,40 +27,40 @@ uint32_t Word16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8
 // The bytes of a file, read from the front; every read is checked against the end.
 class ByteReader {
 public:
-    ByteReader(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::size_t Left() const { return size_ - at_; }
+    ByteReader(const uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    std::size_t Left() const { return m_size - m_at; }
     const uint8_t* Take(std::size_t n) {
         if (Left() < n) return nullptr;
-        const uint8_t* p = data_ + at_;
-        at_ += n;
+        const uint8_t* p = m_data + m_at;
+        m_at += n;
         return p;
     }
 
 private:
-    const uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
+    const uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_at = 0;
 };
 
 // Writes decoded pixels in file order: row by row from the first row stored, each row left to right.
 class PixelSink {
 public:
     PixelSink(Picture& picture, std::size_t bytesPerPixel)
-        : picture_(picture), bytes_(bytesPerPixel),
-          total_(std::size_t(picture.Width()) * std::size_t(picture.Height())) {}
-    std::size_t Left() const { return total_ - done_; }
+        : m_picture(picture), m_bytes(bytesPerPixel),
+          m_total(std::size_t(picture.Width()) * std::size_t(picture.Height())) {}
+    std::size_t Left() const { return m_total - m_done; }
     void Put(const uint8_t* pixel) {
-        const int32_t y = int32_t(done_ / std::size_t(picture_.Width()));
-        const std::size_t x = done_ % std::size_t(picture_.Width());
-        std::memcpy(picture_.Row(y) + x * bytes_, pixel, bytes_);
-        ++done_;
+        const int32_t y = int32_t(m_done / std::size_t(m_picture.Width()));
+        const std::size_t x = m_done % std::size_t(m_picture.Width());
+        std::memcpy(m_picture.Row(y) + x * m_bytes, pixel, m_bytes);
+        ++m_done;
     }
 
 private:
-    Picture& picture_;
-    std::size_t bytes_;
-    std::size_t total_;
-    std::size_t done_ = 0;
+    Picture& m_picture;
+    std::size_t m_bytes;
+    std::size_t m_total;
+    std::size_t m_done = 0;
 };
 
 bool ReadUncompressed(ByteReader& in, PixelSink& out, std::size_t bytesPerPixel) {

@@ -332,20 +332,20 @@ TEST(Assembler, AFailingReadEndsTheInput) {
 class AssemblerLoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
+        m_folder = std::filesystem::temp_directory_path() /
                   ("asm_load_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
+        std::filesystem::create_directories(m_folder);
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     std::string Write(const char* name, const std::string& bytes) {
-        std::string path = (folder_ / name).string();
+        std::string path = (m_folder / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    std::filesystem::path folder_;
+    std::filesystem::path m_folder;
 };
 
 TEST_F(AssemblerLoad, AssemblesATextFile) {
@@ -395,7 +395,7 @@ TEST_F(AssemblerLoad, ShortImageReadsMissingBytesAs255) {
 // Only the image is read: what follows it in the file is left alone. A pipe that would go on for 64 MiB after
 // a 6-byte image shows it: the reader closes its end long before.
 TEST_F(AssemblerLoad, ReadsNoFurtherThanTheImage) {
-    std::string path = (folder_ / "pipe.bin").string();
+    std::string path = (m_folder / "pipe.bin").string();
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     const uint32_t registers[8] = {};
     const uint8_t memory[6] = {1, 2, 3, 4, 5, 6};
@@ -453,7 +453,7 @@ TEST_F(AssemblerLoad, RefusesWhatCannotBeLoaded) {
 
 TEST_F(AssemblerLoad, MissingFileLeavesTheMessageAlone) {
     // A folder is not a text to assemble: it must not pass for an empty program.
-    for (const std::string& path : {(folder_ / "missing.cod").string(), folder_.string()}) {
+    for (const std::string& path : {(m_folder / "missing.cod").string(), m_folder.string()}) {
         for (int isImage : {0, 1}) {
             VirtualMachine machine;
             CAssembler assembler;

@@ -15,32 +15,32 @@ namespace fs = std::filesystem;
 
 class LineMapFile : public ::testing::Test {
 protected:
-    void SetUp() override { fs::create_directories(folder); }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { fs::create_directories(m_folder); }
+    void TearDown() override { fs::remove_all(m_folder); }
     bool ReadText(const std::string& text, CLineMap& map) {
-        std::ofstream(path, std::ios::binary) << text;
-        return map.Read(path);
+        std::ofstream(m_path, std::ios::binary) << text;
+        return map.Read(m_path);
     }
-    std::string folder = (fs::temp_directory_path() / ("kestrel-linemap-" + std::to_string(getpid()))).string();
-    std::string path = folder + "/prog.map";
+    std::string m_folder = (fs::temp_directory_path() / ("kestrel-linemap-" + std::to_string(getpid()))).string();
+    std::string m_path = m_folder + "/prog.map";
 };
 
 TEST_F(LineMapFile, WrittenMapReadsBackAndPlacesAddresses) {
     const std::uint8_t image[] = {1, 2, 3, 4, 5, 6};
     CLineMap map;
     map.SetImage(image, sizeof image);
-    std::uint32_t source = map.FileNumber(folder + "/prog.bas");
+    std::uint32_t source = map.FileNumber(m_folder + "/prog.bas");
     std::uint32_t library = map.FileNumber("/kit/stdlib/MATH.LIB");
-    EXPECT_EQ(source, map.FileNumber(folder + "/prog.bas"));
+    EXPECT_EQ(source, map.FileNumber(m_folder + "/prog.bas"));
     map.AddRange(0, 0, 0);
     map.AddRange(0, source, 1);       // replaces the range at the same address
     map.AddRange(2, source, 1);       // same place: adds nothing
     map.AddRange(3, library, 7);
     map.AddRange(5, 0, 0);
-    ASSERT_TRUE(map.Write(path));
+    ASSERT_TRUE(map.Write(m_path));
 
     CLineMap read;
-    ASSERT_TRUE(read.Read(path));
+    ASSERT_TRUE(read.Read(m_path));
     EXPECT_TRUE(read.Matches(image, sizeof image));
     const std::uint8_t other[] = {1, 2, 3, 4, 5, 7};
     EXPECT_FALSE(read.Matches(other, sizeof other));
@@ -87,7 +87,7 @@ TEST_F(LineMapFile, MalformedMapsAreRefused) {
         EXPECT_EQ("", map.PlaceOf(0).file);
     }
     CLineMap map;
-    EXPECT_FALSE(map.Read(folder + "/none.map"));
+    EXPECT_FALSE(map.Read(m_folder + "/none.map"));
     EXPECT_TRUE(ReadText(head + "\r\nfile 1 my prog.bas\r\n0 1 4\r\n", map));  // CR LF and blanks in paths
     EXPECT_EQ("my prog.bas", map.PlaceOf(0).file);
 }

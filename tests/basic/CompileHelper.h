@@ -21,34 +21,34 @@ struct Compiled {
     std::vector<std::int32_t> origins;
 };
 
-inline void fillStream(CMemoryStream& stream, std::string_view text) {
+inline void FillStream(CMemoryStream& stream, std::string_view text) {
     stream.Write(text.data(), static_cast<int>(text.size()));
     stream.Seek(0, 0);
 }
 
-inline std::string contentOf(const CMemoryStream& stream) {
+inline std::string ContentOf(const CMemoryStream& stream) {
     return stream.Data() == nullptr ? std::string() : std::string(stream.Data(), stream.Size());
 }
 
-inline Compiled compileBasic(std::string_view source) {
+inline Compiled CompileBasic(std::string_view source) {
     CMemoryStream in, out, diag;
-    fillStream(in, source);
+    FillStream(in, source);
     CStream* previous = g_diagOut.GetRedirect();
     g_diagOut.SetRedirect(&diag);
     BasicCompiler compiler;
     Compiled c;
     c.result = compiler.compile(&in, &out);
     g_diagOut.SetRedirect(previous);
-    c.vasm = contentOf(out);
-    c.diagnostics = contentOf(diag);
-    c.errorCode = compiler.errorCode();
-    c.fault = compiler.fault();
-    c.notes = compiler.notes();
-    c.origins = compiler.lineOrigins();
+    c.vasm = ContentOf(out);
+    c.diagnostics = ContentOf(diag);
+    c.errorCode = compiler.ErrorCode();
+    c.fault = compiler.Fault();
+    c.notes = compiler.Notes();
+    c.origins = compiler.LineOrigins();
     return c;
 }
 
-inline std::vector<std::string> linesOf(const std::string& text) {
+inline std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::string line;
     for (char ch : text) {
@@ -64,7 +64,7 @@ inline std::vector<std::string> linesOf(const std::string& text) {
 }
 
 // The lines of the main program: after the MAIN PROG banner, up to (not including) its EXIT.
-inline std::string mainProgram(const std::string& vasm) {
+inline std::string MainProgram(const std::string& vasm) {
     const std::string banner = ";================ MAIN PROG ==================\n";
     const std::string end = "EXIT\n\n;================ FUNCTIONS";
     std::size_t from = vasm.find(banner);

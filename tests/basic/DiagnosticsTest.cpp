@@ -95,7 +95,7 @@ TEST(BasicDiagnostics, FailedCompilationsReportExactly) {
          "Variable types are not the same\narray VINT_X not declared\nError Find in Expression: 15\nERROR FIND IN LINE 4 CODE=15\n", 15},
     };
     for (const FailureCase& c : cases) {
-        Compiled result = compileBasic(c.source);
+        Compiled result = CompileBasic(c.source);
         EXPECT_EQ(result.result, 0) << c.what;
         EXPECT_EQ(result.diagnostics, c.diagnostics) << c.what;
         EXPECT_EQ(result.errorCode, c.errorCode) << c.what;
@@ -126,7 +126,7 @@ TEST(BasicDiagnostics, NamesTooLongForTheAssembler) {
         {"long local", "SUB P()\n" + n251 + n251 + " = 1\nEND SUB\n", nullptr},
     };
     for (const LongNameCase& c : cases) {
-        Compiled result = compileBasic(c.source);
+        Compiled result = CompileBasic(c.source);
         EXPECT_EQ(result.result, c.diagnostics == nullptr ? 1 : 0) << c.what;
         EXPECT_EQ(result.diagnostics, c.diagnostics == nullptr ? "" : c.diagnostics) << c.what;
     }
@@ -134,11 +134,11 @@ TEST(BasicDiagnostics, NamesTooLongForTheAssembler) {
 
 // A literal becomes one DATA line of quoted pieces; one that would pass the assembler's line length is refused.
 TEST(BasicDiagnostics, StringLiteralTooLong) {
-    Compiled refused = compileBasic("PRINT \"" + std::string(60001, 'a') + "\"\n");
+    Compiled refused = CompileBasic("PRINT \"" + std::string(60001, 'a') + "\"\n");
     EXPECT_EQ(refused.result, 0);
     EXPECT_EQ(refused.diagnostics, "String literal is too long\nError Find in Expression: 15\nERROR FIND IN LINE 1 CODE=15\n");
     EXPECT_EQ(refused.errorCode, 15);
-    EXPECT_EQ(compileBasic("PRINT \"" + std::string(60000, 'a') + "\"\n").result, 1);
+    EXPECT_EQ(CompileBasic("PRINT \"" + std::string(60000, 'a') + "\"\n").result, 1);
 }
 
 }  // namespace

@@ -12,10 +12,10 @@ struct FragmentCase {
     std::vector<const char*> fragments;  // each must appear in the main program, in this order
 };
 
-void expectFragments(const FragmentCase& c) {
-    Compiled result = compileBasic(c.source);
+void ExpectFragments(const FragmentCase& c) {
+    Compiled result = CompileBasic(c.source);
     ASSERT_EQ(result.result, 1) << c.what << "\n" << result.diagnostics;
-    std::string program = mainProgram(result.vasm);
+    std::string program = MainProgram(result.vasm);
     std::size_t at = 0;
     for (const char* fragment : c.fragments) {
         std::size_t found = program.find(fragment, at);
@@ -36,7 +36,7 @@ TEST(BasicExpression, OperatorOrderAndAssociativity) {
         {"comparison below sum", "X = A + 1 < B * 2", {"; Flush stack: 16 1 + 16 1 * <  [7]\n"}},
         {"MOD is a product", "X = A MOD 3 + 1", {"; Flush stack: 16 1 % 1 +  [5]\n", "CAL int MOD r0,r1\n"}},
     };
-    for (const FragmentCase& c : cases) expectFragments(c);
+    for (const FragmentCase& c : cases) ExpectFragments(c);
 }
 
 TEST(BasicExpression, ComparisonsJumpOnTheFalseCase) {
@@ -55,7 +55,7 @@ TEST(BasicExpression, ComparisonsJumpOnTheFalseCase) {
         {"NOT takes two labels", "X = NOT A",
          {"POP r1\nCMP int r1,0\nJPC NZ LABEL3\nPUSH 1\nJMP LABEL4\nLABEL3:\nPUSH 0\nLABEL4:\n"}},
     };
-    for (const FragmentCase& c : cases) expectFragments(c);
+    for (const FragmentCase& c : cases) ExpectFragments(c);
 }
 
 TEST(BasicExpression, MixedTypesMeetAtTheWiderType) {
@@ -71,7 +71,7 @@ TEST(BasicExpression, MixedTypesMeetAtTheWiderType) {
         {"MOD on floats is passed to the machine", "X! = A! MOD 2.0", {"CAL float MOD r0,r1\n"}},
         {"float negation", "X! = -A!", {"CAL float SUB r0,r1\n"}},
     };
-    for (const FragmentCase& c : cases) expectFragments(c);
+    for (const FragmentCase& c : cases) ExpectFragments(c);
 }
 
 TEST(BasicExpression, ArrayElementsUseRowMajorPositionAndClamp) {
@@ -90,7 +90,7 @@ TEST(BasicExpression, ArrayElementsUseRowMajorPositionAndClamp) {
         {"two dimensions store", "DIM B(2,3)\nB(1,2) = 0",
          {"POP r1\nPOP r0\nCAL int MUL r0,3\nCAL int ADD r1,r0\nCMP dword r1,6\nJPC B LABEL3\nLD int r1,5\n"}},
     };
-    for (const FragmentCase& c : cases) expectFragments(c);
+    for (const FragmentCase& c : cases) ExpectFragments(c);
 }
 
 // Each way an element's index list can go wrong has its own message and code; an index that is not an
@@ -111,28 +111,28 @@ TEST(BasicExpression, BadIndexListsReportTheirOwnCodes) {
         {"DIM A(2)\nPRINT A(1.5)\n", "Array index error type=2 ERROR FIND IN LINE 3 CODE=0\n", 0},
     };
     for (const auto& c : cases) {
-        Compiled result = compileBasic(c.source);
+        Compiled result = CompileBasic(c.source);
         EXPECT_EQ(result.result, 0) << c.source;
         EXPECT_EQ(result.diagnostics, c.diagnostics) << c.source;
         EXPECT_EQ(result.errorCode, c.errorCode) << c.source;
     }
     // The expression that failed in code generation is still closed in the output.
-    std::string vasm = compileBasic("DIM A(2)\nPRINT A(1.5)\n").vasm;
+    std::string vasm = CompileBasic("DIM A(2)\nPRINT A(1.5)\n").vasm;
     EXPECT_NE(vasm.find("PUSH 1069547520 \t; float value: 1.500000\n;</Epression>\n"), std::string::npos);
 }
 
 TEST(BasicExpression, LiteralsInArgumentsAreNumberedFirst) {
-    Compiled c = compileBasic("DECLARE FUNCTION F$(S$)\nPRINT \"A\" + F$(\"B\")\nFUNCTION F$(S$)\nF$ = S$\nEND FUNCTION\n");
+    Compiled c = CompileBasic("DECLARE FUNCTION F$(S$)\nPRINT \"A\" + F$(\"B\")\nFUNCTION F$(S$)\nF$ = S$\nEND FUNCTION\n");
     ASSERT_EQ(c.result, 1) << c.diagnostics;
     EXPECT_NE(c.vasm.find("DATA CS_CSTRING_3 char \"B\",0\n"), std::string::npos);
     EXPECT_NE(c.vasm.find("DATA CS_CSTRING_4 char \"A\",0\n"), std::string::npos);
     // The argument's items come before the call item; the call's string result is a temporary.
-    EXPECT_NE(mainProgram(c.vasm).find("; Flush stack: 16 C 16 C 18 +  [6]\n"), std::string::npos);
-    EXPECT_NE(mainProgram(c.vasm).find("CALL FSTR_F\nCAL int ADD rs,4\nPUSH r3\n"), std::string::npos);
+    EXPECT_NE(MainProgram(c.vasm).find("; Flush stack: 16 C 16 C 18 +  [6]\n"), std::string::npos);
+    EXPECT_NE(MainProgram(c.vasm).find("CALL FSTR_F\nCAL int ADD rs,4\nPUSH r3\n"), std::string::npos);
 }
 
 TEST(BasicExpression, TwoLiteralsWithTheSameTextGetTwoVariables) {
-    Compiled c = compileBasic("PRINT \"X\"; \"X\"\n");
+    Compiled c = CompileBasic("PRINT \"X\"; \"X\"\n");
     ASSERT_EQ(c.result, 1);
     EXPECT_NE(c.vasm.find("DATA CS_CSTRING_3 char \"X\",0\nDATA CSTRING_4 dword 0\nDATA CS_CSTRING_4 char \"X\",0\n"),
               std::string::npos);
@@ -156,13 +156,13 @@ TEST(BasicExpression, HostileNestingFailsCleanly) {
          "Expression nested too deeply\n"},
     };
     for (const auto& c : cases) {
-        Compiled result = compileBasic(c.source);
+        Compiled result = CompileBasic(c.source);
         EXPECT_EQ(result.result, 0);
         EXPECT_EQ(result.diagnostics.rfind(c.message, 0), 0u) << result.diagnostics.substr(0, 200);
         EXPECT_EQ(result.errorCode, 15);
     }
     // Within the limits nesting works.
-    EXPECT_EQ(compileBasic("X = " + std::string(150, '(') + "1" + std::string(150, ')')).result, 1);
+    EXPECT_EQ(CompileBasic("X = " + std::string(150, '(') + "1" + std::string(150, ')')).result, 1);
 }
 
 }  // namespace

@@ -56,9 +56,9 @@ TEST(CompileFaults, FirstFailureWithTheLineItsStatementStartsOn) {
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Compiled r = compileBasic(c.source);
+        Compiled r = CompileBasic(c.source);
         EXPECT_EQ(0, r.result);
-        EXPECT_EQ(code(c.error), code(r.fault.error));
+        EXPECT_EQ(Code(c.error), Code(r.fault.error));
         EXPECT_EQ(c.line, r.fault.line);
         if (c.column >= 0) {
             EXPECT_EQ(c.column, r.fault.column);
@@ -68,13 +68,13 @@ TEST(CompileFaults, FirstFailureWithTheLineItsStatementStartsOn) {
 }
 
 TEST(CompileFaults, TheOldErrorCodesKeepTheirNumbers) {
-    EXPECT_EQ(7, code(CompileError::UnknownStatement));
-    EXPECT_EQ(15, code(CompileError::ExpressionSyntax));
-    EXPECT_EQ(22, code(CompileError::StringNotAllowed));
-    EXPECT_EQ(32, code(CompileError::ArgumentsNotClosed));
-    EXPECT_EQ(50, code(CompileError::IndexFailed));
+    EXPECT_EQ(7, Code(CompileError::UnknownStatement));
+    EXPECT_EQ(15, Code(CompileError::ExpressionSyntax));
+    EXPECT_EQ(22, Code(CompileError::StringNotAllowed));
+    EXPECT_EQ(32, Code(CompileError::ArgumentsNotClosed));
+    EXPECT_EQ(50, Code(CompileError::IndexFailed));
     // The number on the compiler's own line stays the one it always printed.
-    Compiled c = compileBasic("PRINT 1\nX = (1 + 2\n");
+    Compiled c = CompileBasic("PRINT 1\nX = (1 + 2\n");
     EXPECT_EQ(15, c.errorCode);
 }
 
@@ -98,7 +98,7 @@ TEST(CompileWarnings, TrapsThatCompileButMislead) {
     };
     for (const WarningCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Compiled r = compileBasic(c.source);
+        Compiled r = CompileBasic(c.source);
         EXPECT_EQ(1, r.result);
         ASSERT_EQ(c.expected.size(), r.notes.size());
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
@@ -112,31 +112,31 @@ TEST(CompileWarnings, TrapsThatCompileButMislead) {
 
 TEST(CompileWarnings, LeaveTheOutputAsItWas) {
     // Reading on after END to find the text that is never compiled writes nothing.
-    Compiled warned = compileBasic("PRINT 1\nEND\nPRINT 2\n");
-    Compiled plain = compileBasic("PRINT 1\nEND\n");
+    Compiled warned = CompileBasic("PRINT 1\nEND\nPRINT 2\n");
+    Compiled plain = CompileBasic("PRINT 1\nEND\n");
     EXPECT_EQ(plain.vasm, warned.vasm);
 }
 
 // The origin of the first VAsm line that equals `text`, or -1.
-std::int32_t originOf(const Compiled& r, const std::string& text) {
-    std::vector<std::string> lines = linesOf(r.vasm);
+std::int32_t OriginOf(const Compiled& r, const std::string& text) {
+    std::vector<std::string> lines = LinesOf(r.vasm);
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i] == text) return i < r.origins.size() ? r.origins[i] : -1;
     return -1;
 }
 
 TEST(LineOrigins, EveryVasmLineKnowsItsInputLine) {
-    Compiled r = compileBasic("PRINT 1\n\nX = 2\nDECLARE FUNCTION F(A)\nPRINT F(4)\n"
+    Compiled r = CompileBasic("PRINT 1\n\nX = 2\nDECLARE FUNCTION F(A)\nPRINT F(4)\n"
                                  "FUNCTION F(A)\nF = A / 0\nEND FUNCTION\n");
     ASSERT_EQ(1, r.result);
-    EXPECT_EQ(linesOf(r.vasm).size(), r.origins.size());
-    EXPECT_EQ(0, originOf(r, "CALL LABEL0 ; For initialization"));
-    EXPECT_EQ(1, originOf(r, "OUT 3,r3"));
-    EXPECT_EQ(3, originOf(r, "LD int r0,VINT_X"));
-    EXPECT_EQ(5, originOf(r, "CALL FINT_F"));
-    EXPECT_EQ(6, originOf(r, "FINT_F:"));        // the frame code: the definition's line
-    EXPECT_EQ(7, originOf(r, "CAL int DIV r0,r1"));
-    EXPECT_EQ(0, originOf(r, "DATA VINT_X dword 0"));
+    EXPECT_EQ(LinesOf(r.vasm).size(), r.origins.size());
+    EXPECT_EQ(0, OriginOf(r, "CALL LABEL0 ; For initialization"));
+    EXPECT_EQ(1, OriginOf(r, "OUT 3,r3"));
+    EXPECT_EQ(3, OriginOf(r, "LD int r0,VINT_X"));
+    EXPECT_EQ(5, OriginOf(r, "CALL FINT_F"));
+    EXPECT_EQ(6, OriginOf(r, "FINT_F:"));        // the frame code: the definition's line
+    EXPECT_EQ(7, OriginOf(r, "CAL int DIV r0,r1"));
+    EXPECT_EQ(0, OriginOf(r, "DATA VINT_X dword 0"));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace {
 
 TEST(BasicGolden, EmptySourceGivesTheSkeleton) {
-    Compiled c = compileBasic("");
+    Compiled c = CompileBasic("");
     EXPECT_EQ(c.result, 1);
     EXPECT_EQ(c.vasm,
               "CALL LABEL0 ; For initialization\n"
@@ -24,9 +24,9 @@ TEST(BasicGolden, EmptySourceGivesTheSkeleton) {
 }
 
 TEST(BasicGolden, PrintOnePlusTwo) {
-    Compiled c = compileBasic("PRINT 1+2\n");
+    Compiled c = CompileBasic("PRINT 1+2\n");
     EXPECT_EQ(c.result, 1);
-    EXPECT_EQ(mainProgram(c.vasm),
+    EXPECT_EQ(MainProgram(c.vasm),
               ";<Epression>\n"
               "; Flush stack: 1 1 +  [3]\n"
               "PUSH 1\n"
@@ -42,7 +42,7 @@ TEST(BasicGolden, PrintOnePlusTwo) {
 }
 
 TEST(BasicGolden, WholeFileForPrintHi) {
-    Compiled c = compileBasic("PRINT \"HI\"");
+    Compiled c = CompileBasic("PRINT \"HI\"");
     EXPECT_EQ(c.result, 1);
     EXPECT_EQ(c.vasm,
               "CALL LABEL0 ; For initialization\n"
@@ -78,9 +78,9 @@ TEST(BasicGolden, WholeFileForPrintHi) {
 }
 
 TEST(BasicGolden, OneLineWhileLoop) {
-    Compiled c = compileBasic("WHILE I < 3 : I = I + 1 : WEND\n");
+    Compiled c = CompileBasic("WHILE I < 3 : I = I + 1 : WEND\n");
     EXPECT_EQ(c.result, 1);
-    EXPECT_EQ(mainProgram(c.vasm),
+    EXPECT_EQ(MainProgram(c.vasm),
               "LABEL3:\t; While code\n"
               ";<Epression>\n"
               "; Flush stack: 16 1 <  [3]\n"
@@ -122,12 +122,12 @@ TEST(BasicGolden, AReusedCompilerStartsAfresh) {
     std::string outputs[2];
     for (std::string& output : outputs) {
         CMemoryStream in, out;
-        fillStream(in, source);
+        FillStream(in, source);
         EXPECT_EQ(compiler.compile(&in, &out), 1);
-        output = contentOf(out);
+        output = ContentOf(out);
     }
     EXPECT_EQ(outputs[0], outputs[1]);
-    EXPECT_EQ(outputs[0], compileBasic(source).vasm);
+    EXPECT_EQ(outputs[0], CompileBasic(source).vasm);
     EXPECT_EQ(compiler.compile(nullptr, nullptr), 0);
 }
 

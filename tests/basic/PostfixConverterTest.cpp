@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<std::int32_t> infixOf(const std::string& text) {
+std::vector<std::int32_t> InfixOf(const std::string& text) {
     std::vector<std::int32_t> codes;
     for (char c : text) {
         codes.push_back(c >= 'a' && c <= 'z' ? kFirstOperand + (c - 'a') : c);
@@ -19,7 +19,7 @@ std::vector<std::int32_t> infixOf(const std::string& text) {
     return codes;
 }
 
-std::string textOf(const std::vector<std::int32_t>& codes) {
+std::string TextOf(const std::vector<std::int32_t>& codes) {
     std::string text;
     for (std::int32_t code : codes) {
         text += static_cast<char>(code >= kFirstOperand ? 'a' + (code - kFirstOperand) : code);
@@ -49,8 +49,8 @@ TEST(PostfixConverter, EachOperatorAtItsLevelLeftAssociative) {
     for (const auto& c : cases) {
         std::vector<std::int32_t> postfix;
         PostfixConverter converter;
-        EXPECT_TRUE(converter.convert(infixOf(c.infix), postfix)) << c.infix;
-        EXPECT_EQ(textOf(postfix), c.postfix) << c.infix;
+        EXPECT_TRUE(converter.Convert(InfixOf(c.infix), postfix)) << c.infix;
+        EXPECT_EQ(TextOf(postfix), c.postfix) << c.infix;
     }
 }
 
@@ -73,14 +73,14 @@ TEST(PostfixConverter, FailuresNameTheirFirstReason) {
     for (const auto& c : cases) {
         std::vector<std::int32_t> postfix;
         PostfixConverter converter;
-        EXPECT_EQ(converter.convert(infixOf(c.infix), postfix), c.failure == CompileError::None) << c.infix;
-        EXPECT_EQ(code(converter.failure()), code(c.failure)) << c.infix;
+        EXPECT_EQ(converter.Convert(InfixOf(c.infix), postfix), c.failure == CompileError::None) << c.infix;
+        EXPECT_EQ(Code(converter.Failure()), Code(c.failure)) << c.infix;
     }
     // An infix list must end with the end code.
     std::vector<std::int32_t> postfix;
     PostfixConverter converter;
-    EXPECT_FALSE(converter.convert({kFirstOperand}, postfix));
-    EXPECT_EQ(code(converter.failure()), code(CompileError::ExpressionMalformed));
+    EXPECT_FALSE(converter.Convert({kFirstOperand}, postfix));
+    EXPECT_EQ(Code(converter.Failure()), Code(CompileError::ExpressionMalformed));
 }
 
 }  // namespace

@@ -24,25 +24,25 @@ std::ostream& operator<<(std::ostream& os, const Token& t) {
 }
 
 // All tokens up to and including the first End.
-std::vector<Token> tokensOf(std::string_view source) {
+std::vector<Token> TokensOf(std::string_view source) {
     CMemoryStream in;
-    fillStream(in, source);
+    FillStream(in, source);
     KeywordTable keywords;
     BasicReader reader;
-    reader.setKeywords(&keywords);
-    reader.attach(&in);
+    reader.SetKeywords(&keywords);
+    reader.Attach(&in);
     std::vector<Token> tokens;
     do {
-        reader.next();
-        tokens.push_back(Token{reader.kind(), reader.value(), std::string(reader.text(), reader.textLength())});
-    } while (reader.kind() != tkEnd && tokens.size() < 100);
+        reader.Next();
+        tokens.push_back(Token{reader.Kind(), reader.Value(), std::string(reader.Text(), reader.TextLength())});
+    } while (reader.Kind() != TkEnd && tokens.size() < 100);
     return tokens;
 }
 
-const Token kEnd{tkEnd, -1, "--EOF--"};
-const Token kNewline{tkNewline, 0, "\n"};
+const Token kEnd{TkEnd, -1, "--EOF--"};
+const Token kNewline{TkNewline, 0, "\n"};
 
-Token chr(char c) { return Token{tkChar, static_cast<unsigned char>(c), std::string(1, c)}; }
+Token Chr(char c) { return Token{TkChar, static_cast<unsigned char>(c), std::string(1, c)}; }
 
 struct ReaderCase {
     const char* source;
@@ -51,50 +51,50 @@ struct ReaderCase {
 
 TEST(BasicReader, TokenSequences) {
     const ReaderCase cases[] = {
-        {"a$", {{tkIdentifier, 0, "A"}, chr('$'), kEnd}},
-        {"if If1 wEnD", {{tkKeyword, kwIf, "IF"}, {tkIdentifier, 0, "IF1"}, {tkKeyword, kwWend, "WEND"}, kEnd}},
-        {"_x9 REM", {{tkIdentifier, 0, "_X9"}, {tkIdentifier, 0, "REM"}, kEnd}},
-        {"&hff", {{tkInteger, 255, "ff"}, kEnd}},
-        {"&x", {{tkBadHex, 0, ""}, {tkIdentifier, 0, "X"}, kEnd}},
-        {"&H0x1F &H", {{tkInteger, 31, "0x1F"}, {tkInteger, 0, ""}, kEnd}},
-        {"1.2.3", {{tkReal, std::bit_cast<std::int32_t>(1.2f), "1.2"}, chr('.'), {tkInteger, 3, "3"}, kEnd}},
-        {"12AB 1E3 1.5E3", {{tkInteger, 12, "12AB"}, {tkInteger, 1, "1E3"}, {tkReal, std::bit_cast<std::int32_t>(1500.0f), "1.5E3"}, kEnd}},
-        {".5", {chr('.'), {tkInteger, 5, "5"}, kEnd}},
-        {"-3", {chr('-'), {tkInteger, 3, "3"}, kEnd}},
-        {"\"ab c\"x", {{tkString, 0, "ab c"}, {tkIdentifier, 0, "X"}, kEnd}},
-        {"\"open\nA", {{tkString, 0, "open"}, kNewline, {tkIdentifier, 0, "A"}, kEnd}},
-        {"x = 1 ' note\n", {{tkIdentifier, 0, "X"}, chr('='), {tkInteger, 1, "1"}, kNewline, kEnd}},
+        {"a$", {{TkIdentifier, 0, "A"}, Chr('$'), kEnd}},
+        {"if If1 wEnD", {{TkKeyword, KwIf, "IF"}, {TkIdentifier, 0, "IF1"}, {TkKeyword, KwWend, "WEND"}, kEnd}},
+        {"_x9 REM", {{TkIdentifier, 0, "_X9"}, {TkIdentifier, 0, "REM"}, kEnd}},
+        {"&hff", {{TkInteger, 255, "ff"}, kEnd}},
+        {"&x", {{TkBadHex, 0, ""}, {TkIdentifier, 0, "X"}, kEnd}},
+        {"&H0x1F &H", {{TkInteger, 31, "0x1F"}, {TkInteger, 0, ""}, kEnd}},
+        {"1.2.3", {{TkReal, std::bit_cast<std::int32_t>(1.2f), "1.2"}, Chr('.'), {TkInteger, 3, "3"}, kEnd}},
+        {"12AB 1E3 1.5E3", {{TkInteger, 12, "12AB"}, {TkInteger, 1, "1E3"}, {TkReal, std::bit_cast<std::int32_t>(1500.0f), "1.5E3"}, kEnd}},
+        {".5", {Chr('.'), {TkInteger, 5, "5"}, kEnd}},
+        {"-3", {Chr('-'), {TkInteger, 3, "3"}, kEnd}},
+        {"\"ab c\"x", {{TkString, 0, "ab c"}, {TkIdentifier, 0, "X"}, kEnd}},
+        {"\"open\nA", {{TkString, 0, "open"}, kNewline, {TkIdentifier, 0, "A"}, kEnd}},
+        {"x = 1 ' note\n", {{TkIdentifier, 0, "X"}, Chr('='), {TkInteger, 1, "1"}, kNewline, kEnd}},
         {"'only a comment", {kEnd}},
-        {"< =", {chr('<'), chr('='), kEnd}},
-        {" \tA\t", {{tkIdentifier, 0, "A"}, kEnd}},
-        {"\xC8", {{tkChar, 200, "\xC8"}, kEnd}},
-        {"\xFF" "A", {{tkChar, 255, "\xFF"}, {tkIdentifier, 0, "A"}, kEnd}},
-        {"\"\xE4\xBD\xA0\"", {{tkString, 0, "\xE4\xBD\xA0"}, kEnd}},
+        {"< =", {Chr('<'), Chr('='), kEnd}},
+        {" \tA\t", {{TkIdentifier, 0, "A"}, kEnd}},
+        {"\xC8", {{TkChar, 200, "\xC8"}, kEnd}},
+        {"\xFF" "A", {{TkChar, 255, "\xFF"}, {TkIdentifier, 0, "A"}, kEnd}},
+        {"\"\xE4\xBD\xA0\"", {{TkString, 0, "\xE4\xBD\xA0"}, kEnd}},
     };
-    for (const ReaderCase& c : cases) EXPECT_EQ(tokensOf(c.source), c.tokens) << "source: " << c.source;
+    for (const ReaderCase& c : cases) EXPECT_EQ(TokensOf(c.source), c.tokens) << "source: " << c.source;
 }
 
 TEST(BasicReader, NulInsideTheSourceIsABlank) {
     const char source[] = {'A', '\0', 'B'};
-    EXPECT_EQ(tokensOf(std::string_view(source, 3)),
-              (std::vector<Token>{{tkIdentifier, 0, "A"}, {tkIdentifier, 0, "B"}, kEnd}));
+    EXPECT_EQ(TokensOf(std::string_view(source, 3)),
+              (std::vector<Token>{{TkIdentifier, 0, "A"}, {TkIdentifier, 0, "B"}, kEnd}));
 }
 
 TEST(BasicReader, EveryLineEndCharacterCountsAndEndRepeats) {
     CMemoryStream in;
-    fillStream(in, "A\rB\nC\r\n");
+    FillStream(in, "A\rB\nC\r\n");
     KeywordTable keywords;
     BasicReader reader;
-    reader.setKeywords(&keywords);
-    reader.attach(&in);
+    reader.SetKeywords(&keywords);
+    reader.Attach(&in);
     std::vector<std::int32_t> lines;
-    while (reader.next() == 1) lines.push_back(reader.lineNumber());
+    while (reader.Next() == 1) lines.push_back(reader.LineNumber());
     // A, CR, B, LF, C, CR, LF: a CR LF pair in a memory stream is two line ends.
     EXPECT_EQ(lines, (std::vector<std::int32_t>{1, 2, 2, 3, 3, 4, 5}));
-    EXPECT_EQ(reader.kind(), tkEnd);
-    EXPECT_EQ(reader.next(), 0);
-    EXPECT_EQ(reader.kind(), tkEnd);
-    EXPECT_STREQ(reader.text(), "--EOF--");
+    EXPECT_EQ(reader.Kind(), TkEnd);
+    EXPECT_EQ(reader.Next(), 0);
+    EXPECT_EQ(reader.Kind(), TkEnd);
+    EXPECT_STREQ(reader.Text(), "--EOF--");
 }
 
 TEST(BasicReader, TheKeywordTableHasItsFixedOrder) {
@@ -103,10 +103,10 @@ TEST(BasicReader, TheKeywordTableHasItsFixedOrder) {
                               "AND",   "OR",     "END",    "VASM",    "PRINT", "INPUT",    "SHARED",
                               "SUB",   "FUNCTION", "DECLARE", "CALL", "RETURN", "WHILE",   "WEND",
                               "GOSUB", "INPORT", "OUTPORT", "CFLINE", "LOADPTR"};
-    ASSERT_EQ(keywords.count(), 26);
+    ASSERT_EQ(keywords.Count(), 26);
     for (int i = 0; i < 26; ++i) {
-        EXPECT_STREQ(keywords.word(i), expected[i]);
-        EXPECT_EQ(keywords.find(expected[i], static_cast<int>(std::string(expected[i]).size())), i);
+        EXPECT_STREQ(keywords.Word(i), expected[i]);
+        EXPECT_EQ(keywords.Find(expected[i], static_cast<int>(std::string(expected[i]).size())), i);
     }
     EXPECT_EQ(kKeywordWords[26], nullptr);
 }
@@ -127,8 +127,8 @@ TEST(BasicReader, OutOfRangeIntegersWrapToThirtyTwoBits) {
         {"&H80000000", INT32_MIN},
     };
     for (const auto& c : cases) {
-        std::vector<Token> tokens = tokensOf(c.source);
-        ASSERT_EQ(tokens[0].kind, tkInteger) << c.source;
+        std::vector<Token> tokens = TokensOf(c.source);
+        ASSERT_EQ(tokens[0].kind, TkInteger) << c.source;
         EXPECT_EQ(tokens[0].value, c.value) << c.source;
     }
 }
@@ -136,10 +136,10 @@ TEST(BasicReader, OutOfRangeIntegersWrapToThirtyTwoBits) {
 // A token longer than the reader holds is consumed whole and delivered as BadHex: never cut silently.
 TEST(BasicReader, AHugeTokenBecomesBadHexAndReadingGoesOn) {
     std::string source = "\"" + std::string(BasicReader::kMaxTokenLength + 10, 'x') + "\" A";
-    std::vector<Token> tokens = tokensOf(source);
+    std::vector<Token> tokens = TokensOf(source);
     ASSERT_EQ(tokens.size(), 3u);
-    EXPECT_EQ(tokens[0], (Token{tkBadHex, 0, ""}));
-    EXPECT_EQ(tokens[1], (Token{tkIdentifier, 0, "A"}));
+    EXPECT_EQ(tokens[0], (Token{TkBadHex, 0, ""}));
+    EXPECT_EQ(tokens[1], (Token{TkIdentifier, 0, "A"}));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TEST(BasicRobustness, RandomBytesNeverCrash) {
     for (int round = 0; round < 300; ++round) {
         std::string source(random() % 400, '\0');
         for (char& c : source) c = static_cast<char>(random() % 256);
-        Compiled c = compileBasic(source);
+        Compiled c = CompileBasic(source);
         EXPECT_TRUE(c.result == 0 || c.result == 1);
     }
 }
@@ -34,7 +34,7 @@ TEST(BasicRobustness, RandomStatementsNeverCrash) {
             source += words[random() % count];
             source += ' ';
         }
-        Compiled c = compileBasic(source);
+        Compiled c = CompileBasic(source);
         EXPECT_TRUE(c.result == 0 || c.result == 1) << source;
     }
 }

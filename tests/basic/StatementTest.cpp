@@ -6,10 +6,10 @@
 namespace {
 
 // The main program with every expression collapsed to "<expr>", so a case shows only the statement's own text.
-std::string statementText(const std::string& source) {
-    Compiled c = compileBasic(source);
+std::string StatementText(const std::string& source) {
+    Compiled c = CompileBasic(source);
     EXPECT_EQ(c.result, 1) << source << "\n" << c.diagnostics;
-    std::string program = mainProgram(c.vasm), out;
+    std::string program = MainProgram(c.vasm), out;
     std::size_t at = 0;
     for (;;) {
         std::size_t open = program.find(";<Epression>\n", at);
@@ -36,7 +36,7 @@ TEST(BasicStatement, PrintSeparators) {
         {"PRINT , 1", "OUT 4,9\n<expr>\nOUT 3,r3\nOUT 4,10\n"},
         {"PRINT 1 : PRINT", "<expr>\nOUT 3,r3\nOUT 4,10\nOUT 4,10\n"},
     };
-    for (const TextCase& c : cases) EXPECT_EQ(statementText(c.source), c.text) << c.source;
+    for (const TextCase& c : cases) EXPECT_EQ(StatementText(c.source), c.text) << c.source;
 }
 
 TEST(BasicStatement, InputPromptsEachVariable) {
@@ -47,7 +47,7 @@ TEST(BasicStatement, InputPromptsEachVariable) {
         {"INPUT", ""},
         {"INPUT A : PRINT", "LD int r0,VINT_A\nOUT 4,63\nOUT 10,0\nLD int [r0],r3\nOUT 4,10\n"},
     };
-    for (const TextCase& c : cases) EXPECT_EQ(statementText(c.source), c.text) << c.source;
+    for (const TextCase& c : cases) EXPECT_EQ(StatementText(c.source), c.text) << c.source;
 }
 
 // INPUT followed by anything but a variable, a separator or a line end ends the statement there; the
@@ -63,7 +63,7 @@ TEST(BasicStatement, InputStopsAtATokenItCannotRead) {
         {"INPUT A 1.5\n", "Operator : not find but find 5 1.5\nERROR FIND IN LINE 1 CODE=0\n"},
     };
     for (const auto& c : cases) {
-        Compiled result = compileBasic(c.source);
+        Compiled result = CompileBasic(c.source);
         EXPECT_EQ(result.result, 0) << c.source;
         EXPECT_EQ(result.diagnostics, c.diagnostics) << c.source;
     }
@@ -81,7 +81,7 @@ TEST(BasicStatement, StoresConvertToTheVariablesType) {
         {"A$ = 1.5", "<expr>\nLD int r0,VSTR_A\nLD int r2,[r0]\nIN r3,10\n"},
         {"A$ = \"7\"", "<expr>\nLD int r0,VSTR_A\nLD int r2,r3\nLD int r3,[r0]\nIN r3,5\nLD int r3,r2\nIN r3,8\n"},
     };
-    for (const TextCase& c : cases) EXPECT_EQ(statementText(c.source), c.text) << c.source;
+    for (const TextCase& c : cases) EXPECT_EQ(StatementText(c.source), c.text) << c.source;
 }
 
 TEST(BasicStatement, IfForms) {
@@ -102,7 +102,7 @@ TEST(BasicStatement, IfForms) {
         {"IF 1.5 THEN PRINT", "; If code\n<expr>\nCMP int r3,0\nJPC Z LABEL3\nOUT 4,10\nJMP LABEL4\nLABEL3:\t; Else\n"
                               "LABEL4:\t; End of If\n"},
     };
-    for (const TextCase& c : cases) EXPECT_EQ(statementText(c.source), c.text) << c.source;
+    for (const TextCase& c : cases) EXPECT_EQ(StatementText(c.source), c.text) << c.source;
 }
 
 TEST(BasicStatement, WhileForms) {
@@ -116,7 +116,7 @@ TEST(BasicStatement, WhileForms) {
          "LABEL3:\t; While code\n<expr>\nCMP int r3,0\nJPC Z LABEL4\nLABEL5:\t; While code\n<expr>\nCMP int r3,0\n"
          "JPC Z LABEL6\nJMP LABEL5\nLABEL6:\t; End of While\nJMP LABEL3\nLABEL4:\t; End of While\n"},
     };
-    for (const TextCase& c : cases) EXPECT_EQ(statementText(c.source), c.text) << c.source;
+    for (const TextCase& c : cases) EXPECT_EQ(StatementText(c.source), c.text) << c.source;
 }
 
 TEST(BasicStatement, JumpsLabelsAndProgramEnd) {
@@ -131,11 +131,11 @@ TEST(BasicStatement, JumpsLabelsAndProgramEnd) {
         {"CFLINE 7 : PRINT", "OUT 4,10\n"},
         {"DIM A(3), B$, C!(2,2)\nDIM SHARED D", ""},
     };
-    for (const TextCase& c : cases) EXPECT_EQ(statementText(c.source), c.text) << c.source;
+    for (const TextCase& c : cases) EXPECT_EQ(StatementText(c.source), c.text) << c.source;
 }
 
 TEST(BasicStatement, DimDeclaresWithoutCode) {
-    Compiled c = compileBasic("DIM A(10), B$, C!(2,3)\nDIM Y(0), Z(5,0,3)\nDIM A(5)\nDIM E()\nDIM S$(2)\n");
+    Compiled c = CompileBasic("DIM A(10), B$, C!(2,3)\nDIM Y(0), Z(5,0,3)\nDIM A(5)\nDIM E()\nDIM S$(2)\n");
     ASSERT_EQ(c.result, 1) << c.diagnostics;
     std::size_t declarations = c.vasm.find("; Declaration:");
     ASSERT_NE(declarations, std::string::npos);
@@ -153,11 +153,11 @@ TEST(BasicStatement, DimDeclaresWithoutCode) {
                           "LD int r0,VSTR_S\nLD int r1,0\nCAL int MUL r1,4\nCAL int ADD r0,r1\nIN [r0],2\n"
                           "LD int r0,VSTR_S\nLD int r1,1\nCAL int MUL r1,4\nCAL int ADD r0,r1\nIN [r0],2\nRET\n"),
               std::string::npos);
-    EXPECT_EQ(mainProgram(c.vasm), "");
+    EXPECT_EQ(MainProgram(c.vasm), "");
 }
 
 TEST(BasicStatement, ScalarSuffixesNameVariables) {
-    Compiled c = compileBasic("A = 1\nA% = 2\nA! = 3\n");
+    Compiled c = CompileBasic("A = 1\nA% = 2\nA! = 3\n");
     ASSERT_EQ(c.result, 1);
     EXPECT_NE(c.vasm.find("LABEL2:\nDATA VINT_A dword 0\nDATA VFLO_A dword 0\n"), std::string::npos);
 }
@@ -183,13 +183,13 @@ TEST(BasicStatement, OversizedArraysAreRefused) {
         {nineLargeLocals, "Array is too large\nERROR FIND IN LINE 11 CODE=0\nERROR FIND IN LINE 11 CODE=0\n"},
     };
     for (const auto& c : cases) {
-        Compiled result = compileBasic(c.source);
+        Compiled result = CompileBasic(c.source);
         EXPECT_EQ(result.result, 0) << c.source;
         EXPECT_EQ(result.diagnostics, c.diagnostics) << c.source;
         EXPECT_LT(result.vasm.size(), 1000u) << c.source;
     }
     // The largest numeric array whose elements alone fit is accepted (the assembler then weighs the whole program).
-    Compiled largest = compileBasic("DIM A(67108864)\n");
+    Compiled largest = CompileBasic("DIM A(67108864)\n");
     EXPECT_EQ(largest.result, 1) << largest.diagnostics;
     EXPECT_NE(largest.vasm.find(".BLOCK 268435456 0"), std::string::npos);
 }
@@ -199,14 +199,14 @@ TEST(BasicStatement, HostileBlockNestingFailsCleanly) {
     for (int i = 0; i < 50000; ++i) ifs += "IF 1 THEN ";
     for (int i = 0; i < 50000; ++i) whiles += "WHILE 1\n";
     for (const std::string& source : {ifs, whiles}) {
-        Compiled c = compileBasic(source);
+        Compiled c = CompileBasic(source);
         EXPECT_EQ(c.result, 0);
         EXPECT_EQ(c.diagnostics.rfind("Blocks nested too deeply\n", 0), 0u) << c.diagnostics.substr(0, 100);
     }
     std::string fine;
     for (int i = 0; i < 100; ++i) fine += "WHILE 1\n";
     for (int i = 0; i < 100; ++i) fine += "WEND\n";
-    EXPECT_EQ(compileBasic(fine).result, 1);
+    EXPECT_EQ(CompileBasic(fine).result, 1);
 }
 
 }  // namespace

@@ -33,10 +33,10 @@ public:
 
 class EmbeddedRunTest : public ::testing::Test {
 protected:
-    std::string Write(const std::vector<uint8_t>& bytes) { return image.Write(bytes); }
+    std::string Write(const std::vector<uint8_t>& bytes) { return m_image.Write(bytes); }
 
-    TemporaryImage image{"embedded-run"};
-    RecordingList list;
+    TemporaryImage m_image{"embedded-run"};
+    RecordingList m_list;
 };
 
 bool IsTimeBox(const std::string& event) {
@@ -49,13 +49,13 @@ TEST_F(EmbeddedRunTest, OutputGoesToTheListAndOutZeroToTheConsole) {
     p.Two(ClassOut, 0, imm(1), imm(0));  // reference 0: the empty text of slot 0, no error
     p.Two(ClassOut, 0, imm(3), imm(42));
     p.Exit();
-    EXPECT_EQ(RunEmbeddedImage(Write(p.Image()), list), EmbeddedRunOutcome::Exited);
-    ASSERT_EQ(list.events.size(), 5u);
-    EXPECT_EQ(list.events[0], "console:-5\r\n");
-    EXPECT_EQ(list.events[1], "line:");
-    EXPECT_EQ(list.events[2], "line:\r\n");
-    EXPECT_EQ(list.events[3], "line:42");
-    EXPECT_TRUE(IsTimeBox(list.events[4])) << list.events[4];
+    EXPECT_EQ(RunEmbeddedImage(Write(p.Image()), m_list), EmbeddedRunOutcome::Exited);
+    ASSERT_EQ(m_list.events.size(), 5u);
+    EXPECT_EQ(m_list.events[0], "console:-5\r\n");
+    EXPECT_EQ(m_list.events[1], "line:");
+    EXPECT_EQ(m_list.events[2], "line:\r\n");
+    EXPECT_EQ(m_list.events[3], "line:42");
+    EXPECT_TRUE(IsTimeBox(m_list.events[4])) << m_list.events[4];
 }
 
 TEST_F(EmbeddedRunTest, ARunErrorEndsTheRunAndTheTimeStillFollows) {
@@ -64,10 +64,10 @@ TEST_F(EmbeddedRunTest, ARunErrorEndsTheRunAndTheTimeStillFollows) {
     p.Two(ClassCal, Int, reg(R0), imm(0), OpDiv);
     p.Two(ClassOut, 0, imm(3), imm(1));
     p.Exit();
-    EXPECT_EQ(RunEmbeddedImage(Write(p.Image()), list), EmbeddedRunOutcome::RunError);
-    ASSERT_EQ(list.events.size(), 2u);
-    EXPECT_EQ(list.events[0], "line:运行错误，错误代码code=1!");
-    EXPECT_TRUE(IsTimeBox(list.events[1]));
+    EXPECT_EQ(RunEmbeddedImage(Write(p.Image()), m_list), EmbeddedRunOutcome::RunError);
+    ASSERT_EQ(m_list.events.size(), 2u);
+    EXPECT_EQ(m_list.events[0], "line:运行错误，错误代码code=1!");
+    EXPECT_TRUE(IsTimeBox(m_list.events[1]));
     EXPECT_EQ(EmbeddedMachine::ErrorCode(), 1);
     EXPECT_EQ(EmbeddedMachine::Register(R0), 7u);  // dst unchanged
 }
@@ -82,14 +82,14 @@ TEST_F(EmbeddedRunTest, ImagesThatCannotBeRunAreRefusedWithTheLoadBox) {
     std::vector<uint8_t> sizeOne(37, 0), sizeZero(36, 0);
     sizeOne[32] = 1;
     for (const auto& bytes : {shortByOne, longByOne, header, sizeOne, sizeZero, std::vector<uint8_t>{}}) {
-        list.events.clear();
-        EXPECT_EQ(RunEmbeddedImage(Write(bytes), list), EmbeddedRunOutcome::LoadFailed);
-        ASSERT_EQ(list.events.size(), 1u);
-        EXPECT_EQ(list.events[0], std::string("box:") + EmbeddedMachine::kLoadFailedText);
+        m_list.events.clear();
+        EXPECT_EQ(RunEmbeddedImage(Write(bytes), m_list), EmbeddedRunOutcome::LoadFailed);
+        ASSERT_EQ(m_list.events.size(), 1u);
+        EXPECT_EQ(m_list.events[0], std::string("box:") + EmbeddedMachine::kLoadFailedText);
     }
-    list.events.clear();
-    EXPECT_EQ(RunEmbeddedImage("/nonexistent/prog.bin", list), EmbeddedRunOutcome::LoadFailed);
-    EXPECT_EQ(list.events.size(), 1u);
+    m_list.events.clear();
+    EXPECT_EQ(RunEmbeddedImage("/nonexistent/prog.bin", m_list), EmbeddedRunOutcome::LoadFailed);
+    EXPECT_EQ(m_list.events.size(), 1u);
 }
 
 // The machine exists once: a second run while one is active is refused, and the stop request ends a
@@ -100,7 +100,7 @@ TEST_F(EmbeddedRunTest, ASecondRunIsRefusedAndStopEndsARunawayRun) {
     std::string path = Write(p.Image());
     std::atomic<bool> stop{false};
     EmbeddedRunOutcome outcome = EmbeddedRunOutcome::Busy;
-    std::thread runner([&] { outcome = RunEmbeddedImage(path, list, &stop); });
+    std::thread runner([&] { outcome = RunEmbeddedImage(path, m_list, &stop); });
     while (!EmbeddedRunActive()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     RecordingList second;
@@ -110,8 +110,8 @@ TEST_F(EmbeddedRunTest, ASecondRunIsRefusedAndStopEndsARunawayRun) {
     stop = true;
     runner.join();
     EXPECT_EQ(outcome, EmbeddedRunOutcome::Stopped);
-    ASSERT_EQ(list.events.size(), 1u);
-    EXPECT_TRUE(IsTimeBox(list.events[0]));
+    ASSERT_EQ(m_list.events.size(), 1u);
+    EXPECT_TRUE(IsTimeBox(m_list.events[0]));
     EXPECT_FALSE(EmbeddedRunActive());
 }
 
@@ -123,11 +123,11 @@ TEST_F(EmbeddedRunTest, LineInputFillsASlotWithoutItsCarriageReturn) {
     p.Two(ClassOut, 0, imm(10), imm(0));  // r3 := 17
     p.Two(ClassOut, 0, imm(3), reg(R3));
     p.Exit();
-    list.input = {"typed\r", "  17 and more"};
-    EXPECT_EQ(RunEmbeddedImage(Write(p.Image()), list), EmbeddedRunOutcome::Exited);
-    ASSERT_GE(list.events.size(), 2u);
-    EXPECT_EQ(list.events[0], "line:typed");
-    EXPECT_EQ(list.events[1], "line:17");
+    m_list.input = {"typed\r", "  17 and more"};
+    EXPECT_EQ(RunEmbeddedImage(Write(p.Image()), m_list), EmbeddedRunOutcome::Exited);
+    ASSERT_GE(m_list.events.size(), 2u);
+    EXPECT_EQ(m_list.events[0], "line:typed");
+    EXPECT_EQ(m_list.events[1], "line:17");
 }
 
 }  // namespace

@@ -16,24 +16,24 @@ using namespace idetest;
 
 class Findings : public ::testing::Test {
 protected:
-    void SetUp() override { fs::create_directories(scratch / "kit"); }
+    void SetUp() override { fs::create_directories(m_scratch / "kit"); }
     bool Build(const std::string& source, const std::string& name = "prog.bas") {
-        host.m_sourcePath = scratch / name;
-        WriteBytes(host.m_sourcePath, source);
-        return pipeline.Compile(host);
+        m_host.m_sourcePath = m_scratch / name;
+        WriteBytes(m_host.m_sourcePath, source);
+        return m_pipeline.Compile(m_host);
     }
     // The findings as kestrel --build prints them, the source shown by its name.
     std::vector<std::string> Printed() const {
         std::vector<std::string> lines;
-        for (const Diagnostic& d : pipeline.Diagnostics())
-            lines.push_back(FormatDiagnostic(d, d.file == host.m_sourcePath ? "prog.bas" : d.file));
+        for (const Diagnostic& d : m_pipeline.Diagnostics())
+            lines.push_back(FormatDiagnostic(d, d.file == m_host.m_sourcePath ? "prog.bas" : d.file));
         return lines;
     }
 
-    ScratchFolder scratch{"findings"};
-    KitFolders folders = FixtureFolders(scratch / "kit");
-    RecordingHost host;
-    CBuildPipeline pipeline{folders, host};
+    ScratchFolder m_scratch{"findings"};
+    KitFolders m_folders = FixtureFolders(m_scratch / "kit");
+    RecordingHost m_host;
+    CBuildPipeline m_pipeline{m_folders, m_host};
     const std::string kStdlib = std::string(KESTREL_TEST_DATA) + "/stdlib/";
 };
 
@@ -92,11 +92,11 @@ TEST_F(Findings, WarningsNeverFailABuild) {
 }
 
 TEST_F(Findings, AnUnreadableSourceIsNamedWithTheReason) {
-    host.m_sourcePath = scratch / "missing.bas";
-    EXPECT_FALSE(pipeline.Compile(host));
-    ASSERT_EQ(1u, pipeline.Diagnostics().size());
-    const Diagnostic& d = pipeline.Diagnostics()[0];
-    EXPECT_EQ(scratch / "missing.bas", d.file);
+    m_host.m_sourcePath = m_scratch / "missing.bas";
+    EXPECT_FALSE(m_pipeline.Compile(m_host));
+    ASSERT_EQ(1u, m_pipeline.Diagnostics().size());
+    const Diagnostic& d = m_pipeline.Diagnostics()[0];
+    EXPECT_EQ(m_scratch / "missing.bas", d.file);
     EXPECT_EQ(0, d.line);
     EXPECT_EQ("missing.bas: error: cannot read the source file: No such file or directory [code 301]",
               FormatDiagnostic(d, "missing.bas"));
@@ -116,14 +116,14 @@ CLineMap::Place ErrorPlace(const std::string& image, const std::string& map) {
 
 TEST_F(Findings, LineMapsNameTheLineOfARunTimeError) {
     ASSERT_TRUE(Build("' divide\nPRINT 1\nA = 0\nPRINT 2 / A\n"));
-    for (const std::string& map : {scratch / "prog.map", scratch / "tmp.map"}) {
-        CLineMap::Place place = ErrorPlace(scratch / "prog.bin", map);
+    for (const std::string& map : {m_scratch / "prog.map", m_scratch / "tmp.map"}) {
+        CLineMap::Place place = ErrorPlace(m_scratch / "prog.bin", map);
         EXPECT_EQ("prog.bas", place.file);  // relative to the map's folder
         EXPECT_EQ(4, place.line);
     }
     // Through a library: the library's own line.
     ASSERT_TRUE(Build("USE \"DIVIDE.LIB\"\nPRINT HALF(4)\n"));
-    CLineMap::Place place = ErrorPlace(scratch / "prog.bin", scratch / "prog.map");
+    CLineMap::Place place = ErrorPlace(m_scratch / "prog.bin", m_scratch / "prog.map");
     EXPECT_EQ(kStdlib + "DIVIDE.LIB", place.file);
     EXPECT_EQ(2, place.line);
 }
@@ -131,13 +131,13 @@ TEST_F(Findings, LineMapsNameTheLineOfARunTimeError) {
 TEST_F(Findings, ABuildNeverWritesAMapOverItsSourceAndDropsStaleOnes) {
     // A source named tmp.map: both maps would take its name.
     ASSERT_TRUE(Build("PRINT 1\n", "tmp.map"));
-    EXPECT_EQ("PRINT 1\n", ReadBytes(scratch / "tmp.map"));
+    EXPECT_EQ("PRINT 1\n", ReadBytes(m_scratch / "tmp.map"));
     // A failed build leaves no map of an earlier program behind.
     ASSERT_TRUE(Build("PRINT 1\n"));
-    ASSERT_TRUE(fs::exists(scratch / "prog.map"));
+    ASSERT_TRUE(fs::exists(m_scratch / "prog.map"));
     EXPECT_FALSE(Build("PRINT (1\n"));
-    EXPECT_FALSE(fs::exists(scratch / "prog.map"));
-    EXPECT_FALSE(fs::exists(scratch / "tmp.map"));
+    EXPECT_FALSE(fs::exists(m_scratch / "prog.map"));
+    EXPECT_FALSE(fs::exists(m_scratch / "tmp.map"));
 }
 
 }  // namespace

@@ -33,16 +33,16 @@ TEST(KitFolders, LibraryFoldersFallBackToTheInstalledShareFolder) {
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old, m_had = true;
         setenv(name, value.c_str(), 1);
     }
-    ~ScopedEnv() { had_ ? (void)setenv(name_, old_.c_str(), 1) : (void)unsetenv(name_); }
+    ~ScopedEnv() { m_had ? (void)setenv(m_name, m_old.c_str(), 1) : (void)unsetenv(m_name); }
 
 private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
 };
 
 // An installed kit's bin/ is not writable: tmp.a then goes into the user's cache folder, made when missing.
@@ -64,6 +64,27 @@ TEST(KitFolders, TmpAGoesToTheUsersCacheWhenTheExecutablesFolderIsNotWritable) {
     const std::string writableBin = scratch / "bin";
     fs::create_directories(writableBin);
     EXPECT_EQ(KitFolders::ForExecutableIn(writableBin).tempFolder, writableBin);
+}
+
+// Where tmp.a goes, told by the layout around a writable bin/: a build tree has its library folders beside the
+// executables and keeps tmp.a there; an installed kit (libraries only in ../share/kestrel) uses the user's cache
+// even when bin/ is writable, as /usr/bin is for the superuser.
+TEST(KitFolders, TmpAOfAnInstalledKitGoesToTheUsersCacheEvenWhenBinIsWritable) {
+    const struct { const char* name; const char* libraryFolder; bool inCache; } layouts[] = {
+        {"build tree", "bin/stdlib", false},
+        {"installed prefix", "share/kestrel/stdlib", true},
+        {"bare folder", nullptr, false},
+    };
+    for (const auto& layout : layouts) {
+        ScratchFolder scratch("layout");
+        const std::string bin = scratch / "bin";
+        fs::create_directories(bin);
+        if (layout.libraryFolder) fs::create_directories(scratch / layout.libraryFolder);
+        ScopedEnv home("HOME", scratch / "home");
+        ScopedEnv xdg("XDG_CACHE_HOME", "");
+        const std::string expected = layout.inCache ? scratch / "home/.cache/kestrel" : bin;
+        EXPECT_EQ(KitFolders::ForExecutableIn(bin).tempFolder, expected) << layout.name;
+    }
 }
 
 TEST(KitFolders, ExecutableFolderIsWhereTheTestRuns) {

@@ -128,7 +128,7 @@ TEST(BasicLineScanner, SplitsLikeTheReader) {
         BasicLineScanner<char> scanner(line);
         SourceToken token;
         std::string pieces;
-        while (scanner.next(token)) {
+        while (scanner.Next(token)) {
             if (!pieces.empty()) pieces += ' ';
             pieces += "KINTCS"[static_cast<int>(token.kind)];
             pieces += "[" + std::string(line.substr(token.start, token.length)) + "]";

@@ -14,25 +14,25 @@ class Gathering : public ::testing::Test {
 protected:
     // Writes `source`, creates tmp.a empty as the Compile command does, and gathers.
     bool Gather(const std::string& source) {
-        WriteBytes(sourcePath, source);
-        WriteBytes(tmpAPath, "");
-        CUseGatherer gatherer(folders, host);
-        return gatherer.Gather(sourcePath, tmpAPath);
+        WriteBytes(m_sourcePath, source);
+        WriteBytes(m_tmpAPath, "");
+        CUseGatherer gatherer(m_folders, m_host);
+        return gatherer.Gather(m_sourcePath, m_tmpAPath);
     }
-    std::string TmpA() const { return ReadBytes(tmpAPath); }
+    std::string TmpA() const { return ReadBytes(m_tmpAPath); }
 
-    ScratchFolder scratch{"gather"};
-    std::string sourcePath = scratch / "prog.bas";
-    std::string tmpAPath = scratch / "tmp.a";
-    KitFolders folders = FixtureFolders(scratch.path);
-    RecordingHost host;
+    ScratchFolder m_scratch{"gather"};
+    std::string m_sourcePath = m_scratch / "prog.bas";
+    std::string m_tmpAPath = m_scratch / "tmp.a";
+    KitFolders m_folders = FixtureFolders(m_scratch.path);
+    RecordingHost m_host;
 };
 
 TEST_F(Gathering, WithoutUseLinesTmpAIsAnExactCopy) {
     const std::string source = "' a comment\r\nPRINT 1\r\n   ' indented comment\r\n\r\nX = 2\rlast line, no end";
     ASSERT_TRUE(Gather(source));
     EXPECT_EQ(TmpA(), source);
-    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(m_host.calls.empty());
 }
 
 // Lines before and after keep bare line feeds; the library goes in unchanged (its own CR LF and its comment
@@ -42,7 +42,7 @@ TEST_F(Gathering, UseLineIsReplacedByTheLibraryBytes) {
                                "\t' another\r\nEND:\r\n";
     ASSERT_TRUE(Gather(source));
     EXPECT_EQ(TmpA(), "A = 1\n" + ReadBytes(kData + "/stdlib/MATH.LIB") + "\r\nPRINT SQR2(A)\nEND:\n");
-    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(m_host.calls.empty());
 }
 
 TEST_F(Gathering, LibrariesAreInsertedAsOftenAsNamedAndNotProcessed) {
@@ -87,27 +87,27 @@ TEST_F(Gathering, BadUseLinesStopWithAListLine) {
         {"20 characters do not", "USE \"ABCDEFGHIJKLMNOP.LIB\"\n", "line: 在1行,USE文件名超过19个字符!"},
     };
     for (const FailureCase& c : cases) {
-        host.calls.clear();
+        m_host.calls.clear();
         EXPECT_FALSE(Gather(c.source)) << c.name;
-        EXPECT_EQ(host.calls, std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(m_host.calls, std::vector<std::string>{c.message}) << c.name;
     }
 }
 
 TEST_F(Gathering, MissingSourceShowsAMessageBox) {
-    CUseGatherer gatherer(folders, host);
-    EXPECT_FALSE(gatherer.Gather(scratch / "absent.bas", tmpAPath));
-    EXPECT_EQ(host.calls, std::vector<std::string>{"box: 打开文件错误!"});
+    CUseGatherer gatherer(m_folders, m_host);
+    EXPECT_FALSE(gatherer.Gather(m_scratch / "absent.bas", m_tmpAPath));
+    EXPECT_EQ(m_host.calls, std::vector<std::string>{"box: 打开文件错误!"});
 }
 
 // tmp.a must exist already (the Compile command creates it); when it cannot be opened the gathering says so.
 TEST_F(Gathering, UnopenableTmpAShowsAMessageBox) {
     const char* sources[] = {"PRINT 1\n", "USE \"MATH.LIB\"\n", "' only a comment\n"};
     for (const char* source : sources) {
-        host.calls.clear();
-        WriteBytes(sourcePath, source);
-        CUseGatherer gatherer(folders, host);
-        EXPECT_FALSE(gatherer.Gather(sourcePath, scratch / "no-folder/tmp.a")) << source;
-        EXPECT_EQ(host.calls, std::vector<std::string>{"box: 打开临时文件错误!"}) << source;
+        m_host.calls.clear();
+        WriteBytes(m_sourcePath, source);
+        CUseGatherer gatherer(m_folders, m_host);
+        EXPECT_FALSE(gatherer.Gather(m_sourcePath, m_scratch / "no-folder/tmp.a")) << source;
+        EXPECT_EQ(m_host.calls, std::vector<std::string>{"box: 打开临时文件错误!"}) << source;
     }
 }
 

@@ -28,6 +28,10 @@ message("${out}${err}")
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the installed kit failed its examples")
 endif()
+# The installed bin/ is writable here (a scratch prefix, perhaps the superuser's), yet builds keep out of it.
+if(EXISTS ${prefix}/bin/tmp.a OR NOT EXISTS ${SCRATCH}/home/.cache/kestrel/tmp.a)
+  message(FATAL_ERROR "the installed kit's builds must write tmp.a into the user's cache folder, not into bin/")
+endif()
 
 # A kit built with Qt installs the runner's window where the installed gantry looks for it.
 if(EXISTS ${BUILD_DIR}/lib/kestrel/gantry-window.so)

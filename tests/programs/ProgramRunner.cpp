@@ -64,7 +64,7 @@ struct Outcome {
     bool timedOut = false;
 };
 
-std::string unescape(const std::string& s) {
+std::string Unescape(const std::string& s) {
     std::string r;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '\\' || i + 1 == s.size()) {
@@ -90,7 +90,7 @@ std::string unescape(const std::string& s) {
 }
 
 // The text of a comment line after its comment character and blanks; false for a code line.
-bool commentText(const std::string& line, bool vasm, std::string& text) {
+bool CommentText(const std::string& line, bool vasm, std::string& text) {
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos) return false;
     char c = line[first];
@@ -102,48 +102,48 @@ bool commentText(const std::string& line, bool vasm, std::string& text) {
 }
 
 // Takes the text after `marker` when the comment begins with it.
-bool after(const std::string& comment, const std::string& marker, std::string& rest) {
+bool After(const std::string& comment, const std::string& marker, std::string& rest) {
     if (comment.compare(0, marker.size(), marker) != 0) return false;
     rest = comment.substr(marker.size());
     if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
     return true;
 }
 
-void readMarker(const std::string& comment, Expectations& e) {
+void ReadMarker(const std::string& comment, Expectations& e) {
     std::string rest;
-    if (after(comment, "expect raw:", rest)) {
+    if (After(comment, "expect raw:", rest)) {
         e.haveRaw = true;
-        e.raw += unescape(rest);
-    } else if (after(comment, "expect stderr:", rest))
+        e.raw += Unescape(rest);
+    } else if (After(comment, "expect stderr:", rest))
         e.err.push_back(rest);
-    else if (after(comment, "expect exit:", rest))
+    else if (After(comment, "expect exit:", rest))
         e.exitStatus = std::atoi(rest.c_str());
-    else if (after(comment, "expect build:", rest)) {
+    else if (After(comment, "expect build:", rest)) {
         e.buildFails = rest.rfind("fail", 0) == 0;  // a reason may follow the word
         e.buildOnly = rest.rfind("only", 0) == 0;
-    } else if (after(comment, "expect:", rest))
+    } else if (After(comment, "expect:", rest))
         e.out.push_back(rest);
-    else if (after(comment, "run: embedded", rest))
+    else if (After(comment, "run: embedded", rest))
         e.embedded = true;
-    else if (after(comment, "image: truncate", rest))
+    else if (After(comment, "image: truncate", rest))
         e.truncateImage = true;
-    else if (after(comment, "stdin raw:", rest))
-        e.input += unescape(rest);
-    else if (after(comment, "stdin:", rest))
+    else if (After(comment, "stdin raw:", rest))
+        e.input += Unescape(rest);
+    else if (After(comment, "stdin:", rest))
         e.input += rest + "\n";
 }
 
-Expectations readExpectations(const fs::path& file) {
+Expectations ReadExpectations(const fs::path& file) {
     Expectations e;
     bool vasm = file.extension() == ".cod";
     std::ifstream in(file, std::ios::binary);
     std::string line, comment;
     while (std::getline(in, line))
-        if (commentText(line, vasm, comment)) readMarker(comment, e);
+        if (CommentText(line, vasm, comment)) ReadMarker(comment, e);
     return e;
 }
 
-std::string slurp(const fs::path& p) {
+std::string Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -152,7 +152,7 @@ std::string slurp(const fs::path& p) {
 
 // Runs argv in the scratch folder with `input` on stdin; kills it after a generous time so a hang fails instead of
 // blocking CI.
-Outcome run(const std::vector<std::string>& argv, const std::string& input, const fs::path& scratch) {
+Outcome Run(const std::vector<std::string>& argv, const std::string& input, const fs::path& scratch) {
     fs::path inPath = scratch / "stdin.txt", outPath = scratch / "stdout.txt", errPath = scratch / "stderr.txt";
     std::ofstream(inPath, std::ios::binary) << input;
     Outcome o;
@@ -184,13 +184,13 @@ Outcome run(const std::vector<std::string>& argv, const std::string& input, cons
         usleep(10000);
     }
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    o.out = slurp(outPath);
-    o.err = slurp(errPath);
+    o.out = Slurp(outPath);
+    o.err = Slurp(errPath);
     return o;
 }
 
 // Output compared line by line: CR LF and LF both end a line; one final line end is optional.
-std::string asLines(const std::string& text) {
+std::string AsLines(const std::string& text) {
     std::string r;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
@@ -200,14 +200,14 @@ std::string asLines(const std::string& text) {
     return r;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
+std::string Joined(const std::vector<std::string>& lines) {
     std::string r;
     for (size_t i = 0; i < lines.size(); ++i) r += (i ? "\n" : "") + lines[i];
     return r;
 }
 
 // Puts the program's path in place of each `{program}`.
-std::string withProgram(std::string text, const std::string& program) {
+std::string WithProgram(std::string text, const std::string& program) {
     const std::string marker = "{program}";
     for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + program.size()))
         text.replace(at, marker.size(), program);
@@ -215,7 +215,7 @@ std::string withProgram(std::string text, const std::string& program) {
 }
 
 // The embedded run's time line differs from run to run: its milliseconds read as N.
-std::string withoutRunTime(const std::string& text) {
+std::string WithoutRunTime(const std::string& text) {
     static const std::string kTime = "本次运行耗时";
     std::string r;
     std::istringstream lines(text);
@@ -227,14 +227,14 @@ std::string withoutRunTime(const std::string& text) {
     return r;
 }
 
-bool check(const char* what, const std::string& expected, const std::string& actual) {
+bool Check(const char* what, const std::string& expected, const std::string& actual) {
     if (expected == actual) return true;
     std::cerr << "FAIL " << what << "\n--- expected ---\n" << expected << "\n--- actual ---\n" << actual << "\n---\n";
     return false;
 }
 
 // stdout is compared when `checkStdout`; stderr always (empty unless the program states its lines).
-bool checkOutcome(const Expectations& e, const Outcome& o, bool checkStdout, const std::string& program = "") {
+bool CheckOutcome(const Expectations& e, const Outcome& o, bool checkStdout, const std::string& program = "") {
     bool ok = true;
     if (o.timedOut) {
         std::cerr << "FAIL: timed out\n";
@@ -242,17 +242,17 @@ bool checkOutcome(const Expectations& e, const Outcome& o, bool checkStdout, con
     }
     if (checkStdout) {
         if (e.haveRaw)
-            ok &= check("stdout (raw)", e.raw, o.out);
+            ok &= Check("stdout (raw)", e.raw, o.out);
         else
-            ok &= check("stdout", withProgram(joined(e.out), program), asLines(o.out));
+            ok &= Check("stdout", WithProgram(Joined(e.out), program), AsLines(o.out));
     }
-    ok &= check("stderr", withProgram(joined(e.err), program), asLines(o.err));
+    ok &= Check("stderr", WithProgram(Joined(e.err), program), AsLines(o.err));
     return ok;
 }
 
 // A .bas that must not compile: its build's stdout (when stated) and stderr are the expectations.
-bool checkFailedBuild(const Expectations& e, const Outcome& build) {
-    bool ok = checkOutcome(e, build, !e.out.empty() || e.haveRaw);
+bool CheckFailedBuild(const Expectations& e, const Outcome& build) {
+    bool ok = CheckOutcome(e, build, !e.out.empty() || e.haveRaw);
     if (build.status == 0) {
         std::cerr << "FAIL: the build succeeded\n";
         ok = false;
@@ -261,58 +261,58 @@ bool checkFailedBuild(const Expectations& e, const Outcome& build) {
 }
 
 // Builds a .bas copied into `scratch`; the image path on success, empty after a failed build.
-fs::path buildProgram(const fs::path& source, const fs::path& bin, const fs::path& scratch, Outcome& build) {
+fs::path BuildProgram(const fs::path& source, const fs::path& bin, const fs::path& scratch, Outcome& build) {
     fs::path program = scratch / source.filename();
     fs::copy_file(source, program, fs::copy_options::overwrite_existing);
     for (const auto& entry : fs::directory_iterator(source.parent_path()))
         if (entry.is_regular_file() && entry.path().extension() == ".tga")
             fs::copy_file(entry.path(), scratch / entry.path().filename(), fs::copy_options::overwrite_existing);
     // Built by its name in its folder, so that the build's findings name it as the expectations do.
-    build = run({(bin / "kestrel").string(), "--build", program.filename().string()}, "", scratch);
+    build = Run({(bin / "kestrel").string(), "--build", program.filename().string()}, "", scratch);
     return build.status == 0 ? program.replace_extension(".bin") : fs::path();
 }
 
 // Assembles a .cod into the scratch folder for the embedded machine; the image path, empty when vasm failed.
-fs::path assembleProgram(const fs::path& source, const fs::path& bin, const fs::path& scratch) {
+fs::path AssembleProgram(const fs::path& source, const fs::path& bin, const fs::path& scratch) {
     fs::path image = (scratch / source.filename()).replace_extension(".bin");
-    Outcome assembly = run({(bin / "vasm").string(), source.string(), "-o", image.string()}, "", scratch);
+    Outcome assembly = Run({(bin / "vasm").string(), source.string(), "-o", image.string()}, "", scratch);
     if (assembly.status == 0) return image;
     std::cerr << "FAIL: vasm exited " << assembly.status << "\n" << assembly.out << assembly.err;
     return fs::path();
 }
 
 // The image on the embedded machine, as `kestrel --embedded-run` runs it.
-Outcome runEmbedded(const Expectations& e, const fs::path& image, const fs::path& bin, const fs::path& scratch) {
+Outcome RunEmbedded(const Expectations& e, const fs::path& image, const fs::path& bin, const fs::path& scratch) {
     if (e.truncateImage) fs::resize_file(image, fs::file_size(image) - 1);
-    Outcome o = run({(bin / "kestrel").string(), "--embedded-run", image.string()}, e.input, scratch);
-    o.out = withoutRunTime(o.out);
+    Outcome o = Run({(bin / "kestrel").string(), "--embedded-run", image.string()}, e.input, scratch);
+    o.out = WithoutRunTime(o.out);
     return o;
 }
 
-bool runOne(const fs::path& file, const fs::path& bin, const fs::path& scratch) {
-    Expectations e = readExpectations(file);
+bool RunOne(const fs::path& file, const fs::path& bin, const fs::path& scratch) {
+    Expectations e = ReadExpectations(file);
     fs::path program = file;
     if (file.extension() == ".bas") {
         Outcome build;
-        program = buildProgram(file, bin, scratch, build);
-        if (e.buildFails) return checkFailedBuild(e, build);
+        program = BuildProgram(file, bin, scratch, build);
+        if (e.buildFails) return CheckFailedBuild(e, build);
         if (program.empty() || !build.err.empty()) {
             std::cerr << "FAIL: build exited " << build.status << "\n" << build.out << build.err;
             return false;
         }
         if (e.buildOnly) return true;
     } else if (e.embedded) {
-        program = assembleProgram(file, bin, scratch);
+        program = AssembleProgram(file, bin, scratch);
         if (program.empty()) return false;
     } else if (e.buildOnly) {
-        Outcome assembly = run({(bin / "vasm").string(), file.string(), "-o", (scratch / "only.bin").string()}, "",
+        Outcome assembly = Run({(bin / "vasm").string(), file.string(), "-o", (scratch / "only.bin").string()}, "",
                                scratch);
         if (assembly.status != 0) std::cerr << "FAIL: vasm exited " << assembly.status << "\n" << assembly.out;
         return assembly.status == 0;
     }
-    Outcome o = e.embedded ? runEmbedded(e, program, bin, scratch)
-                           : run({(bin / "gantry").string(), "--console", program.string()}, e.input, scratch);
-    bool ok = checkOutcome(e, o, true, program.string());
+    Outcome o = e.embedded ? RunEmbedded(e, program, bin, scratch)
+                           : Run({(bin / "gantry").string(), "--console", program.string()}, e.input, scratch);
+    bool ok = CheckOutcome(e, o, true, program.string());
     if (o.status != e.exitStatus) {
         std::cerr << "FAIL exit status: expected " << e.exitStatus << ", got " << o.status << "\n";
         ok = false;
@@ -320,9 +320,9 @@ bool runOne(const fs::path& file, const fs::path& bin, const fs::path& scratch) 
     return ok;
 }
 
-bool isProgram(const fs::path& p) { return p.extension() == ".cod" || p.extension() == ".bas"; }
+bool IsProgram(const fs::path& p) { return p.extension() == ".cod" || p.extension() == ".bas"; }
 
-std::vector<fs::path> programsIn(const std::vector<std::string>& paths) {
+std::vector<fs::path> ProgramsIn(const std::vector<std::string>& paths) {
     std::vector<fs::path> files;
     for (const auto& arg : paths) {
         fs::path p = fs::absolute(arg);
@@ -332,7 +332,7 @@ std::vector<fs::path> programsIn(const std::vector<std::string>& paths) {
         }
         std::vector<fs::path> found;
         for (const auto& entry : fs::recursive_directory_iterator(p))
-            if (entry.is_regular_file() && isProgram(entry.path())) found.push_back(entry.path());
+            if (entry.is_regular_file() && IsProgram(entry.path())) found.push_back(entry.path());
         std::sort(found.begin(), found.end());
         files.insert(files.end(), found.begin(), found.end());
     }
@@ -347,14 +347,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::path bin = fs::absolute(argv[1]);
-    std::vector<fs::path> files = programsIn({argv + 2, argv + argc});
+    std::vector<fs::path> files = ProgramsIn({argv + 2, argv + argc});
 
     fs::path scratch = fs::temp_directory_path() / ("kestrel-prog-" + std::to_string(getpid()));
     int passed = 0, failed = 0;
     for (const auto& file : files) {
         fs::remove_all(scratch);
         fs::create_directories(scratch);
-        bool ok = runOne(file, bin, scratch);
+        bool ok = RunOne(file, bin, scratch);
         if (!ok) std::cerr << "in " << file.string() << "\n";
         (ok ? passed : failed)++;
     }

@@ -13,15 +13,15 @@
 
 class FakeHost : public TerminalHost, public ViewerSink {
 public:
-    explicit FakeHost(ConsoleStream* console = nullptr) : console_(console) {}
+    explicit FakeHost(ConsoleStream* console = nullptr) : m_console(console) {}
 
     // Characters to arrive one per pump, after which pumping reports that nothing more can come.
-    void Type(const std::string& text) { typing_ += text; }
+    void Type(const std::string& text) { m_typing += text; }
 
     bool PumpEvent() override {
         ++pumps;
-        if (!console_ || next_ >= typing_.size()) return false;
-        console_->Ring().Put(static_cast<uint8_t>(typing_[next_++]));
+        if (!m_console || m_next >= m_typing.size()) return false;
+        m_console->Ring().Put(static_cast<uint8_t>(m_typing[m_next++]));
         return true;
     }
     void ConsoleChanged(std::size_t from) override { changes.push_back(from); }
@@ -58,7 +58,7 @@ public:
     std::vector<Message> viewerMessages;
 
 private:
-    ConsoleStream* console_;
-    std::string typing_;
-    std::size_t next_ = 0;
+    ConsoleStream* m_console;
+    std::string m_typing;
+    std::size_t m_next = 0;
 };

@@ -16,8 +16,8 @@ namespace {
 
 class RunnerFuzzRegression : public ::testing::Test {
 protected:
-    RunnerFuzzRegression() { console.SetHost(&host); }
-    void SetUp() override { g_diagOut.SetRedirect(&diag); }
+    RunnerFuzzRegression() { m_console.SetHost(&m_host); }
+    void SetUp() override { g_diagOut.SetRedirect(&m_diag); }
     void TearDown() override { g_diagOut.SetRedirect(nullptr); }
 
     int32_t Run(const std::string& program) {
@@ -25,16 +25,16 @@ protected:
         input.Write(program.data(), static_cast<int>(program.size()));
         input.Seek(0, 0);
         CAssembler assembler;
-        const int loaded = assembler.Assemble(machine, input);
+        const int loaded = assembler.Assemble(m_machine, input);
         EXPECT_EQ(loaded, 0) << assembler.Message();
-        return loaded == 0 ? machine.Run() : -1;
+        return loaded == 0 ? m_machine.Run() : -1;
     }
-    int32_t Reg(int index) const { return int32_t(machine.Reg(index)); }
+    int32_t Reg(int index) const { return int32_t(m_machine.Reg(index)); }
 
-    ConsoleStream console;
-    FakeHost host{&console};
-    TerminalMachine machine{host, console};
-    CMemoryStream diag;
+    ConsoleStream m_console;
+    FakeHost m_host{&m_console};
+    TerminalMachine m_machine{m_host, m_console};
+    CMemoryStream m_diag;
 };
 
 // Makes pictures of the largest size (64 MiB each) until OUT 50 answers -2 or ten are made; r1 counts them.
@@ -68,12 +68,12 @@ TEST_F(RunnerFuzzRegression, PicturesOfOneRunShareABoundedBudget) {
     EXPECT_EQ(Run(kPictureHog), 1);
     EXPECT_EQ(Reg(isa::R1), kFit);
     EXPECT_EQ(Reg(isa::R3), 2) << "the freed picture's room and slot are taken again";
-    ASSERT_NE(machine.Pictures().Find(kFit), nullptr) << "a refused picture keeps its slot, empty";
-    EXPECT_TRUE(machine.Pictures().Find(kFit)->Empty());
+    ASSERT_NE(m_machine.Pictures().Find(kFit), nullptr) << "a refused picture keeps its slot, empty";
+    EXPECT_TRUE(m_machine.Pictures().Find(kFit)->Empty());
 
     EXPECT_EQ(Run(kPictureHog), 1) << "a new run starts with the whole budget";
     EXPECT_EQ(Reg(isa::R1), kFit);
-    EXPECT_EQ(std::string(diag.Data() ? diag.Data() : "", diag.Size()), "");
+    EXPECT_EQ(std::string(m_diag.Data() ? m_diag.Data() : "", m_diag.Size()), "");
 }
 
 }  // namespace

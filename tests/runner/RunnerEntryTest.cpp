@@ -63,26 +63,26 @@ public:
 class EntryTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("kestrel_entry_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-        g_diagOut.SetRedirect(&diag_);
-        g_consoleOut.SetRedirect(&out_);
+        m_folder = fs::temp_directory_path() / ("kestrel_entry_" + std::to_string(::getpid()));
+        fs::create_directories(m_folder);
+        g_diagOut.SetRedirect(&m_diag);
+        g_consoleOut.SetRedirect(&m_out);
     }
     void TearDown() override {
         g_diagOut.SetRedirect(nullptr);
         g_consoleOut.SetRedirect(nullptr);
-        fs::remove_all(folder_);
+        fs::remove_all(m_folder);
     }
     fs::path Write(const char* name, const std::string& text) {
-        fs::path path = folder_ / name;
+        fs::path path = m_folder / name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    std::string Diag() const { return std::string(diag_.Data(), diag_.Size()); }
-    std::string Out() const { return std::string(out_.Data(), out_.Size()); }
+    std::string Diag() const { return std::string(m_diag.Data(), m_diag.Size()); }
+    std::string Out() const { return std::string(m_out.Data(), m_out.Size()); }
 
-    fs::path folder_;
-    CMemoryStream diag_, out_;
+    fs::path m_folder;
+    CMemoryStream m_diag, m_out;
 };
 
 TEST_F(EntryTest, RunsInTheProgramsFolderAndRestoresTheCurrentOne) {
@@ -91,7 +91,7 @@ TEST_F(EntryTest, RunsInTheProgramsFolderAndRestoresTheCurrentOne) {
     FolderMachine machine;
     RecordingHost host;
     EXPECT_EQ(0, RunnerEntry(machine, host, "  " + program.string()));
-    EXPECT_EQ(fs::canonical(folder_), fs::canonical(machine.ranIn));
+    EXPECT_EQ(fs::canonical(m_folder), fs::canonical(machine.ranIn));
     EXPECT_EQ(before, fs::current_path());
     EXPECT_EQ("7\r\n", Out());
     EXPECT_EQ("", Diag());
@@ -106,16 +106,16 @@ TEST_F(EntryTest, LoadFailuresPrintTwoLinesAndGiveMinusTwo) {
     const struct { std::string path; std::string lines; } cases[] = {
         {bad.string(), "Error (2) unknow instruction FROB in line 2\nload " + bad.string() + " failed -4\n"},
         {tiny.string(), "\nload " + tiny.string() + " failed -1\n"},
-        {(folder_ / "missing.cod").string(), "\nload " + (folder_ / "missing.cod").string() + " failed -1\n"},
+        {(m_folder / "missing.cod").string(), "\nload " + (m_folder / "missing.cod").string() + " failed -1\n"},
         {quoted, "\nload " + quoted + " failed -1\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        diag_.Seek(0, 0);
+        m_diag.Seek(0, 0);
         VirtualMachine machine;
         RecordingHost host;
         EXPECT_EQ(kExitLoadFailed, RunnerEntry(machine, host, c.path));
-        EXPECT_EQ(c.lines, Diag().substr(0, size_t(diag_.Tell())));
+        EXPECT_EQ(c.lines, Diag().substr(0, size_t(m_diag.Tell())));
         EXPECT_EQ("key close", host.events);
     }
 }
@@ -161,13 +161,13 @@ TEST_F(EntryTest, ARunTimeErrorNamesItsLineFromTheMapAndGivesOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(folder_ / "prog.map");
+        fs::remove(m_folder / "prog.map");
         if (!c.map.empty()) Write("prog.map", c.map);
-        diag_.Seek(0, 0);
+        m_diag.Seek(0, 0);
         VirtualMachine machine;
         RecordingHost host;
         EXPECT_EQ(kExitRunError, RunnerEntry(machine, host, program.string()));
-        EXPECT_EQ(c.diag, Diag().substr(0, size_t(diag_.Tell())));
+        EXPECT_EQ(c.diag, Diag().substr(0, size_t(m_diag.Tell())));
     }
 }
 

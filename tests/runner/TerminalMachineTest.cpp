@@ -20,10 +20,10 @@ uint64_t FallingTicks() { return g_ticks -= g_tickStep; }
 
 class TerminalMachineTest : public ::testing::Test {
 protected:
-    TerminalMachineTest() { console.SetHost(&host); }
+    TerminalMachineTest() { m_console.SetHost(&m_host); }
     void SetUp() override {
-        g_diagOut.SetRedirect(&diag);
-        g_consoleOut.SetRedirect(&console);
+        g_diagOut.SetRedirect(&m_diag);
+        g_consoleOut.SetRedirect(&m_console);
     }
     void TearDown() override {
         g_diagOut.SetRedirect(nullptr);
@@ -36,27 +36,27 @@ protected:
         input.Write(program.data(), static_cast<int>(program.size()));
         input.Seek(0, 0);
         CAssembler assembler;
-        const int loaded = assembler.Assemble(machine, input);
+        const int loaded = assembler.Assemble(m_machine, input);
         EXPECT_EQ(loaded, 0) << assembler.Message();
         if (loaded != 0) return -1;
-        return machine.Run();
+        return m_machine.Run();
     }
-    int32_t R3() const { return int32_t(machine.Reg(isa::R3)); }
-    std::string Diagnostics() const { return std::string(diag.Data(), diag.Size()); }
+    int32_t R3() const { return int32_t(m_machine.Reg(isa::R3)); }
+    std::string Diagnostics() const { return std::string(m_diag.Data(), m_diag.Size()); }
 
-    ConsoleStream console;
-    FakeHost host{&console};
-    TerminalMachine machine{host, console};
-    CMemoryStream diag;
+    ConsoleStream m_console;
+    FakeHost m_host{&m_console};
+    TerminalMachine m_machine{m_host, m_console};
+    CMemoryStream m_diag;
 };
 
 TEST_F(TerminalMachineTest, EndsWithStopCodeZeroAfterExitAndKeepsErrors) {
     EXPECT_EQ(Run("OUT 0,-5\nEXIT\n"), 1);
-    EXPECT_EQ(machine.StopCode(), 0);
-    EXPECT_EQ(console.Text().Text(), "-5\r\n\r\n") << "the program's CR LF shows as two line breaks";
+    EXPECT_EQ(m_machine.StopCode(), 0);
+    EXPECT_EQ(m_console.Text().Text(), "-5\r\n\r\n") << "the program's CR LF shows as two line breaks";
 
     EXPECT_EQ(Run("LD int r0,1\nCAL int DIV r0,0\nEXIT\n"), 1002);
-    EXPECT_EQ(machine.StopCode(), 1002);
+    EXPECT_EQ(m_machine.StopCode(), 1002);
     EXPECT_EQ(Diagnostics(), "[Vm Error]: 1 at RP=ah\r\n");
 }
 
@@ -76,31 +76,31 @@ TEST_F(TerminalMachineTest, HandsTheHostAnEventOnlyAfterEnoughTicks) {
         {"a counter going backwards counts as no time", &FallingTicks, uint64_t(1) << 40, 1000, 1, 1},
     };
     for (const Case& c : cases) {
-        TerminalMachine fresh(host, console);
+        TerminalMachine fresh(m_host, m_console);
         fresh.SetTickSource(c.source);
         g_ticks = c.start;
         g_tickStep = c.step;
-        host.pumps = 0;
+        m_host.pumps = 0;
         CMemoryStream input;
         input.Write(loop.data(), int(loop.size()));
         input.Seek(0, 0);
         CAssembler assembler;
         ASSERT_EQ(assembler.Assemble(fresh, input), 0);
         fresh.Run();
-        EXPECT_GE(host.pumps, c.minPumps) << c.name;
-        EXPECT_LE(host.pumps, c.maxPumps) << c.name;
+        EXPECT_GE(m_host.pumps, c.minPumps) << c.name;
+        EXPECT_LE(m_host.pumps, c.maxPumps) << c.name;
     }
 }
 
 TEST_F(TerminalMachineTest, ReadsLinesFromTheConsole) {
-    host.Type("ab\bc\r" "-42\r" "1.5\r");
+    m_host.Type("ab\bc\r" "-42\r" "1.5\r");
     EXPECT_EQ(Run("IN r3,2\nOUT 11,0\nLD dword r2,r3\nOUT 10,0\nLD dword r1,r3\nOUT 12,0\nEXIT\n"), 1);
     std::string_view line;
-    ASSERT_TRUE(machine.ResolveString(int32_t(machine.Reg(isa::R2)), line));
+    ASSERT_TRUE(m_machine.ResolveString(int32_t(m_machine.Reg(isa::R2)), line));
     EXPECT_EQ(line, "ac\n");
-    EXPECT_EQ(int32_t(machine.Reg(isa::R1)), -42);
-    EXPECT_EQ(machine.Reg(isa::R3), 0x3FC00000u);
-    EXPECT_EQ(console.Text().Text(), "ac\r\n-42\r\n1.5\r\n");
+    EXPECT_EQ(int32_t(m_machine.Reg(isa::R1)), -42);
+    EXPECT_EQ(m_machine.Reg(isa::R3), 0x3FC00000u);
+    EXPECT_EQ(m_console.Text().Text(), "ac\r\n-42\r\n1.5\r\n");
 }
 
 TEST_F(TerminalMachineTest, MakesPicturesOrFailsWithMinusTwo) {
@@ -113,15 +113,15 @@ TEST_F(TerminalMachineTest, MakesPicturesOrFailsWithMinusTwo) {
     }
     Run("LD int r2,3\nLD int r3,2\nOUT 50,0\nLD int r3,2\nOUT 50,0\nEXIT\n");
     EXPECT_EQ(R3(), 1) << "the second picture of a run has number 1";
-    ASSERT_NE(machine.Pictures().Find(0), nullptr);
-    EXPECT_EQ(machine.Pictures().Find(0)->Stride(), 8);
-    machine.Reset();
-    EXPECT_EQ(machine.Pictures().Find(0), nullptr) << "reset destroys every picture";
+    ASSERT_NE(m_machine.Pictures().Find(0), nullptr);
+    EXPECT_EQ(m_machine.Pictures().Find(0)->Stride(), 8);
+    m_machine.Reset();
+    EXPECT_EQ(m_machine.Pictures().Find(0), nullptr) << "reset destroys every picture";
 }
 
 TEST_F(TerminalMachineTest, FreeingAPictureThatDoesNotExistIsError200) {
     EXPECT_EQ(Run("LD int r2,1\nLD int r3,1\nOUT 50,0\nOUT 51,0\nEXIT\n"), 1);
-    EXPECT_EQ(machine.Pictures().Find(0), nullptr);
+    EXPECT_EQ(m_machine.Pictures().Find(0), nullptr);
     EXPECT_EQ(Run("LD int r3,0\nOUT 51,0\nEXIT\n"), 1002);
     EXPECT_NE(Diagnostics().find("[Vm Error]: 200 at"), std::string::npos);
 }
@@ -151,8 +151,8 @@ DATA copy dword $FFFF,0,0,2,4,0,-1,0,1
 
 TEST_F(TerminalMachineTest, SetsReadsFillsAndCopiesPixelsThroughBlocks) {
     EXPECT_EQ(Run(kPixelProgram), 1);
-    EXPECT_EQ(machine.Reg(isa::R2), 0x1F0000u) << "red read back from a 16-bit picture";
-    Picture* copy = machine.Pictures().Find(1);
+    EXPECT_EQ(m_machine.Reg(isa::R2), 0x1F0000u) << "red read back from a 16-bit picture";
+    Picture* copy = m_machine.Pictures().Find(1);
     ASSERT_NE(copy, nullptr);
     // Copied one column to the left with white (0xFFFF) as the key: only the red pixel lands, at (0, 0).
     EXPECT_EQ(copy->RawPixel(0, 0), 0xF800u);
@@ -165,33 +165,33 @@ TEST_F(TerminalMachineTest, IgnoresPictureNumbersThatNameNothing) {
     std::string program = kPixelProgram;
     for (std::size_t at; (at = program.find("OUT 50,0")) != std::string::npos;) program.replace(at, 8, "NOOP");
     EXPECT_EQ(Run(program), 1);
-    EXPECT_NE(machine.Reg(isa::R2), 0x1F0000u) << "r3 still holds the address of the block, not a colour";
-    EXPECT_GT(machine.Reg(isa::R2), 0u);
+    EXPECT_NE(m_machine.Reg(isa::R2), 0x1F0000u) << "r3 still holds the address of the block, not a colour";
+    EXPECT_GT(m_machine.Reg(isa::R2), 0u);
     EXPECT_EQ(Diagnostics(), "");
 }
 
 TEST_F(TerminalMachineTest, LoadsPictureFilesIntoSixteenBits) {
-    host.withViewer = true;
+    m_host.withViewer = true;
     const std::string path = std::string(KESTREL_TEST_DATA) + "/plain24_topdown.tga";
     EXPECT_EQ(Run("LD dword r3,name\nOUT 52,0\nEXIT\nDATA name char \"" + path + "\",0\n"), 1);
     ASSERT_EQ(R3(), 0);
-    const Picture& picture = *machine.Pictures().Find(0);
+    const Picture& picture = *m_machine.Pictures().Find(0);
     EXPECT_EQ(picture.Bits(), 16);
     EXPECT_EQ(picture.Width(), 5);
     EXPECT_EQ(picture.GetPixel(0, 0), 0x1F0000u) << "red";
     EXPECT_EQ(picture.GetPixel(0, 2), 0x1F3F1Fu) << "white";
-    ASSERT_FALSE(host.viewerMessages.empty());
-    EXPECT_EQ(host.viewerMessages.front().wParam, uint32_t('l') << 16);
+    ASSERT_FALSE(m_host.viewerMessages.empty());
+    EXPECT_EQ(m_host.viewerMessages.front().wParam, uint32_t('l') << 16);
 
     EXPECT_EQ(Run("LD dword r3,name\nOUT 52,0\nEXIT\nDATA name char \"no such file.tga\",0\n"), 1);
     EXPECT_EQ(R3(), -1);
-    EXPECT_TRUE(machine.Pictures().At(0).Empty()) << "a failed load leaves only an empty picture behind";
+    EXPECT_TRUE(m_machine.Pictures().At(0).Empty()) << "a failed load leaves only an empty picture behind";
     EXPECT_EQ(Run("LD int r3,0\nOUT 52,0\nEXIT\n"), 1002);
     EXPECT_NE(Diagnostics().find("[Vm Error]: 201 at"), std::string::npos);
 }
 
 TEST_F(TerminalMachineTest, PassesWindowWorkToTheHost) {
-    host.keys.Press(0x25);
+    m_host.keys.Press(0x25);
     EXPECT_EQ(Run(R"(
     LD int r2,2
     LD int r3,2
@@ -212,13 +212,13 @@ TEST_F(TerminalMachineTest, PassesWindowWorkToTheHost) {
     EXIT
 )"),
               1);
-    EXPECT_EQ(host.pictureShows, 1);
-    EXPECT_EQ(host.shownWidth, 2);
-    EXPECT_EQ(host.redraws, 1);
-    EXPECT_EQ(machine.Reg(isa::R1), 1u) << "left arrow down, found through the code's low byte";
-    EXPECT_EQ(machine.Reg(isa::R2), 0u) << "A is up";
-    EXPECT_EQ(machine.Reg(isa::R0), 0u) << "a random number below 0 leaves r3 at 0";
-    EXPECT_LT(machine.Reg(isa::R3), 10u);
+    EXPECT_EQ(m_host.pictureShows, 1);
+    EXPECT_EQ(m_host.shownWidth, 2);
+    EXPECT_EQ(m_host.redraws, 1);
+    EXPECT_EQ(m_machine.Reg(isa::R1), 1u) << "left arrow down, found through the code's low byte";
+    EXPECT_EQ(m_machine.Reg(isa::R2), 0u) << "A is up";
+    EXPECT_EQ(m_machine.Reg(isa::R0), 0u) << "a random number below 0 leaves r3 at 0";
+    EXPECT_LT(m_machine.Reg(isa::R3), 10u);
 }
 
 TEST_F(TerminalMachineTest, DrawsTheChartOnceWhenXReachesTheRange) {
@@ -235,9 +235,9 @@ TEST_F(TerminalMachineTest, DrawsTheChartOnceWhenXReachesTheRange) {
     EXIT
 )"),
               1);
-    ASSERT_EQ(host.charts.size(), 1u);
+    ASSERT_EQ(m_host.charts.size(), 1u);
     const std::vector<ChartPoint> data = {{524, 177}, {524, 177}, {262, 177}};
-    EXPECT_EQ(host.charts[0].polyline, data);
+    EXPECT_EQ(m_host.charts[0].polyline, data);
 }
 
 }  // namespace

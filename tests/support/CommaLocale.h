@@ -9,23 +9,23 @@ class CommaLocale {
 public:
     CommaLocale() {
         const char* current = std::setlocale(LC_ALL, nullptr);
-        saved_ = current ? current : "C";
+        m_saved = current ? current : "C";
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"}) {
             if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
-                active_ = true;
+                m_active = true;
                 return;
             }
         }
-        std::setlocale(LC_ALL, saved_.c_str());
+        std::setlocale(LC_ALL, m_saved.c_str());
     }
-    ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+    ~CommaLocale() { std::setlocale(LC_ALL, m_saved.c_str()); }
     CommaLocale(const CommaLocale&) = delete;
     CommaLocale& operator=(const CommaLocale&) = delete;
 
     // False when no such locale is installed on this system.
-    bool Active() const { return active_; }
+    bool Active() const { return m_active; }
 
 private:
-    std::string saved_;
-    bool active_ = false;
+    std::string m_saved;
+    bool m_active = false;
 };

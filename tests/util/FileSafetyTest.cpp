@@ -23,12 +23,12 @@ namespace fs = std::filesystem;
 class FileSafety : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("kestrel-files-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        m_folder = fs::temp_directory_path() / ("kestrel-files-" + std::to_string(getpid()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
     }
-    void TearDown() override { fs::remove_all(folder); }
-    std::string At(const std::string& name) const { return (folder / name).string(); }
+    void TearDown() override { fs::remove_all(m_folder); }
+    std::string At(const std::string& name) const { return (m_folder / name).string(); }
     static void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -36,9 +36,9 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    size_t FilesInFolder() const { return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {})); }
+    size_t FilesInFolder() const { return static_cast<size_t>(std::distance(fs::directory_iterator(m_folder), {})); }
 
-    fs::path folder;
+    fs::path m_folder;
 };
 
 TEST_F(FileSafety, AtomicWriteReplacesTheFileAndLeavesNothingElse) {
@@ -92,7 +92,7 @@ TEST_F(FileSafety, OutputIsTheSourceByIdentityNotByName) {
         bool same;
     } cases[] = {
         {At("x.bas"), At("x.bas"), true},
-        {At("x.bas"), (folder / "." / "x.bas").string(), true},
+        {At("x.bas"), (m_folder / "." / "x.bas").string(), true},
         {At("hard.bin"), At("x.bas"), true},          // a hard link is the same file
         {At("x.bas"), At("link.bas"), true},          // the source named through a link
         {At("link.bas"), At("link.bas"), true},       // replacing the link would lose the user's link

@@ -27,7 +27,7 @@ class ScriptedMachine : public VirtualMachine {
 public:
     static constexpr int32_t kClockService = 15;
 
-    explicit ScriptedMachine(std::string input) : input_(std::move(input)) {}
+    explicit ScriptedMachine(std::string input) : m_input(std::move(input)) {}
 
     int32_t InputHook(int32_t service) override {
         return service == kClockService ? 1000 : VirtualMachine::InputHook(service);
@@ -35,15 +35,15 @@ public:
 
 protected:
     void ReadConsoleLine(char* buffer, int32_t size) override {
-        const size_t end = input_.find('\n', at_);
-        const std::string line = input_.substr(at_, end == std::string::npos ? std::string::npos : end - at_);
-        at_ = end == std::string::npos ? input_.size() : end + 1;
+        const size_t end = m_input.find('\n', m_at);
+        const std::string line = m_input.substr(m_at, end == std::string::npos ? std::string::npos : end - m_at);
+        m_at = end == std::string::npos ? m_input.size() : end + 1;
         std::snprintf(buffer, size_t(size), "%s", line.c_str());
     }
 
 private:
-    std::string input_;
-    size_t at_ = 0;
+    std::string m_input;
+    size_t m_at = 0;
 };
 
 struct Outcome {
@@ -107,18 +107,18 @@ void ExpectSame(const Outcome& plain, const Outcome& fast, const std::string& wh
 
 class Random {
 public:
-    explicit Random(uint32_t seed) : state_(seed * 2654435761u + 1) {}
+    explicit Random(uint32_t seed) : m_state(seed * 2654435761u + 1) {}
     uint32_t Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_;
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return m_state;
     }
     uint32_t Below(uint32_t n) { return Next() % n; }
     bool OneIn(uint32_t n) { return Below(n) == 0; }
 
 private:
-    uint32_t state_;
+    uint32_t m_state;
 };
 
 // Writes a random program of `count` instructions, mostly in the forms and idioms compiled code uses, with
@@ -127,119 +127,119 @@ class ProgramGenerator {
 public:
     static constexpr uint32_t kStack = 256;
 
-    explicit ProgramGenerator(uint32_t seed) : random_(seed) {}
+    explicit ProgramGenerator(uint32_t seed) : m_random(seed) {}
 
     std::vector<uint8_t> Generate(int count, uint32_t registers[kRegisterCount]) {
         // A first pass lays the instructions out; jump targets then point at instruction starts.
         for (int pass = 0; pass < 2; ++pass) {
-            Random saved = random_;
-            code_ = Code();
-            starts_.clear();
+            Random saved = m_random;
+            m_code = Code();
+            m_starts.clear();
             for (int i = 0; i < count; ++i) {
-                starts_.push_back(code_.Here());
+                m_starts.push_back(m_code.Here());
                 Emit();
             }
-            code_.Exit();
+            m_code.Exit();
             if (pass == 0) {
-                layout_ = starts_;
-                codeSize_ = code_.Here();
-                random_ = saved;
+                m_layout = m_starts;
+                m_codeSize = m_code.Here();
+                m_random = saved;
             }
         }
-        const uint32_t d = code_.Here() + 16;  // a few data words behind the code
-        std::vector<uint8_t> image(code_.bytes);
+        const uint32_t d = m_code.Here() + 16;  // a few data words behind the code
+        std::vector<uint8_t> image(m_code.bytes);
         image.resize(d + kStack + kMemoryPadding);
         const uint32_t init[kRegisterCount] = {0, 0, d + kStack + kStackTopOffset, d + kStackBaseOffset, 0, 0, 0, 0};
         std::copy(init, init + kRegisterCount, registers);
-        size_ = uint32_t(image.size());
+        m_size = uint32_t(image.size());
         return image;
     }
 
 private:
-    Register GeneralRegister() { return Register(R0 + random_.Below(4)); }
-    Register AnyRegister() { return random_.OneIn(8) ? Register(random_.Below(4)) : GeneralRegister(); }
+    Register GeneralRegister() { return Register(R0 + m_random.Below(4)); }
+    Register AnyRegister() { return m_random.OneIn(8) ? Register(m_random.Below(4)) : GeneralRegister(); }
     // An address in the code, the data words, the stack or just past the end of memory.
     uint32_t Address() {
-        const uint32_t span = codeSize_ + 16 + kStack + kMemoryPadding + 8;
-        return random_.OneIn(3) ? codeSize_ + random_.Below(16) : random_.Below(span);
+        const uint32_t span = m_codeSize + 16 + kStack + kMemoryPadding + 8;
+        return m_random.OneIn(3) ? m_codeSize + m_random.Below(16) : m_random.Below(span);
     }
     // Draws the same random numbers in both passes, so that the second pass lays out what the first did.
     uint32_t Target() {
-        const uint32_t pick = random_.Next();
-        const bool wild = random_.OneIn(20), backward = random_.OneIn(6);
-        if (layout_.empty() || wild) return pick % (codeSize_ + 40);
+        const uint32_t pick = m_random.Next();
+        const bool wild = m_random.OneIn(20), backward = m_random.OneIn(6);
+        if (m_layout.empty() || wild) return pick % (m_codeSize + 40);
         // Mostly forward, so that most programs end.
-        const size_t from = backward ? 0 : std::min(starts_.size() + 1, layout_.size() - 1);
-        return layout_[from + pick % uint32_t(layout_.size() - from)];
+        const size_t from = backward ? 0 : std::min(m_starts.size() + 1, m_layout.size() - 1);
+        return m_layout[from + pick % uint32_t(m_layout.size() - from)];
     }
     Operand Source() {
-        switch (random_.Below(5)) {
+        switch (m_random.Below(5)) {
         case 0: return reg(AnyRegister());
         case 1: return atReg(GeneralRegister());
         case 2: return at(Address());
-        default: return imm(random_.OneIn(4) ? random_.Next() : random_.Below(40) - 8);
+        default: return imm(m_random.OneIn(4) ? m_random.Next() : m_random.Below(40) - 8);
         }
     }
     Operand Destination() {
-        switch (random_.Below(4)) {
+        switch (m_random.Below(4)) {
         case 0: return atReg(GeneralRegister());
         case 1: return at(Address());
-        default: return reg(random_.OneIn(10) ? Register(random_.Below(4)) : GeneralRegister());
+        default: return reg(m_random.OneIn(10) ? Register(m_random.Below(4)) : GeneralRegister());
         }
     }
-    unsigned Type() { return random_.OneIn(4) ? random_.Below(6) : unsigned(random_.OneIn(2) ? Int : Dword); }
+    unsigned Type() { return m_random.OneIn(4) ? m_random.Below(6) : unsigned(m_random.OneIn(2) ? Int : Dword); }
 
     // The compiler's longer idioms, which the fast engine runs as one op each; now and then one is a little off.
     void EmitIdiom() {
-        const unsigned type = random_.OneIn(3) ? unsigned(Float) : unsigned(Int);
-        switch (random_.Below(5)) {
+        const unsigned type = m_random.OneIn(3) ? unsigned(Float) : unsigned(Int);
+        switch (m_random.Below(5)) {
         case 0:  // PUSH x / PUSH y / POP r1 / POP r0 / CAL T op r0,r1
-            code_.One(ClassPush, Source()); code_.One(ClassPush, Source());
-            code_.One(ClassPop, reg(R1)); code_.One(ClassPop, reg(R0));
-            code_.Cal(type, random_.Below(5), reg(random_.OneIn(8) ? R1 : R0), reg(R1));
-            if (random_.OneIn(2)) EmitStore(R0);
+            m_code.One(ClassPush, Source()); m_code.One(ClassPush, Source());
+            m_code.One(ClassPop, reg(R1)); m_code.One(ClassPop, reg(R0));
+            m_code.Cal(type, m_random.Below(5), reg(m_random.OneIn(8) ? R1 : R0), reg(R1));
+            if (m_random.OneIn(2)) EmitStore(R0);
             break;
         case 1:  // PUSH y / POP r1 / POP r0 / CAL T op r0,r1
-            code_.One(ClassPush, Source()); code_.One(ClassPop, reg(R1)); code_.One(ClassPop, reg(R0));
-            code_.Cal(type, random_.Below(5), reg(R0), reg(random_.OneIn(8) ? R2 : R1));
-            if (random_.OneIn(2)) EmitStore(R0);
+            m_code.One(ClassPush, Source()); m_code.One(ClassPop, reg(R1)); m_code.One(ClassPop, reg(R0));
+            m_code.Cal(type, m_random.Below(5), reg(R0), reg(m_random.OneIn(8) ? R2 : R1));
+            if (m_random.OneIn(2)) EmitStore(R0);
             break;
         case 2: {  // PUSH x / POP r3 / LD int r0,variable / LD int [r0],r3
-            const uint32_t address = random_.OneIn(4) ? random_.Below(codeSize_ + 1) : Address();
-            code_.One(ClassPush, Source()); code_.One(ClassPop, reg(R3));
-            code_.Ld(Int, reg(R0), imm(address)); code_.Ld(Int, atReg(R0), reg(random_.OneIn(4) ? R0 : R3));
+            const uint32_t address = m_random.OneIn(4) ? m_random.Below(m_codeSize + 1) : Address();
+            m_code.One(ClassPush, Source()); m_code.One(ClassPop, reg(R3));
+            m_code.Ld(Int, reg(R0), imm(address)); m_code.Ld(Int, atReg(R0), reg(m_random.OneIn(4) ? R0 : R3));
             break;
         }
         case 3: {  // a compare turned into 0 or 1, tested and branched on; often of two values pushed and popped
-            const bool pair = random_.OneIn(2);
+            const bool pair = m_random.OneIn(2);
             if (pair) {
-                code_.One(ClassPush, Source()); code_.One(ClassPush, Source());
-                code_.One(ClassPop, reg(R1)); code_.One(ClassPop, reg(R0));
+                m_code.One(ClassPush, Source()); m_code.One(ClassPush, Source());
+                m_code.One(ClassPop, reg(R1)); m_code.One(ClassPop, reg(R0));
             }
-            const uint32_t at = code_.Here();
-            if (pair) code_.Cmp(Type(), reg(R0), reg(random_.OneIn(8) ? R2 : R1));
-            else code_.Cmp(Type(), reg(GeneralRegister()), Source());
-            code_.Jpc(1 + random_.Below(6), imm(at + 26));
-            code_.One(ClassPush, imm(random_.OneIn(10) ? 2 : 1));
-            code_.One(ClassJmp, imm(at + 31));
-            code_.One(ClassPush, imm(0));
-            code_.One(ClassPop, reg(R3));
-            code_.Cmp(Int, reg(R3), imm(0));
-            code_.Jpc(1 + random_.Below(6), imm(Target()));
+            const uint32_t at = m_code.Here();
+            if (pair) m_code.Cmp(Type(), reg(R0), reg(m_random.OneIn(8) ? R2 : R1));
+            else m_code.Cmp(Type(), reg(GeneralRegister()), Source());
+            m_code.Jpc(1 + m_random.Below(6), imm(at + 26));
+            m_code.One(ClassPush, imm(m_random.OneIn(10) ? 2 : 1));
+            m_code.One(ClassJmp, imm(at + 31));
+            m_code.One(ClassPush, imm(0));
+            m_code.One(ClassPop, reg(R3));
+            m_code.Cmp(Int, reg(R3), imm(0));
+            m_code.Jpc(1 + m_random.Below(6), imm(Target()));
             break;
         }
         default: {  // an array index clamped to its bounds, scaled and added to the array's address
-            const uint32_t at = code_.Here();
-            const uint32_t bound = random_.OneIn(6) ? random_.Next() : 1 + random_.Below(12);
-            const Register index = random_.OneIn(2) ? R3 : R1;
-            code_.Cmp(Dword, reg(index), imm(bound));
-            code_.Jpc(kFlagBelow, imm(at + 26));
-            code_.Ld(Int, reg(index), imm(bound - 1));
-            code_.Ld(Int, reg(R0), imm(codeSize_ + random_.Below(16)));
-            code_.Cal(Int, OpMul, reg(index), imm(4));
-            code_.Cal(Int, OpAdd, reg(R0), reg(index));
-            if (random_.OneIn(2)) code_.Ld(Int, atReg(R0), reg(R2));
-            else code_.One(ClassPush, atReg(R0));
+            const uint32_t at = m_code.Here();
+            const uint32_t bound = m_random.OneIn(6) ? m_random.Next() : 1 + m_random.Below(12);
+            const Register index = m_random.OneIn(2) ? R3 : R1;
+            m_code.Cmp(Dword, reg(index), imm(bound));
+            m_code.Jpc(kFlagBelow, imm(at + 26));
+            m_code.Ld(Int, reg(index), imm(bound - 1));
+            m_code.Ld(Int, reg(R0), imm(m_codeSize + m_random.Below(16)));
+            m_code.Cal(Int, OpMul, reg(index), imm(4));
+            m_code.Cal(Int, OpAdd, reg(R0), reg(index));
+            if (m_random.OneIn(2)) m_code.Ld(Int, atReg(R0), reg(R2));
+            else m_code.One(ClassPush, atReg(R0));
             break;
         }
         }
@@ -247,46 +247,46 @@ private:
 
     // PUSH result / POP r3 / LD int r0,variable / LD int [r0],r3: a result stored into a variable.
     void EmitStore(Register result) {
-        const uint32_t address = random_.OneIn(4) ? random_.Below(codeSize_ + 1) : Address();
-        code_.One(ClassPush, reg(result)); code_.One(ClassPop, reg(R3));
-        code_.Ld(Int, reg(R0), imm(address)); code_.Ld(Int, atReg(R0), reg(R3));
+        const uint32_t address = m_random.OneIn(4) ? m_random.Below(m_codeSize + 1) : Address();
+        m_code.One(ClassPush, reg(result)); m_code.One(ClassPop, reg(R3));
+        m_code.Ld(Int, reg(R0), imm(address)); m_code.Ld(Int, atReg(R0), reg(R3));
     }
 
     void Emit() {
-        if (random_.OneIn(5)) return EmitIdiom();
-        switch (random_.Below(16)) {
-        case 0: code_.One(ClassPush, Source()); code_.One(ClassPop, reg(GeneralRegister())); break;
+        if (m_random.OneIn(5)) return EmitIdiom();
+        switch (m_random.Below(16)) {
+        case 0: m_code.One(ClassPush, Source()); m_code.One(ClassPop, reg(GeneralRegister())); break;
         case 1:
-            code_.One(ClassPush, Source()); code_.One(ClassPush, Source());
-            code_.One(ClassPop, reg(GeneralRegister())); code_.One(ClassPop, reg(GeneralRegister()));
+            m_code.One(ClassPush, Source()); m_code.One(ClassPush, Source());
+            m_code.One(ClassPop, reg(GeneralRegister())); m_code.One(ClassPop, reg(GeneralRegister()));
             break;
-        case 2: code_.Cmp(Type(), reg(GeneralRegister()), Source()); code_.Jpc(1 + random_.Below(6), imm(Target())); break;
+        case 2: m_code.Cmp(Type(), reg(GeneralRegister()), Source()); m_code.Jpc(1 + m_random.Below(6), imm(Target())); break;
         case 3: {
-            const uint32_t address = random_.OneIn(3) ? random_.Below(codeSize_ + 1) : Address();
-            code_.Ld(Int, reg(R0), imm(address));
-            code_.Ld(Int, atReg(R0), reg(GeneralRegister()));
+            const uint32_t address = m_random.OneIn(3) ? m_random.Below(m_codeSize + 1) : Address();
+            m_code.Ld(Int, reg(R0), imm(address));
+            m_code.Ld(Int, atReg(R0), reg(GeneralRegister()));
             break;
         }
-        case 4: code_.Ld(Type(), Destination(), Source()); break;
-        case 5: code_.Cal(Type(), random_.Below(6), Destination(), Source()); break;
-        case 6: code_.One(ClassPush, Source()); break;
-        case 7: code_.One(ClassPop, random_.OneIn(6) ? Destination() : reg(GeneralRegister())); break;
-        case 8: code_.One(random_.OneIn(3) ? ClassCall : ClassJmp, random_.OneIn(8) ? Source() : imm(Target())); break;
-        case 9: code_.Bare(random_.OneIn(2) ? kOpRet : (random_.OneIn(2) ? kOpPushAll : kOpPopAll)); break;
-        case 10: code_.Cal(Int, random_.Below(2), reg(RS), imm(random_.OneIn(2) ? -16 : 8)); break;
-        case 11: code_.Ld(Int, reg(random_.OneIn(2) ? RS : RB), random_.OneIn(2) ? reg(RB) : imm(Address())); break;
-        case 12: code_.In(random_.OneIn(5) ? Destination() : reg(R3), random_.Below(14)); break;
-        case 13: code_.Out(random_.OneIn(2) ? 3 : 4, Source()); break;
-        case 14: code_.Cal(Float, random_.Below(5), reg(GeneralRegister()), reg(GeneralRegister())); break;
-        default: code_.Cmp(Type(), reg(GeneralRegister()), Source()); break;
+        case 4: m_code.Ld(Type(), Destination(), Source()); break;
+        case 5: m_code.Cal(Type(), m_random.Below(6), Destination(), Source()); break;
+        case 6: m_code.One(ClassPush, Source()); break;
+        case 7: m_code.One(ClassPop, m_random.OneIn(6) ? Destination() : reg(GeneralRegister())); break;
+        case 8: m_code.One(m_random.OneIn(3) ? ClassCall : ClassJmp, m_random.OneIn(8) ? Source() : imm(Target())); break;
+        case 9: m_code.Bare(m_random.OneIn(2) ? kOpRet : (m_random.OneIn(2) ? kOpPushAll : kOpPopAll)); break;
+        case 10: m_code.Cal(Int, m_random.Below(2), reg(RS), imm(m_random.OneIn(2) ? -16 : 8)); break;
+        case 11: m_code.Ld(Int, reg(m_random.OneIn(2) ? RS : RB), m_random.OneIn(2) ? reg(RB) : imm(Address())); break;
+        case 12: m_code.In(m_random.OneIn(5) ? Destination() : reg(R3), m_random.Below(14)); break;
+        case 13: m_code.Out(m_random.OneIn(2) ? 3 : 4, Source()); break;
+        case 14: m_code.Cal(Float, m_random.Below(5), reg(GeneralRegister()), reg(GeneralRegister())); break;
+        default: m_code.Cmp(Type(), reg(GeneralRegister()), Source()); break;
         }
     }
 
-    Random random_;
-    Code code_;
-    std::vector<uint32_t> starts_, layout_;
-    uint32_t codeSize_ = 0;
-    uint32_t size_ = 0;
+    Random m_random;
+    Code m_code;
+    std::vector<uint32_t> m_starts, m_layout;
+    uint32_t m_codeSize = 0;
+    uint32_t m_size = 0;
 };
 
 TEST(Differential, RandomProgramsRunAlikeOnBothEngines) {

@@ -17,11 +17,11 @@
 class Code {
 public:
     uint32_t Here() const { return uint32_t(bytes.size()); }
-    uint32_t Bare(uint8_t opcode) { return Put(isa::encodeBare(buf, opcode)); }
-    uint32_t One(isa::OpClass cls, isa::Operand x) { return Put(isa::encodeOne(buf, cls, x)); }
-    uint32_t Jpc(unsigned condition, isa::Operand target) { return Put(isa::encodeJpc(buf, condition, target)); }
+    uint32_t Bare(uint8_t opcode) { return Put(isa::encodeBare(m_buf, opcode)); }
+    uint32_t One(isa::OpClass cls, isa::Operand x) { return Put(isa::encodeOne(m_buf, cls, x)); }
+    uint32_t Jpc(unsigned condition, isa::Operand target) { return Put(isa::encodeJpc(m_buf, condition, target)); }
     uint32_t Two(isa::OpClass cls, unsigned low, isa::Operand a, isa::Operand b, unsigned op = 0) {
-        return Put(isa::encodeTwo(buf, cls, low, a, b, op));
+        return Put(isa::encodeTwo(m_buf, cls, low, a, b, op));
     }
     uint32_t Ld(unsigned type, isa::Operand a, isa::Operand b) { return Two(isa::ClassLd, type, a, b); }
     uint32_t Cal(unsigned type, unsigned op, isa::Operand a, isa::Operand b) { return Two(isa::ClassCal, type, a, b, op); }
@@ -35,10 +35,10 @@ public:
 private:
     uint32_t Put(unsigned n) {
         uint32_t at = Here();
-        bytes.insert(bytes.end(), buf, buf + n);
+        bytes.insert(bytes.end(), m_buf, m_buf + n);
         return at;
     }
-    uint8_t buf[isa::kMaxInstructionLength] = {};
+    uint8_t m_buf[isa::kMaxInstructionLength] = {};
 };
 
 // Loads code into a machine laid out as the assembler lays it out: stack behind the code.
@@ -54,16 +54,16 @@ inline void LoadLikeAssembler(VirtualMachine& vm, const Code& code, uint32_t sta
 class CapturedOutput {
 public:
     CapturedOutput() {
-        g_consoleOut.SetRedirect(&out_);
-        g_diagOut.SetRedirect(&diag_);
+        g_consoleOut.SetRedirect(&m_out);
+        g_diagOut.SetRedirect(&m_diag);
     }
     ~CapturedOutput() {
         g_consoleOut.SetRedirect(nullptr);
         g_diagOut.SetRedirect(nullptr);
     }
-    std::string Out() const { return std::string(out_.Data(), out_.Size()); }
-    std::string Diag() const { return std::string(diag_.Data(), diag_.Size()); }
+    std::string Out() const { return std::string(m_out.Data(), m_out.Size()); }
+    std::string Diag() const { return std::string(m_diag.Data(), m_diag.Size()); }
 
 private:
-    CMemoryStream out_, diag_;
+    CMemoryStream m_out, m_diag;
 };

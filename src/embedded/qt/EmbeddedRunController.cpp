@@ -24,12 +24,12 @@ public:
     void AddLine(std::string_view text) override {
         QString line = QString::fromUtf8(text.data(), qsizetype(text.size()));
         CEmbeddedRunController* c = m_controller;
-        QMetaObject::invokeMethod(c, [c, line] { Q_EMIT c->lineAdded(line); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(c, [c, line] { Q_EMIT c->LineAdded(line); }, Qt::QueuedConnection);
     }
     void ShowMessage(std::string_view text) override {
         QString message = QString::fromUtf8(text.data(), qsizetype(text.size()));
         CEmbeddedRunController* c = m_controller;
-        QMetaObject::invokeMethod(c, [c, message] { Q_EMIT c->messageShown(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(c, [c, message] { Q_EMIT c->MessageShown(message); }, Qt::QueuedConnection);
     }
     void WriteConsole(std::string_view text) override {
         std::fwrite(text.data(), 1, text.size(), stdout);
@@ -87,5 +87,5 @@ void CEmbeddedRunController::StopAndWait() {
 
 void CEmbeddedRunController::OnWorkerDone(int outcome) {
     if (m_thread.joinable()) m_thread.join();
-    Q_EMIT finished(outcome);
+    Q_EMIT Finished(outcome);
 }

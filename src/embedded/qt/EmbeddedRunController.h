@@ -2,8 +2,8 @@
 //
 // Start() runs one program image on the embedded machine on a thread of its own and returns at
 // once. What the run produces reaches the controller's thread (the GUI thread) through queued
-// calls only: each output-list line as lineAdded, the load-failure text or the run time as
-// messageShown, and the end as finished. Stop() ends the run at its next step (or ends a wait
+// calls only: each output-list line as LineAdded, the load-failure text or the run time as
+// MessageShown, and the end as Finished. Stop() ends the run at its next step (or ends a wait
 // for input); the time still follows. Destroying the controller stops the run and waits for it,
 // so closing the IDE during a run is safe. OUT 0 writes to the process's standard output and
 // OUT 10-12 read its standard input, as the IDE has no console window of its own.
@@ -26,15 +26,15 @@ public:
     bool Start(const QString& imagePath);
     void Stop();
     // Stops the run and waits for its thread to end. What the run still had to say (its last lines, the time)
-    // is delivered before this returns, and finished follows, so the caller may reuse the list at once.
+    // is delivered before this returns, and Finished follows, so the caller may reuse the list at once.
     void StopAndWait();
     bool Running() const { return m_thread.joinable(); }
 
 Q_SIGNALS:
-    void lineAdded(const QString& text);
-    void messageShown(const QString& text);
+    void LineAdded(const QString& text);
+    void MessageShown(const QString& text);
     // The EmbeddedRunOutcome of the run, as an int.
-    void finished(int outcome);
+    void Finished(int outcome);
 
 private:
     void OnWorkerDone(int outcome);

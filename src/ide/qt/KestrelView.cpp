@@ -3,7 +3,7 @@
 CKestrelView::CKestrelView(QWidget* parent) : CodeEditor(parent) { setObjectName("KestrelView"); }
 
 void CKestrelView::SelectLine(int line) {
-    selectLine(line);
+    CodeEditor::SelectLine(line);
     setFocus(Qt::OtherFocusReason);
 }
 

@@ -62,7 +62,7 @@ void CMainFrame::CreateClient() {
     for (QSplitter* splitter : {m_outer, m_inner}) splitter->setChildrenCollapsible(false);
     setCentralWidget(m_outer);
     m_outer->installEventFilter(this);
-    connect(m_view, &CodeEditor::caretMoved, this, &CMainFrame::ShowCaret);
+    connect(m_view, &CodeEditor::CaretMoved, this, &CMainFrame::ShowCaret);
     connect(m_tree, &CLeftTreeView::LineChosen, this, &CMainFrame::ShowTreeLine);
     m_splittersReady = true;
     m_info->setFocus(Qt::OtherFocusReason);
@@ -88,7 +88,7 @@ void CMainFrame::ImposeProportions() {
 // The journal follows the document's text and file; the outline follows the text after a short pause in typing.
 void CMainFrame::ConnectEditor() {
     m_journal = new DocumentJournal(this);
-    m_journal->attach(m_view->document());
+    m_journal->Attach(m_view->document());
     connect(m_doc.get(), &CKestrelDoc::FileChanged, this, &CMainFrame::FollowDocumentFile);
     m_outlineTimer = new QTimer(this);
     m_outlineTimer->setSingleShot(true);
@@ -98,7 +98,7 @@ void CMainFrame::ConnectEditor() {
 }
 
 void CMainFrame::FollowDocumentFile(const QString& path, LineEnd lineEnd) {
-    m_journal->setDocumentPath(path, lineEnd == LineEnd::CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+    m_journal->SetDocumentPath(path, lineEnd == LineEnd::CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
     RefreshOutline();
 }
 
@@ -167,6 +167,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     EndEmbeddedRun(true);
     m_settings.WriteGeometry(saveGeometry());
-    m_journal->discard();
+    m_journal->Discard();
     event->accept();
 }

@@ -144,7 +144,7 @@ QMenu* CMainFrame::CreateEditMenu() {
         edit->addAction(Action(id));
     }
     edit->addSeparator();
-    edit->addActions(m_editorCommands->actions());
+    edit->addActions(m_editorCommands->Actions());
     return edit;
 }
 

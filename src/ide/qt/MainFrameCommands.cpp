@@ -46,7 +46,7 @@ void CMainFrame::OnFileOpen() {
 // The findings of a build belong to the text it built.
 void CMainFrame::ClearFindings() {
     m_tree->ShowDiagnostics({});
-    m_view->setLineMarks({});
+    m_view->SetLineMarks({});
 }
 
 bool CMainFrame::OpenFile(const QString& path) {
@@ -88,12 +88,12 @@ void CMainFrame::RememberRecent(const QString& path) {
 // as marks on the editor's lines.
 void CMainFrame::OnCompile() {
     EndEmbeddedRun(false);
-    m_journal->writeNow();
+    m_journal->WriteNow();
     CWindowBuildHost host(*m_info, *m_dialogs, this);
     CBuildPipeline pipeline(KitFolders::ForExecutableIn(m_environment.kitFolder.toStdString()), host);
     pipeline.Compile(*m_doc);
     m_tree->ShowDiagnostics(pipeline.Diagnostics());
-    m_view->setLineMarks(LineMarksFromDiagnostics(pipeline.Diagnostics(), m_doc->m_sourcePath));
+    m_view->SetLineMarks(LineMarksFromDiagnostics(pipeline.Diagnostics(), m_doc->m_sourcePath));
 }
 
 void CMainFrame::OnRun() {
@@ -101,7 +101,7 @@ void CMainFrame::OnRun() {
         m_dialogs->ShowMessageBox(this, QString::fromUtf8(IdeText::kCompileFirst));
         return;
     }
-    m_journal->writeNow();
+    m_journal->WriteNow();
     RunnerLauncher::Start(m_environment.kitFolder, QString::fromStdString(m_doc->m_vasmPath));
 }
 
@@ -114,7 +114,7 @@ void CMainFrame::OnAbout() {
 }
 
 void CMainFrame::OfferJournalRestore() {
-    for (const JournalRecord& record : m_journal->leftovers()) {
+    for (const JournalRecord& record : m_journal->Leftovers()) {
         const QString name =
             record.documentPath.isEmpty() ? IdeWindowText::kUntitled : QFileInfo(record.documentPath).fileName();
         const bool restore = m_dialogs->AskRestoreJournal(this, name);
@@ -122,7 +122,7 @@ void CMainFrame::OfferJournalRestore() {
             const LineEnd end = record.lineEnd == QStringLiteral("\r\n") ? LineEnd::CrLf : LineEnd::Lf;
             m_doc->RestoreUnsavedText(record.documentPath, end, record.text);
         }
-        DocumentJournal::discardLeftover(record);
+        DocumentJournal::DiscardLeftover(record);
         if (restore) return;
     }
 }

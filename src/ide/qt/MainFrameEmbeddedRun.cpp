@@ -15,11 +15,11 @@
 void CMainFrame::ConnectEmbeddedRunner() {
     m_embeddedRunner = new CEmbeddedRunController(this);
     // The list puts every line on top, so the newest output stands first.
-    connect(m_embeddedRunner, &CEmbeddedRunController::lineAdded, this,
+    connect(m_embeddedRunner, &CEmbeddedRunController::LineAdded, this,
             [this](const QString& line) { m_info->AddMessage(line.toStdString()); });
-    connect(m_embeddedRunner, &CEmbeddedRunController::messageShown, this,
+    connect(m_embeddedRunner, &CEmbeddedRunController::MessageShown, this,
             [this](const QString& text) { m_dialogs->ShowMessageBox(this, text); });
-    connect(m_embeddedRunner, &CEmbeddedRunController::finished, this, &CMainFrame::OnEmbeddedRunFinished);
+    connect(m_embeddedRunner, &CEmbeddedRunController::Finished, this, &CMainFrame::OnEmbeddedRunFinished);
 }
 
 // Without an image there is nothing to run. The machine exists once, so a second run is refused while one is active;

@@ -62,31 +62,31 @@ std::size_t CConsoleView::ShownLength(const std::string& bytes, std::size_t from
 }
 
 void CConsoleView::Mirror(const std::string& text, std::size_t from) {
-    from = std::min({from, text.size(), mirrored_.size()});
+    from = std::min({from, text.size(), m_mirrored.size()});
     // Start again where the shown characters still agree: at the first byte of a character whose bytes came in two
     // writes, and at the CR of a line break whose LF is new.
-    from = Utf8RestartPoint(mirrored_, from);
-    if (from > 0 && mirrored_[from - 1] == '\r')
+    from = Utf8RestartPoint(m_mirrored, from);
+    if (from > 0 && m_mirrored[from - 1] == '\r')
         --from;
-    const std::size_t keptLength = shownLength_ - ShownLength(mirrored_, from);
+    const std::size_t keptLength = m_shownLength - ShownLength(m_mirrored, from);
 
     QTextCursor cursor(document());
     cursor.setPosition(static_cast<int>(keptLength));
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.insertText(ShownText(text, from));
 
-    mirrored_.resize(from);
-    mirrored_.append(text, from);
-    shownLength_ = keptLength + ShownLength(mirrored_, from);
+    m_mirrored.resize(from);
+    m_mirrored.append(text, from);
+    m_shownLength = keptLength + ShownLength(m_mirrored, from);
 
     setTextCursor(cursor);
     ensureCursorVisible();
 }
 
 void CConsoleView::SetTextCursorShown(bool shown) {
-    if (textCursorShown_ == shown)
+    if (m_textCursorShown == shown)
         return;
-    textCursorShown_ = shown;
+    m_textCursorShown = shown;
     viewport()->update();
 }
 
@@ -101,7 +101,7 @@ QRect CConsoleView::TextCursorRect() const {
 // at the end of the text, where the next typed character will appear.
 void CConsoleView::paintEvent(QPaintEvent* event) {
     QPlainTextEdit::paintEvent(event);
-    if (!textCursorShown_)
+    if (!m_textCursorShown)
         return;
     QPainter painter(viewport());
     painter.fillRect(TextCursorRect(), palette().color(QPalette::Text));

@@ -22,7 +22,7 @@ public:
 
     // Shows or hides the text cursor at the end of the text.
     void SetTextCursorShown(bool shown);
-    bool TextCursorShown() const { return textCursorShown_; }
+    bool TextCursorShown() const { return m_textCursorShown; }
     // Where the text cursor is drawn, in viewport coordinates.
     QRect TextCursorRect() const;
 
@@ -33,7 +33,7 @@ private:
     // The number of UTF-16 units the view shows for these model bytes, read from byte `from` (a unit start).
     static std::size_t ShownLength(const std::string& bytes, std::size_t from);
 
-    std::string mirrored_;          // the model bytes the view shows
-    std::size_t shownLength_ = 0;   // ShownLength(mirrored_, 0), kept up to date
-    bool textCursorShown_ = false;
+    std::string m_mirrored;          // the model bytes the view shows
+    std::size_t m_shownLength = 0;   // ShownLength(m_mirrored, 0), kept up to date
+    bool m_textCursorShown = false;
 };

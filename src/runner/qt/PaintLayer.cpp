@@ -19,20 +19,20 @@ CPaintLayer::CPaintLayer(QWidget* parent) : QWidget(parent) {
 }
 
 void CPaintLayer::ShowImage(const QImage& image) {
-    if (image.isNull() || content_.isNull())
+    if (image.isNull() || m_content.isNull())
         return;
-    QPainter painter(&content_);
+    QPainter painter(&m_content);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(content_.rect(), image);
+    painter.drawImage(m_content.rect(), image);
     update();
 }
 
 // Lines are drawn with a thin black pen and labels in black on white, as a fresh drawing context of the window
 // paints them.
 void CPaintLayer::DrawChart(const ChartGeometry& chart) {
-    if (content_.isNull())
+    if (m_content.isNull())
         return;
-    QPainter painter(&content_);
+    QPainter painter(&m_content);
     painter.setPen(QPen(Qt::black, 0));
     for (const ChartLine& line : chart.axes)
         painter.drawLine(ToQt(line.from), ToQt(line.to));
@@ -56,22 +56,22 @@ void CPaintLayer::DrawChart(const ChartGeometry& chart) {
 }
 
 void CPaintLayer::Clear() {
-    content_.fill(Qt::transparent);
+    m_content.fill(Qt::transparent);
     update();
 }
 
 void CPaintLayer::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect(), content_, event->rect());
+    painter.drawImage(event->rect(), m_content, event->rect());
 }
 
 // A larger window keeps what was painted at its old place; the new part starts transparent.
 void CPaintLayer::resizeEvent(QResizeEvent* event) {
     QImage resized(event->size(), QImage::Format_ARGB32_Premultiplied);
     resized.fill(Qt::transparent);
-    if (!content_.isNull()) {
+    if (!m_content.isNull()) {
         QPainter painter(&resized);
-        painter.drawImage(0, 0, content_);
+        painter.drawImage(0, 0, m_content);
     }
-    content_ = resized;
+    m_content = resized;
 }

@@ -22,12 +22,12 @@ public:
     // Forgets everything painted: the console shows through again.
     void Clear();
 
-    const QImage& Content() const { return content_; }
+    const QImage& Content() const { return m_content; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QImage content_;
+    QImage m_content;
 };

@@ -59,12 +59,12 @@ void EndProcess(int code) {
 }  // namespace
 
 CTerminalWindow::CTerminalWindow(ConsoleStream& stream)
-    : stream_(stream),
-      console_(new CConsoleView(this)),
-      layer_(new CPaintLayer(this)),
-      question_(std::make_unique<CMessageBoxCloseQuestion>()),
-      exit_(EndProcess),
-      consoleDirtyFrom_(kClean) {
+    : m_stream(stream),
+      m_console(new CConsoleView(this)),
+      m_layer(new CPaintLayer(this)),
+      m_question(std::make_unique<CMessageBoxCloseQuestion>()),
+      m_exit(EndProcess),
+      m_consoleDirtyFrom(kClean) {
     setWindowTitle(QString::fromLatin1(kTitle));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -72,36 +72,36 @@ CTerminalWindow::CTerminalWindow(ConsoleStream& stream)
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
     resize(kWidth, kHeight);
-    layer_->raise();
-    napTimer_.setSingleShot(true);
-    keys_.Clear();
-    stream_.SetHost(this);
-    if (stream_.Text().End() > 0)
+    m_layer->raise();
+    m_napTimer.setSingleShot(true);
+    m_keys.Clear();
+    m_stream.SetHost(this);
+    if (m_stream.Text().End() > 0)
         ConsoleChanged(0);
 }
 
-CTerminalWindow::~CTerminalWindow() { stream_.SetHost(nullptr); }
+CTerminalWindow::~CTerminalWindow() { m_stream.SetHost(nullptr); }
 
-void CTerminalWindow::SetCloseQuestion(std::unique_ptr<CCloseQuestion> question) { question_ = std::move(question); }
+void CTerminalWindow::SetCloseQuestion(std::unique_ptr<CCloseQuestion> question) { m_question = std::move(question); }
 
-void CTerminalWindow::SetExitAction(ExitAction action) { exit_ = std::move(action); }
+void CTerminalWindow::SetExitAction(ExitAction action) { m_exit = std::move(action); }
 
 void CTerminalWindow::CloseByProgram() {
     FlushConsole();
-    closingByProgram_ = true;
+    m_closingByProgram = true;
     close();
 }
 
 bool CTerminalWindow::PumpEvent() {
     const uint64_t now = ReadTickCounter();
-    const bool waiting = now >= lastPumpTicks_ && now - lastPumpTicks_ < kWaitingTicks;
-    lastPumpTicks_ = now;
+    const bool waiting = now >= m_lastPumpTicks && now - m_lastPumpTicks < kWaitingTicks;
+    m_lastPumpTicks = now;
     // A computing program asks many thousand times a second; a look at the window system every millisecond or so
     // is all a person can notice, and asking it costs far more than a step.
     const auto clock = std::chrono::steady_clock::now();
-    if (!waiting && clock - lastHandled_ < kRunLoopPeriod)
+    if (!waiting && clock - m_lastHandled < kRunLoopPeriod)
         return true;
-    lastHandled_ = clock;
+    m_lastHandled = clock;
     FlushConsole();
     if (!HandlePendingEvents() && waiting)
         WaitForEvent();
@@ -124,41 +124,41 @@ bool CTerminalWindow::HandlePendingEvents() {
 }
 
 void CTerminalWindow::WaitForEvent() {
-    napTimer_.start(kNapMs);
+    m_napTimer.start(kNapMs);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    napTimer_.stop();
+    m_napTimer.stop();
 }
 
 void CTerminalWindow::ConsoleChanged(std::size_t from) {
-    if (from < consoleDirtyFrom_)
-        consoleDirtyFrom_ = from;
+    if (from < m_consoleDirtyFrom)
+        m_consoleDirtyFrom = from;
 }
 
 void CTerminalWindow::FlushConsole() {
-    if (consoleDirtyFrom_ == kClean)
+    if (m_consoleDirtyFrom == kClean)
         return;
-    console_->Mirror(stream_.Text().Text(), consoleDirtyFrom_);
-    consoleDirtyFrom_ = kClean;
+    m_console->Mirror(m_stream.Text().Text(), m_consoleDirtyFrom);
+    m_consoleDirtyFrom = kClean;
 }
 
 void CTerminalWindow::TypingLine(bool typing) {
     FlushConsole();
-    console_->SetTextCursorShown(typing);
+    m_console->SetTextCursorShown(typing);
 }
 
-void CTerminalWindow::ShowPicture(const Picture& picture) { layer_->ShowImage(ImageFromPicture(picture)); }
+void CTerminalWindow::ShowPicture(const Picture& picture) { m_layer->ShowImage(ImageFromPicture(picture)); }
 
-void CTerminalWindow::RedrawConsole() { layer_->Clear(); }
+void CTerminalWindow::RedrawConsole() { m_layer->Clear(); }
 
 ClientArea CTerminalWindow::ClientSize() const { return ClientArea{width(), height()}; }
 
-void CTerminalWindow::DrawChart(const ChartGeometry& chart) { layer_->DrawChart(chart); }
+void CTerminalWindow::DrawChart(const ChartGeometry& chart) { m_layer->DrawChart(chart); }
 
-int32_t CTerminalWindow::KeyState(uint8_t virtualKey) const { return keys_.State(virtualKey); }
+int32_t CTerminalWindow::KeyState(uint8_t virtualKey) const { return m_keys.State(virtualKey); }
 
 void CTerminalWindow::keyPressEvent(QKeyEvent* event) {
     if (uint8_t code = VirtualKeyFromQt(event->key(), event->modifiers()))
-        keys_.Press(code);
+        m_keys.Press(code);
     TypeCharacters(*event);
 }
 
@@ -168,7 +168,7 @@ void CTerminalWindow::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat())
         return;
     if (uint8_t code = VirtualKeyFromQt(event->key(), event->modifiers()))
-        keys_.Release(code);
+        m_keys.Release(code);
 }
 
 // Each typed character enters the ring as its UTF-8 bytes, all of them or, when the ring is full, none.
@@ -179,30 +179,30 @@ void CTerminalWindow::TypeCharacters(const QKeyEvent& event) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QByteArray bytes = text.mid(i, length).toUtf8();
-        stream_.Ring().PutAll(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        m_stream.Ring().PutAll(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         i += length - 1;
     }
 }
 
 void CTerminalWindow::closeEvent(QCloseEvent* event) {
-    if (closingByProgram_) {
+    if (m_closingByProgram) {
         event->accept();
         return;
     }
     event->ignore();
-    if (asking_)
+    if (m_asking)
         return;
-    asking_ = true;
-    const bool agreed = question_->ConfirmClose(this);
-    asking_ = false;
+    m_asking = true;
+    const bool agreed = m_question->ConfirmClose(this);
+    m_asking = false;
     if (agreed)
-        exit_(0);
+        m_exit(0);
 }
 
 void CTerminalWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    console_->setGeometry(rect());
-    layer_->setGeometry(rect());
+    m_console->setGeometry(rect());
+    m_layer->setGeometry(rect());
 }
 
 bool CTerminalWindow::focusNextPrevChild(bool) { return false; }

@@ -56,9 +56,9 @@ public:
     // Brings the console control up to date with the stream's text (pumping does this first).
     void FlushConsole();
 
-    CConsoleView& Console() { return *console_; }
-    CPaintLayer& Layer() { return *layer_; }
-    const KeyStateTable& Keys() const { return keys_; }
+    CConsoleView& Console() { return *m_console; }
+    CPaintLayer& Layer() { return *m_layer; }
+    const KeyStateTable& Keys() const { return m_keys; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -75,16 +75,16 @@ private:
     // Sleeps until the next event arrives, or a few milliseconds at most.
     void WaitForEvent();
 
-    ConsoleStream& stream_;
-    CConsoleView* console_;
-    CPaintLayer* layer_;
-    KeyStateTable keys_;
-    std::unique_ptr<CCloseQuestion> question_;
-    ExitAction exit_;
-    QTimer napTimer_;
-    std::size_t consoleDirtyFrom_;
-    uint64_t lastPumpTicks_ = 0;
-    std::chrono::steady_clock::time_point lastHandled_;
-    bool closingByProgram_ = false;
-    bool asking_ = false;
+    ConsoleStream& m_stream;
+    CConsoleView* m_console;
+    CPaintLayer* m_layer;
+    KeyStateTable m_keys;
+    std::unique_ptr<CCloseQuestion> m_question;
+    ExitAction m_exit;
+    QTimer m_napTimer;
+    std::size_t m_consoleDirtyFrom;
+    uint64_t m_lastPumpTicks = 0;
+    std::chrono::steady_clock::time_point m_lastHandled;
+    bool m_closingByProgram = false;
+    bool m_asking = false;
 };

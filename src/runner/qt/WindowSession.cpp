@@ -5,20 +5,20 @@
 #include "util/MemoryStream.h"
 
 CWindowSession::CWindowSession()
-    : window_(console_),
-      machine_(window_, console_),
-      savedOut_(g_consoleOut.GetRedirect()),
-      savedDiag_(g_diagOut.GetRedirect()),
-      savedIn_(g_consoleIn.GetRedirect()) {
-    g_consoleOut.SetRedirect(&console_);
-    g_diagOut.SetRedirect(&console_);
-    g_consoleIn.SetRedirect(&console_);
+    : m_window(m_console),
+      m_machine(m_window, m_console),
+      m_savedOut(g_consoleOut.GetRedirect()),
+      m_savedDiag(g_diagOut.GetRedirect()),
+      m_savedIn(g_consoleIn.GetRedirect()) {
+    g_consoleOut.SetRedirect(&m_console);
+    g_diagOut.SetRedirect(&m_console);
+    g_consoleIn.SetRedirect(&m_console);
 }
 
 CWindowSession::~CWindowSession() {
-    g_consoleOut.SetRedirect(savedOut_);
-    g_diagOut.SetRedirect(savedDiag_);
-    g_consoleIn.SetRedirect(savedIn_);
+    g_consoleOut.SetRedirect(m_savedOut);
+    g_diagOut.SetRedirect(m_savedDiag);
+    g_consoleIn.SetRedirect(m_savedIn);
 }
 
 int CWindowSession::Assemble(std::string_view text) {
@@ -26,12 +26,12 @@ int CWindowSession::Assemble(std::string_view text) {
     source.Write(text.data(), static_cast<int>(text.size()));
     source.Seek(0, 0);
     CAssembler assembler;
-    return assembler.Assemble(machine_, source);
+    return assembler.Assemble(m_machine, source);
 }
 
 void CWindowSession::WaitFinalKey() {
-    console_.Ring().Clear();
-    console_.WaitKey();
+    m_console.Ring().Clear();
+    m_console.WaitKey();
 }
 
-void CWindowSession::Close() { window_.CloseByProgram(); }
+void CWindowSession::Close() { m_window.CloseByProgram(); }

@@ -22,9 +22,9 @@ public:
     CWindowSession(const CWindowSession&) = delete;
     CWindowSession& operator=(const CWindowSession&) = delete;
 
-    ConsoleStream& Console() { return console_; }
-    CTerminalWindow& Window() { return window_; }
-    TerminalMachine& Machine() { return machine_; }
+    ConsoleStream& Console() { return m_console; }
+    CTerminalWindow& Window() { return m_window; }
+    TerminalMachine& Machine() { return m_machine; }
 
     // Assembles VAsm text into the machine; the assembler's result (0 on success, negative on failure).
     int Assemble(std::string_view text);
@@ -34,10 +34,10 @@ public:
     void Close() override;
 
 private:
-    ConsoleStream console_;
-    CTerminalWindow window_;
-    TerminalMachine machine_;
-    CStream* savedOut_;
-    CStream* savedDiag_;
-    CStream* savedIn_;
+    ConsoleStream m_console;
+    CTerminalWindow m_window;
+    TerminalMachine m_machine;
+    CStream* m_savedOut;
+    CStream* m_savedDiag;
+    CStream* m_savedIn;
 };

@@ -21,7 +21,7 @@ private:
     }
 
 private Q_SLOTS:
-    void linesArriveInOrderOnTheGuiThreadThenTheTime() {
+    void LinesArriveInOrderOnTheGuiThreadThenTheTime() {
         ImageBuilder p;
         p.Out(3, imm(1));
         p.Out(3, imm(2));
@@ -30,12 +30,12 @@ private Q_SLOTS:
         TemporaryImage image("controller-lines");
         CEmbeddedRunController controller;
         QStringList lines;
-        connect(&controller, &CEmbeddedRunController::lineAdded, this, [&](const QString& line) {
+        connect(&controller, &CEmbeddedRunController::LineAdded, this, [&](const QString& line) {
             QCOMPARE(QThread::currentThread(), qApp->thread());
             lines << line;
         });
-        QSignalSpy boxes(&controller, &CEmbeddedRunController::messageShown);
-        QSignalSpy finished(&controller, &CEmbeddedRunController::finished);
+        QSignalSpy boxes(&controller, &CEmbeddedRunController::MessageShown);
+        QSignalSpy finished(&controller, &CEmbeddedRunController::Finished);
         QVERIFY(controller.Start(QString::fromStdString(image.Write(p.Image()))));
         QVERIFY(finished.wait(10000));
         QCOMPARE(lines, QStringList({"1", "2", "3"}));
@@ -45,12 +45,12 @@ private Q_SLOTS:
         QVERIFY(!controller.Running());
     }
 
-    void secondStartIsRefusedAndStopEndsTheRun() {
+    void SecondStartIsRefusedAndStopEndsTheRun() {
         TemporaryImage image("controller-stop");
         QString path = QString::fromStdString(image.Write(Runaway().Image()));
         CEmbeddedRunController controller;
-        QSignalSpy boxes(&controller, &CEmbeddedRunController::messageShown);
-        QSignalSpy finished(&controller, &CEmbeddedRunController::finished);
+        QSignalSpy boxes(&controller, &CEmbeddedRunController::MessageShown);
+        QSignalSpy finished(&controller, &CEmbeddedRunController::Finished);
         QVERIFY(controller.Start(path));
         QVERIFY(!controller.Start(path));
         CEmbeddedRunController other;
@@ -65,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(finished.wait(10000));
     }
 
-    void destroyingTheControllerDuringARunIsSafe() {
+    void DestroyingTheControllerDuringARunIsSafe() {
         TemporaryImage image("controller-destroy");
         QString path = QString::fromStdString(image.Write(Runaway().Image()));
         {
@@ -77,10 +77,10 @@ private Q_SLOTS:
         QTest::qWait(50);  // queued calls to the dead controller are dropped
     }
 
-    void aMissingImageShowsTheLoadBox() {
+    void AMissingImageShowsTheLoadBox() {
         CEmbeddedRunController controller;
-        QSignalSpy boxes(&controller, &CEmbeddedRunController::messageShown);
-        QSignalSpy finished(&controller, &CEmbeddedRunController::finished);
+        QSignalSpy boxes(&controller, &CEmbeddedRunController::MessageShown);
+        QSignalSpy finished(&controller, &CEmbeddedRunController::Finished);
         QVERIFY(controller.Start("/nonexistent/prog.bin"));
         QVERIFY(finished.wait(10000));
         QCOMPARE(boxes.count(), 1);

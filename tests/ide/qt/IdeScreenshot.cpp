@@ -25,6 +25,6 @@ int main(int argc, char** argv) {
     frame.show();
     frame.OnCompile();
     frame.View().moveCursor(QTextCursor::Start);
-    frame.View().goToLine(12);
+    frame.View().GoToLine(12);
     return QApplication::exec();
 }

@@ -27,13 +27,13 @@ int EditUntilKilled(const QString& kitFolder, const QString& file) {
     CIdeEnvironment environment{kitFolder, &dialogs};
     CMainFrame frame(environment);
     if (!frame.OpenFile(file)) return 2;
-    frame.Journal().setInterval(30);
+    frame.Journal().SetInterval(30);
     int lines = 0;
     QTimer typing;
     QObject::connect(&typing, &QTimer::timeout, [&] {
         frame.View().moveCursor(QTextCursor::End);
         frame.View().insertPlainText(QStringLiteral("' line %1\n").arg(++lines));
-        if (lines > 1 && QFile::exists(frame.Journal().journalFile())) {
+        if (lines > 1 && QFile::exists(frame.Journal().JournalFile())) {
             std::printf("journalled\n");
             std::fflush(stdout);
         }
@@ -47,17 +47,17 @@ int EditUntilKilled(const QString& kitFolder, const QString& file) {
 class JournalRestoreTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void killedEditIsOffered_data();
-    void killedEditIsOffered();
+    void KilledEditIsOffered_data();
+    void KilledEditIsOffered();
 };
 
-void JournalRestoreTest::killedEditIsOffered_data() {
+void JournalRestoreTest::KilledEditIsOffered_data() {
     QTest::addColumn<bool>("accept");
     QTest::newRow("restored") << true;
     QTest::newRow("declined") << false;
 }
 
-void JournalRestoreTest::killedEditIsOffered() {
+void JournalRestoreTest::KilledEditIsOffered() {
     QFETCH(bool, accept);
     ScratchKit kit;
     const QString file = kit.File("prog.bas");
@@ -80,7 +80,7 @@ void JournalRestoreTest::killedEditIsOffered() {
     auto frame = MakeFrame(kit, dialogs);
     frame->OfferJournalRestore();
     QCOMPARE(dialogs.calls, QStringList({"restore? prog.bas"}));
-    QVERIFY(frame->Journal().leftovers().isEmpty());
+    QVERIFY(frame->Journal().Leftovers().isEmpty());
     if (!accept) {
         QVERIFY(frame->View().EditorText().isEmpty());
         return;

@@ -73,42 +73,42 @@ QStringList ShortcutTexts(QAction* action) {
 class MainFrameTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void commands_data();
-    void commands();
-    void menusAndToolbar();
-    void downloadHasNoEffect();
-    void runBeforeAGoodCompileIsRefused_data();
-    void runBeforeAGoodCompileIsRefused();
-    void compileListsTheBuildNewestFirst();
-    void runStartsTheRunnerOnTheVasmFile_data();
-    void runStartsTheRunnerOnTheVasmFile();
-    void embeddedRunWithoutImageAsksForACompile();
-    void embeddedRunListsTheOutputNewestFirstThenTheTime();
-    void embeddedStopEndsAnEndlessRun();
-    void compileOrCloseDuringAnEmbeddedRunEndsItFirst_data();
-    void compileOrCloseDuringAnEmbeddedRunEndsItFirst();
-    void newDocumentMustBeSavedBeforeCompile();
-    void resizeImposesProportionsAfterADrag();
-    void lookIsRememberedAcrossStarts();
-    void unreadableSettingsGiveDefaults();
-    void saveWritesTheTextWithTheFileLineEnds_data();
-    void saveWritesTheTextWithTheFileLineEnds();
-    void openFailureLeavesTheDocument();
-    void saveFailureLeavesDocumentAndFile();
-    void openingASecondFileReplacesTheText();
-    void closingAModifiedDocumentAsks_data();
-    void closingAModifiedDocumentAsks();
-    void recentFilesKeepFourNewestFirst();
-    void diagnosticClickSelectsItsLine();
-    void outlineFollowsTheTextAndLeadsToItsLines();
-    void failedCompileShowsItsFindingInTheTree();
-    void panesSwitchWithF6();
-    void printsToPdf();
-    void statusBarShowsReadyLocksAndCaret();
+    void Commands_data();
+    void Commands();
+    void MenusAndToolbar();
+    void DownloadHasNoEffect();
+    void RunBeforeAGoodCompileIsRefused_data();
+    void RunBeforeAGoodCompileIsRefused();
+    void CompileListsTheBuildNewestFirst();
+    void RunStartsTheRunnerOnTheVasmFile_data();
+    void RunStartsTheRunnerOnTheVasmFile();
+    void EmbeddedRunWithoutImageAsksForACompile();
+    void EmbeddedRunListsTheOutputNewestFirstThenTheTime();
+    void EmbeddedStopEndsAnEndlessRun();
+    void CompileOrCloseDuringAnEmbeddedRunEndsItFirst_data();
+    void CompileOrCloseDuringAnEmbeddedRunEndsItFirst();
+    void NewDocumentMustBeSavedBeforeCompile();
+    void ResizeImposesProportionsAfterADrag();
+    void LookIsRememberedAcrossStarts();
+    void UnreadableSettingsGiveDefaults();
+    void SaveWritesTheTextWithTheFileLineEnds_data();
+    void SaveWritesTheTextWithTheFileLineEnds();
+    void OpenFailureLeavesTheDocument();
+    void SaveFailureLeavesDocumentAndFile();
+    void OpeningASecondFileReplacesTheText();
+    void ClosingAModifiedDocumentAsks_data();
+    void ClosingAModifiedDocumentAsks();
+    void RecentFilesKeepFourNewestFirst();
+    void DiagnosticClickSelectsItsLine();
+    void OutlineFollowsTheTextAndLeadsToItsLines();
+    void FailedCompileShowsItsFindingInTheTree();
+    void PanesSwitchWithF6();
+    void PrintsToPdf();
+    void StatusBarShowsReadyLocksAndCaret();
 };
 
 // command -> menu text, keys, status-bar prompt, tooltip
-void MainFrameTest::commands_data() {
+void MainFrameTest::Commands_data() {
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("keys");
@@ -150,7 +150,7 @@ void MainFrameTest::commands_data() {
     row("Download unused", DownloadUnused, "Download", {}, "Download the file", "Download");
 }
 
-void MainFrameTest::commands() {
+void MainFrameTest::Commands() {
     QFETCH(int, id);
     ScratchKit kit;
     ScriptedDialogs dialogs;
@@ -164,7 +164,7 @@ void MainFrameTest::commands() {
     QCOMPARE(action->isEnabled(), id != DownloadUnused && id != EmbeddedStop);
 }
 
-void MainFrameTest::menusAndToolbar() {
+void MainFrameTest::MenusAndToolbar() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -200,7 +200,7 @@ void MainFrameTest::menusAndToolbar() {
     QCOMPARE(big.size(), QSize(48, 48));
 }
 
-void MainFrameTest::downloadHasNoEffect() {
+void MainFrameTest::DownloadHasNoEffect() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -214,7 +214,7 @@ void MainFrameTest::downloadHasNoEffect() {
     QVERIFY(kit.RunnerArguments(0).isEmpty());
 }
 
-void MainFrameTest::runBeforeAGoodCompileIsRefused_data() {
+void MainFrameTest::RunBeforeAGoodCompileIsRefused_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<int>("command");
     QTest::newRow("right after start") << QString() << int(Run);
@@ -222,7 +222,7 @@ void MainFrameTest::runBeforeAGoodCompileIsRefused_data() {
     QTest::newRow("embedded, after a failed compile") << QStringLiteral("PRINT (1 +\n") << int(EmbeddedRun);
 }
 
-void MainFrameTest::runBeforeAGoodCompileIsRefused() {
+void MainFrameTest::RunBeforeAGoodCompileIsRefused() {
     QFETCH(QString, source);
     QFETCH(int, command);
     ScratchKit kit;
@@ -240,7 +240,7 @@ void MainFrameTest::runBeforeAGoodCompileIsRefused() {
     QVERIFY(!frame->EmbeddedRunner().Running());
 }
 
-void MainFrameTest::compileListsTheBuildNewestFirst() {
+void MainFrameTest::CompileListsTheBuildNewestFirst() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -260,14 +260,14 @@ void MainFrameTest::compileListsTheBuildNewestFirst() {
 }
 
 // A build whose assembler stage failed still leaves its VAsm file to run.
-void MainFrameTest::runStartsTheRunnerOnTheVasmFile_data() {
+void MainFrameTest::RunStartsTheRunnerOnTheVasmFile_data() {
     QTest::addColumn<QByteArray>("source");
     QTest::addColumn<QString>("lastLine");
     QTest::newRow("good build") << QByteArray("PRINT \"hi\"\n") << QString();
     QTest::newRow("assembler failed") << QByteArray("VASM(\"BOGUS r0\")\n") << QString::fromUtf8(IdeText::kImageFailed);
 }
 
-void MainFrameTest::runStartsTheRunnerOnTheVasmFile() {
+void MainFrameTest::RunStartsTheRunnerOnTheVasmFile() {
     QFETCH(QByteArray, source);
     QFETCH(QString, lastLine);
     ScratchKit kit;
@@ -283,7 +283,7 @@ void MainFrameTest::runStartsTheRunnerOnTheVasmFile() {
     QVERIFY(dialogs.calls.isEmpty());
 }
 
-void MainFrameTest::embeddedRunWithoutImageAsksForACompile() {
+void MainFrameTest::EmbeddedRunWithoutImageAsksForACompile() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -291,12 +291,12 @@ void MainFrameTest::embeddedRunWithoutImageAsksForACompile() {
     QCOMPARE(dialogs.calls, QStringList({"box: " + kCompileFirst}));
 }
 
-void MainFrameTest::embeddedRunListsTheOutputNewestFirstThenTheTime() {
+void MainFrameTest::EmbeddedRunListsTheOutputNewestFirstThenTheTime() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
     CompileProgram(*frame, kit, "PRINT \"one\"\nPRINT \"two\"; 3\n");
-    QSignalSpy finished(&frame->EmbeddedRunner(), &CEmbeddedRunController::finished);
+    QSignalSpy finished(&frame->EmbeddedRunner(), &CEmbeddedRunController::Finished);
     frame->Action(EmbeddedRun)->trigger();
     QVERIFY(frame->Action(EmbeddedStop)->isEnabled());
     QVERIFY(finished.wait(10000));
@@ -309,12 +309,12 @@ void MainFrameTest::embeddedRunListsTheOutputNewestFirstThenTheTime() {
     QVERIFY(!frame->Action(EmbeddedStop)->isEnabled());
 }
 
-void MainFrameTest::embeddedStopEndsAnEndlessRun() {
+void MainFrameTest::EmbeddedStopEndsAnEndlessRun() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
     CompileProgram(*frame, kit, kEndlessProgram);
-    QSignalSpy finished(&frame->EmbeddedRunner(), &CEmbeddedRunController::finished);
+    QSignalSpy finished(&frame->EmbeddedRunner(), &CEmbeddedRunController::Finished);
     frame->Action(EmbeddedRun)->trigger();
     QTRY_VERIFY(frame->Info().Lines().contains("looping"));
     QVERIFY(!finished.wait(300));
@@ -336,13 +336,13 @@ void MainFrameTest::embeddedStopEndsAnEndlessRun() {
 }
 
 // Compile stops the run, shows its time and then lists the build; closing stops it and drops its last output.
-void MainFrameTest::compileOrCloseDuringAnEmbeddedRunEndsItFirst_data() {
+void MainFrameTest::CompileOrCloseDuringAnEmbeddedRunEndsItFirst_data() {
     QTest::addColumn<bool>("compile");
     QTest::newRow("compile") << true;
     QTest::newRow("close") << false;
 }
 
-void MainFrameTest::compileOrCloseDuringAnEmbeddedRunEndsItFirst() {
+void MainFrameTest::CompileOrCloseDuringAnEmbeddedRunEndsItFirst() {
     QFETCH(bool, compile);
     ScratchKit kit;
     ScriptedDialogs dialogs;
@@ -366,7 +366,7 @@ void MainFrameTest::compileOrCloseDuringAnEmbeddedRunEndsItFirst() {
     QVERIFY(!EmbeddedRunActive());
 }
 
-void MainFrameTest::newDocumentMustBeSavedBeforeCompile() {
+void MainFrameTest::NewDocumentMustBeSavedBeforeCompile() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -388,7 +388,7 @@ static void VerifyProportions(CMainFrame& frame) {
     QVERIFY2(qAbs(columns[0] - width / 5) <= 1, qPrintable(QString("tree %1 of %2").arg(columns[0]).arg(width)));
 }
 
-void MainFrameTest::resizeImposesProportionsAfterADrag() {
+void MainFrameTest::ResizeImposesProportionsAfterADrag() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs); // sized before it was first shown, as at start
@@ -403,7 +403,7 @@ void MainFrameTest::resizeImposesProportionsAfterADrag() {
     }
 }
 
-void MainFrameTest::lookIsRememberedAcrossStarts() {
+void MainFrameTest::LookIsRememberedAcrossStarts() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     {
@@ -423,7 +423,7 @@ void MainFrameTest::lookIsRememberedAcrossStarts() {
     QVERIFY(!again->Action(LookOfficeXp)->isChecked());
 }
 
-void MainFrameTest::unreadableSettingsGiveDefaults() {
+void MainFrameTest::UnreadableSettingsGiveDefaults() {
     const QString file = qEnvironmentVariable("XDG_CONFIG_HOME") + "/BCGP AppWizard-Generated Applications/Kestrel.conf";
     const QByteArray kept = ReadFileBytes(file);
     static const char junk[] = "\xff\xfe[Settings\x00\x01ApplicationLook=banana\n";
@@ -438,7 +438,7 @@ void MainFrameTest::unreadableSettingsGiveDefaults() {
     WriteFileBytes(file, kept);
 }
 
-void MainFrameTest::saveWritesTheTextWithTheFileLineEnds_data() {
+void MainFrameTest::SaveWritesTheTextWithTheFileLineEnds_data() {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
     QTest::newRow("LF") << QByteArray("A = 1\nPRINT A\n") << QByteArray("' top\nA = 1\nPRINT A\n");
@@ -447,7 +447,7 @@ void MainFrameTest::saveWritesTheTextWithTheFileLineEnds_data() {
                                             << QByteArray("' top\nPRINT \"\xc2\xa0\xe4\xbd\xa0\"\n");
 }
 
-void MainFrameTest::saveWritesTheTextWithTheFileLineEnds() {
+void MainFrameTest::SaveWritesTheTextWithTheFileLineEnds() {
     QFETCH(QByteArray, before);
     ScratchKit kit;
     ScriptedDialogs dialogs;
@@ -464,7 +464,7 @@ void MainFrameTest::saveWritesTheTextWithTheFileLineEnds() {
     QVERIFY(dialogs.calls.isEmpty());
 }
 
-void MainFrameTest::openFailureLeavesTheDocument() {
+void MainFrameTest::OpenFailureLeavesTheDocument() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -485,7 +485,7 @@ void MainFrameTest::openFailureLeavesTheDocument() {
     }
 }
 
-void MainFrameTest::saveFailureLeavesDocumentAndFile() {
+void MainFrameTest::SaveFailureLeavesDocumentAndFile() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -509,7 +509,7 @@ void MainFrameTest::saveFailureLeavesDocumentAndFile() {
     QCOMPARE(QDir(kit.Folder()).entryList({"*.bas*"}, QDir::Files), QStringList({"hello.bas"}));
 }
 
-void MainFrameTest::openingASecondFileReplacesTheText() {
+void MainFrameTest::OpeningASecondFileReplacesTheText() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -522,7 +522,7 @@ void MainFrameTest::openingASecondFileReplacesTheText() {
     QCOMPARE(frame->View().textCursor().position(), frame->View().document()->characterCount() - 1);
 }
 
-void MainFrameTest::closingAModifiedDocumentAsks_data() {
+void MainFrameTest::ClosingAModifiedDocumentAsks_data() {
     QTest::addColumn<int>("choice");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<bool>("saved");
@@ -531,7 +531,7 @@ void MainFrameTest::closingAModifiedDocumentAsks_data() {
     QTest::newRow("cancel") << int(CIdeDialogs::SaveChoice::Cancel) << false << false;
 }
 
-void MainFrameTest::closingAModifiedDocumentAsks() {
+void MainFrameTest::ClosingAModifiedDocumentAsks() {
     QFETCH(int, choice);
     QFETCH(bool, closes);
     QFETCH(bool, saved);
@@ -548,7 +548,7 @@ void MainFrameTest::closingAModifiedDocumentAsks() {
     QCOMPARE(ReadFileBytes(path).endsWith("' more\n"), saved);
 }
 
-void MainFrameTest::recentFilesKeepFourNewestFirst() {
+void MainFrameTest::RecentFilesKeepFourNewestFirst() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     QStringList opened;
@@ -567,7 +567,7 @@ void MainFrameTest::recentFilesKeepFourNewestFirst() {
                                            "&4 " + opened[3]}));
 }
 
-void MainFrameTest::diagnosticClickSelectsItsLine() {
+void MainFrameTest::DiagnosticClickSelectsItsLine() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -588,7 +588,7 @@ void MainFrameTest::diagnosticClickSelectsItsLine() {
 }
 
 // A failed build puts its finding above the outline and marks the line; a click shows the line.
-void MainFrameTest::failedCompileShowsItsFindingInTheTree() {
+void MainFrameTest::FailedCompileShowsItsFindingInTheTree() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -598,7 +598,7 @@ void MainFrameTest::failedCompileShowsItsFindingInTheTree() {
     QTreeWidgetItem* build = frame->Tree().topLevelItem(0);
     QCOMPARE(build->text(0), QStringLiteral("Build"));
     QVERIFY2(build->child(0)->text(0).contains("line 2"), qPrintable(build->child(0)->text(0)));
-    QCOMPARE(frame->View().lineMarks().size(), 1);
+    QCOMPARE(frame->View().Marks().size(), 1);
     Q_EMIT frame->Tree().itemClicked(build->child(0), 0);
     QCOMPARE(frame->View().textCursor().selectedText(), QStringLiteral("PRINT (1 +"));
     // A good build leaves no findings behind.
@@ -606,7 +606,7 @@ void MainFrameTest::failedCompileShowsItsFindingInTheTree() {
     QVERIFY(frame->OpenFile(kit.File("bad.bas")));
     frame->Action(Compile)->trigger();
     QCOMPARE(frame->Tree().topLevelItem(0)->text(0), QStringLiteral("Outline"));
-    QVERIFY(frame->View().lineMarks().isEmpty());
+    QVERIFY(frame->View().Marks().isEmpty());
 }
 
 // The outline groups' entries as "group/entry", in the tree's order.
@@ -621,7 +621,7 @@ static QStringList OutlineEntries(CLeftTreeView& tree) {
     return entries;
 }
 
-void MainFrameTest::outlineFollowsTheTextAndLeadsToItsLines() {
+void MainFrameTest::OutlineFollowsTheTextAndLeadsToItsLines() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -638,7 +638,7 @@ void MainFrameTest::outlineFollowsTheTextAndLeadsToItsLines() {
     QCOMPARE(frame->View().textCursor().selectedText(), QStringLiteral("SUB Show(A%, T$)"));
 }
 
-void MainFrameTest::panesSwitchWithF6() {
+void MainFrameTest::PanesSwitchWithF6() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -652,7 +652,7 @@ void MainFrameTest::panesSwitchWithF6() {
     QVERIFY(frame->Info().hasFocus());
 }
 
-void MainFrameTest::printsToPdf() {
+void MainFrameTest::PrintsToPdf() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
@@ -664,7 +664,7 @@ void MainFrameTest::printsToPdf() {
     QVERIFY(ReadFileBytes(pdf).startsWith("%PDF"));
 }
 
-void MainFrameTest::statusBarShowsReadyLocksAndCaret() {
+void MainFrameTest::StatusBarShowsReadyLocksAndCaret() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);

@@ -37,21 +37,21 @@ QColor PixelAt(const QImage& image, int x, int y) { return QColor(image.pixel(x,
 class TerminalWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void virtualKeyCodes_data();
-    void virtualKeyCodes();
-    void looksLikeTheRunner();
-    void keysDownAndUp();
-    void typedCharactersEnterTheRing();
-    void consoleMirrorsTheText_data();
-    void consoleMirrorsTheText();
-    void closeQuestionDecides();
-    void closeQuestionBoxAsksTheRightThing();
-    void pictureColoursForEveryDepth_data();
-    void pictureColoursForEveryDepth();
-    void pictureCoversTheClientAreaUntilRedraw();
+    void VirtualKeyCodes_data();
+    void VirtualKeyCodes();
+    void LooksLikeTheRunner();
+    void KeysDownAndUp();
+    void TypedCharactersEnterTheRing();
+    void ConsoleMirrorsTheText_data();
+    void ConsoleMirrorsTheText();
+    void CloseQuestionDecides();
+    void CloseQuestionBoxAsksTheRightThing();
+    void PictureColoursForEveryDepth_data();
+    void PictureColoursForEveryDepth();
+    void PictureCoversTheClientAreaUntilRedraw();
 };
 
-void TerminalWindowTest::virtualKeyCodes_data() {
+void TerminalWindowTest::VirtualKeyCodes_data() {
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<int>("code");
@@ -76,14 +76,14 @@ void TerminalWindowTest::virtualKeyCodes_data() {
     QTest::newRow("no code") << Qt::Key_MediaPlay << none << 0;
 }
 
-void TerminalWindowTest::virtualKeyCodes() {
+void TerminalWindowTest::VirtualKeyCodes() {
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, code);
     QCOMPARE(int(VirtualKeyFromQt(key, modifiers)), code);
 }
 
-void TerminalWindowTest::looksLikeTheRunner() {
+void TerminalWindowTest::LooksLikeTheRunner() {
     ConsoleStream stream;
     CTerminalWindow window(stream);
     window.show();
@@ -102,7 +102,7 @@ void TerminalWindowTest::looksLikeTheRunner() {
     QCOMPARE(window.Layer().geometry(), QRect(0, 0, 600, 400));
 }
 
-void TerminalWindowTest::keysDownAndUp() {
+void TerminalWindowTest::KeysDownAndUp() {
     ConsoleStream stream;
     CTerminalWindow window(stream);
     window.show();
@@ -129,7 +129,7 @@ void TerminalWindowTest::keysDownAndUp() {
     QCOMPARE(window.KeyState(0x31), 0);
 }
 
-void TerminalWindowTest::typedCharactersEnterTheRing() {
+void TerminalWindowTest::TypedCharactersEnterTheRing() {
     ConsoleStream stream;
     CTerminalWindow window(stream);
     window.show();
@@ -157,7 +157,7 @@ void TerminalWindowTest::typedCharactersEnterTheRing() {
     QCOMPARE(TakeAll(stream), std::string(CharRing::kSize - 2, 'x'));
 }
 
-void TerminalWindowTest::consoleMirrorsTheText_data() {
+void TerminalWindowTest::ConsoleMirrorsTheText_data() {
     QTest::addColumn<QByteArrayList>("writes");
     QTest::addColumn<QString>("shown");
     QTest::newRow("plain text") << QByteArrayList{"hello", " world"} << "hello world";
@@ -176,7 +176,7 @@ void TerminalWindowTest::consoleMirrorsTheText_data() {
 
 // The view replaces only what changed; whether it catches up after every write or once at the end, it shows the
 // same text as the model.
-void TerminalWindowTest::consoleMirrorsTheText() {
+void TerminalWindowTest::ConsoleMirrorsTheText() {
     QFETCH(QByteArrayList, writes);
     QFETCH(QString, shown);
     for (bool flushEachWrite : {true, false}) {
@@ -193,7 +193,7 @@ void TerminalWindowTest::consoleMirrorsTheText() {
     }
 }
 
-void TerminalWindowTest::closeQuestionDecides() {
+void TerminalWindowTest::CloseQuestionDecides() {
     for (bool answer : {false, true}) {
         ConsoleStream stream;
         CTerminalWindow window(stream);
@@ -219,7 +219,7 @@ void TerminalWindowTest::closeQuestionDecides() {
     QVERIFY(!window.isVisible());
 }
 
-void TerminalWindowTest::closeQuestionBoxAsksTheRightThing() {
+void TerminalWindowTest::CloseQuestionBoxAsksTheRightThing() {
     ConsoleStream stream;
     CTerminalWindow window(stream);
     bool exited = false;
@@ -241,14 +241,14 @@ void TerminalWindowTest::closeQuestionBoxAsksTheRightThing() {
     QVERIFY(!exited);
 }
 
-void TerminalWindowTest::pictureColoursForEveryDepth_data() {
+void TerminalWindowTest::PictureColoursForEveryDepth_data() {
     QTest::addColumn<int>("bits");
     for (int bits : {15, 16, 24, 32})
         QTest::newRow(qPrintable(QString("%1 bits").arg(bits))) << bits;
 }
 
 // Whatever its depth, a picture shows the colours that were stored into it (to the precision of its fields).
-void TerminalWindowTest::pictureColoursForEveryDepth() {
+void TerminalWindowTest::PictureColoursForEveryDepth() {
     QFETCH(int, bits);
     const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x804020};
     const int count = int(std::size(colours));
@@ -269,7 +269,7 @@ void TerminalWindowTest::pictureColoursForEveryDepth() {
 
 // A 2 x 2 picture stretched over the window shows as four coloured quarters; text printed meanwhile stays hidden,
 // and redrawing the console brings it back.
-void TerminalWindowTest::pictureCoversTheClientAreaUntilRedraw() {
+void TerminalWindowTest::PictureCoversTheClientAreaUntilRedraw() {
     ConsoleStream stream;
     CTerminalWindow window(stream);
     window.show();

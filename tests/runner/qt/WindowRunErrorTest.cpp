@@ -24,10 +24,10 @@ namespace fs = std::filesystem;
 class WindowRunErrorTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void runTimeErrorNamesItsLine();
+    void RunTimeErrorNamesItsLine();
 };
 
-void WindowRunErrorTest::runTimeErrorNamesItsLine() {
+void WindowRunErrorTest::RunTimeErrorNamesItsLine() {
     const fs::path folder = fs::temp_directory_path() / ("kestrel-window-error-" + std::to_string(getpid()));
     fs::create_directories(folder);
     const std::string text = "OUT 0,7\nCAL int DIV r0,0\nEXIT\n";  // the CAL at 0ah

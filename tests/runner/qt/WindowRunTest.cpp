@@ -139,18 +139,18 @@ const char* kChart = R"(
 class WindowRunTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void lineTypedWhileTheProgramWaits();
-    void utf8OutAndIn();
-    void numbersUnderACommaLocale();
-    void keyPressedWhileTheProgramComputes();
-    void closingWhileTheProgramRuns();
-    void pictureShownAndHidden();
-    void chartDrawnWithItsAxes();
-    void finalKeyWaitsWithoutSpinning();
-    void pictureDemoThroughTheEntry();
+    void LineTypedWhileTheProgramWaits();
+    void Utf8OutAndIn();
+    void NumbersUnderACommaLocale();
+    void KeyPressedWhileTheProgramComputes();
+    void ClosingWhileTheProgramRuns();
+    void PictureShownAndHidden();
+    void ChartDrawnWithItsAxes();
+    void FinalKeyWaitsWithoutSpinning();
+    void PictureDemoThroughTheEntry();
 };
 
-void WindowRunTest::lineTypedWhileTheProgramWaits() {
+void WindowRunTest::LineTypedWhileTheProgramWaits() {
     CWindowSession session;
     QTimer::singleShot(30, [&] {
         QTest::keyClicks(&session.Window(), "hx");
@@ -164,7 +164,7 @@ void WindowRunTest::lineTypedWhileTheProgramWaits() {
 
 // Typed characters reach the program as UTF-8 bytes, and the bytes it prints show as text. While the line is typed a text
 // cursor stands at its end; when the line is done it goes away.
-void WindowRunTest::utf8OutAndIn() {
+void WindowRunTest::Utf8OutAndIn() {
     CWindowSession session;
     bool cursorWhileTyping = false;
     bool cursorDrawn = false;
@@ -194,7 +194,7 @@ void WindowRunTest::utf8OutAndIn() {
 }
 
 // The window's toolkit switches the C library to the user's locale; numbers still print and read with a point.
-void WindowRunTest::numbersUnderACommaLocale() {
+void WindowRunTest::NumbersUnderACommaLocale() {
     CommaLocale comma;
     if (!comma.Active())
         QSKIP("no locale with a decimal comma is installed");
@@ -207,7 +207,7 @@ void WindowRunTest::numbersUnderACommaLocale() {
     QCOMPARE(Shown(session), QStringLiteral("1.500000\n2.5\n2.500000"));
 }
 
-void WindowRunTest::keyPressedWhileTheProgramComputes() {
+void WindowRunTest::KeyPressedWhileTheProgramComputes() {
     CWindowSession session;
     QTimer::singleShot(50, [&] { QTest::keyPress(&session.Window(), Qt::Key_Left); });
     RunProgram(session, kWaitForLeftArrow);
@@ -216,7 +216,7 @@ void WindowRunTest::keyPressedWhileTheProgramComputes() {
 
 // Closing asks while the program computes. No lets it finish; Yes ends the process there and then (here the exit
 // action only records the code, so the program goes on afterwards).
-void WindowRunTest::closingWhileTheProgramRuns() {
+void WindowRunTest::ClosingWhileTheProgramRuns() {
     for (bool answer : {false, true}) {
         CWindowSession session;
         int asked = 0;
@@ -238,7 +238,7 @@ void WindowRunTest::closingWhileTheProgramRuns() {
     }
 }
 
-void WindowRunTest::pictureShownAndHidden() {
+void WindowRunTest::PictureShownAndHidden() {
     CWindowSession session;
     RunProgram(session, kShowPicture);
     QImage shot = GrabWidget(session.Window());
@@ -256,7 +256,7 @@ void WindowRunTest::pictureShownAndHidden() {
 // The chart's lines lie where its rules put them for the client area: H = height - 20 and W = width - 20; the x axis
 // at H/2 from 4 to W * 0.99 + 10; the y axis at x = 4 from 0 to H; 30 dashes to a level; the data from the newest
 // point, (W, H/2 - H/4), to the oldest, (0, H/2).
-void WindowRunTest::chartDrawnWithItsAxes() {
+void WindowRunTest::ChartDrawnWithItsAxes() {
     CWindowSession session;
     RunProgram(session, kChart);
     const QImage shot = GrabWidget(session.Window());
@@ -284,7 +284,7 @@ void WindowRunTest::chartDrawnWithItsAxes() {
 }
 
 // The final key empties what was typed ahead and takes the next key; waiting for it sleeps instead of spinning.
-void WindowRunTest::finalKeyWaitsWithoutSpinning() {
+void WindowRunTest::FinalKeyWaitsWithoutSpinning() {
     CWindowSession session;
     session.Window().show();
     QTest::keyClicks(&session.Window(), "q");
@@ -305,7 +305,7 @@ void WindowRunTest::finalKeyWaitsWithoutSpinning() {
 
 // The picture demo loads its sprite sheet from its own folder, shows a frame, and ends on Escape (held from the
 // start); the entry then waits for the final key and closes the window.
-void WindowRunTest::pictureDemoThroughTheEntry() {
+void WindowRunTest::PictureDemoThroughTheEntry() {
     CWindowSession session;
     session.Window().show();
     QTest::keyPress(&session.Window(), Qt::Key_Escape);

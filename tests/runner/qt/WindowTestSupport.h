@@ -11,15 +11,15 @@ class QWidget;
 // Answers the close question without a box, and counts how often it was asked.
 class FakeCloseQuestion : public CCloseQuestion {
 public:
-    explicit FakeCloseQuestion(bool answer, int* asked) : answer_(answer), asked_(asked) {}
+    explicit FakeCloseQuestion(bool answer, int* asked) : m_answer(answer), m_asked(asked) {}
     bool ConfirmClose(QWidget*) override {
-        ++*asked_;
-        return answer_;
+        ++*m_asked;
+        return m_answer;
     }
 
 private:
-    bool answer_;
-    int* asked_;
+    bool m_answer;
+    int* m_asked;
 };
 
 // What the widget shows, painted offscreen, at one pixel per unit.

@@ -6,10 +6,10 @@
 #include "ide/BasicLineScanner.h"
 
 BasicHighlighter::BasicHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
-    setColours(EditorColours::FromPalette(QPalette()));
+    SetColours(EditorColours::FromPalette(QPalette()));
 }
 
-void BasicHighlighter::setColours(const EditorColours& colours) {
+void BasicHighlighter::SetColours(const EditorColours& colours) {
     m_keyword = QTextCharFormat();
     m_keyword.setForeground(colours.keyword);
     m_keyword.setFontWeight(QFont::Bold);
@@ -35,7 +35,7 @@ void BasicHighlighter::highlightBlock(const QString& text) {
     BasicLineScanner<char16_t> scanner(line);
     SourceToken token;
     int vasmStep = 0; // 1 after VASM, 2 after VASM (
-    while (scanner.next(token)) {
+    while (scanner.Next(token)) {
         int start = static_cast<int>(token.start);
         int length = static_cast<int>(token.length);
         switch (token.kind) {
@@ -45,7 +45,7 @@ void BasicHighlighter::highlightBlock(const QString& text) {
         case SourceTokenKind::Comment: setFormat(start, length, m_comment); break;
         default: break;
         }
-        if (token.kind == SourceTokenKind::Keyword && token.keyword == kwVasm) vasmStep = 1;
+        if (token.kind == SourceTokenKind::Keyword && token.keyword == KwVasm) vasmStep = 1;
         else if (vasmStep == 1 && token.kind == SourceTokenKind::Symbol && token.character == '(') vasmStep = 2;
         else vasmStep = 0;
     }

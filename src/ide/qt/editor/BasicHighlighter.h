@@ -12,13 +12,13 @@ public:
     explicit BasicHighlighter(QTextDocument* document);
 
     // New colours (the editor passes them on a palette change); the whole text is coloured again.
-    void setColours(const EditorColours& colours);
+    void SetColours(const EditorColours& colours);
 
-    QTextCharFormat keywordFormat() const { return m_keyword; }
-    QTextCharFormat numberFormat() const { return m_number; }
-    QTextCharFormat stringFormat() const { return m_string; }
-    QTextCharFormat commentFormat() const { return m_comment; }
-    QTextCharFormat inlineAsmFormat() const { return m_inlineAsm; }
+    QTextCharFormat KeywordFormat() const { return m_keyword; }
+    QTextCharFormat NumberFormat() const { return m_number; }
+    QTextCharFormat StringFormat() const { return m_string; }
+    QTextCharFormat CommentFormat() const { return m_comment; }
+    QTextCharFormat InlineAsmFormat() const { return m_inlineAsm; }
 
 protected:
     void highlightBlock(const QString& text) override;

@@ -23,90 +23,90 @@ CodeEditor::CodeEditor(QWidget* parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    updateTabStops();
+    UpdateTabStops();
 
-    connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::updateGutterWidth);
-    connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::updateGutter);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::updateLineTints);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::reportCaret);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::UpdateGutterWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::UpdateGutter);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::UpdateLineTints);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::ReportCaret);
 
-    updateGutterWidth();
-    applyPalette();
+    UpdateGutterWidth();
+    ApplyPalette();
 }
 
-int CodeEditor::currentLine() const { return textCursor().blockNumber() + 1; }
+int CodeEditor::CurrentLine() const { return textCursor().blockNumber() + 1; }
 
-int CodeEditor::currentColumn() const {
+int CodeEditor::CurrentColumn() const {
     QTextCursor cursor = textCursor();
     // Characters, not UTF-16 units: a character outside the BMP is one column.
     QString before = cursor.block().text().left(cursor.positionInBlock());
     return static_cast<int>(before.toUcs4().size()) + 1;
 }
 
-QTextBlock CodeEditor::blockOfLine(int line) const {
+QTextBlock CodeEditor::BlockOfLine(int line) const {
     int number = std::clamp(line, 1, blockCount()) - 1;
     return document()->findBlockByNumber(number);
 }
 
-void CodeEditor::goToLine(int line) {
-    QTextCursor cursor(blockOfLine(line));
+void CodeEditor::GoToLine(int line) {
+    QTextCursor cursor(BlockOfLine(line));
     setTextCursor(cursor);
-    showCaret();
+    ShowCaret();
 }
 
 // A line already in view stays where it is; one out of view comes to the middle.
-void CodeEditor::showCaret() {
+void CodeEditor::ShowCaret() {
     if (viewport()->rect().contains(cursorRect())) return;
     centerCursor();
 }
 
-void CodeEditor::selectLine(int line) {
-    QTextBlock block = blockOfLine(line);
+void CodeEditor::SelectLine(int line) {
+    QTextBlock block = BlockOfLine(line);
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
-    showCaret();
+    ShowCaret();
 }
 
-int CodeEditor::gutterWidth() const {
+int CodeEditor::GutterWidth() const {
     int digits = QString::number(std::max(1, blockCount())).size();
     return kGutterPadding * 2 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(3, digits);
 }
 
 // A tab stop every four columns of the fixed-width font.
-void CodeEditor::updateTabStops() { setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4); }
+void CodeEditor::UpdateTabStops() { setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4); }
 
-void CodeEditor::updateGutterWidth() { setViewportMargins(gutterWidth(), 0, 0, 0); }
+void CodeEditor::UpdateGutterWidth() { setViewportMargins(GutterWidth(), 0, 0, 0); }
 
-void CodeEditor::updateGutter(const QRect& rect, int dy) {
+void CodeEditor::UpdateGutter(const QRect& rect, int dy) {
     if (dy != 0) m_gutter->scroll(0, dy);
     else m_gutter->update(0, rect.y(), m_gutter->width(), rect.height());
-    if (rect.contains(viewport()->rect())) updateGutterWidth();
+    if (rect.contains(viewport()->rect())) UpdateGutterWidth();
 }
 
 void CodeEditor::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     QRect area = contentsRect();
-    m_gutter->setGeometry(QRect(area.left(), area.top(), gutterWidth(), area.height()));
+    m_gutter->setGeometry(QRect(area.left(), area.top(), GutterWidth(), area.height()));
 }
 
 void CodeEditor::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) applyPalette();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) ApplyPalette();
     if (event->type() == QEvent::FontChange) {
-        updateTabStops();
-        updateGutterWidth();
+        UpdateTabStops();
+        UpdateGutterWidth();
     }
 }
 
 // The colours follow the palette, so a dark look gets colours that read on dark.
-void CodeEditor::applyPalette() {
-    m_highlighter->setColours(EditorColours::FromPalette(palette()));
-    updateLineTints();
+void CodeEditor::ApplyPalette() {
+    m_highlighter->SetColours(EditorColours::FromPalette(palette()));
+    UpdateLineTints();
     m_gutter->update();
 }
 
-void CodeEditor::paintGutter(QPaintEvent* event) {
+void CodeEditor::PaintGutter(QPaintEvent* event) {
     EditorColours colours = EditorColours::FromPalette(palette());
     QPainter painter(m_gutter);
     painter.fillRect(event->rect(), colours.gutterBackground);
@@ -119,7 +119,7 @@ void CodeEditor::paintGutter(QPaintEvent* event) {
     while (block.isValid() && top <= event->rect().bottom()) {
         int bottom = top + qRound(blockBoundingRect(block).height());
         if (block.isVisible() && bottom >= event->rect().top()) {
-            QList<LineMark> marks = m_marks.onBlock(block.blockNumber());
+            QList<LineMark> marks = m_marks.OnBlock(block.blockNumber());
             if (!marks.isEmpty()) {
                 bool error = marks.first().severity == DiagnosticSeverity::Error;
                 painter.setPen(Qt::NoPen);
@@ -136,7 +136,7 @@ void CodeEditor::paintGutter(QPaintEvent* event) {
     }
 }
 
-int CodeEditor::lineAtGutterY(int y) const {
+int CodeEditor::LineAtGutterY(int y) const {
     QTextBlock block = firstVisibleBlock();
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
     while (block.isValid()) {
@@ -149,9 +149,9 @@ int CodeEditor::lineAtGutterY(int y) const {
     return 0;
 }
 
-QString CodeEditor::marksText(int line) const {
+QString CodeEditor::MarksText(int line) const {
     QStringList messages;
-    for (const LineMark& mark : m_marks.onBlock(line - 1)) messages.append(mark.message);
+    for (const LineMark& mark : m_marks.OnBlock(line - 1)) messages.append(mark.message);
     return messages.join(QLatin1Char('\n'));
 }
 
@@ -169,10 +169,10 @@ QTextEdit::ExtraSelection LineTint(const QTextCursor& at, const QColor& colour) 
 } // namespace
 
 // Marked lines first, the caret's line last, so the caret's line shows on top.
-void CodeEditor::updateLineTints() {
+void CodeEditor::UpdateLineTints() {
     EditorColours colours = EditorColours::FromPalette(palette());
     QList<QTextEdit::ExtraSelection> tints;
-    for (const LineMark& mark : m_marks.current()) {
+    for (const LineMark& mark : m_marks.Current()) {
         QTextCursor at(document()->findBlockByNumber(mark.line - 1));
         tints.append(LineTint(at, mark.severity == DiagnosticSeverity::Error ? colours.errorLine : colours.warningLine));
     }
@@ -182,12 +182,12 @@ void CodeEditor::updateLineTints() {
     m_gutter->update();
 }
 
-void CodeEditor::setLineMarks(const QList<LineMark>& marks) {
-    m_marks.set(document(), marks);
-    updateLineTints();
+void CodeEditor::SetLineMarks(const QList<LineMark>& marks) {
+    m_marks.Set(document(), marks);
+    UpdateLineTints();
 }
 
-void CodeEditor::reportCaret() { Q_EMIT caretMoved(currentLine(), currentColumn()); }
+void CodeEditor::ReportCaret() { Q_EMIT CaretMoved(CurrentLine(), CurrentColumn()); }
 
 bool CodeEditor::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
 

@@ -15,34 +15,34 @@ public:
     explicit CodeEditor(QWidget* parent = nullptr);
 
     // Lines and columns are 1-based; a column counts characters from the start of the line (a tab is one).
-    int currentLine() const;
-    int currentColumn() const;
-    int lineCount() const { return blockCount(); }
+    int CurrentLine() const;
+    int CurrentColumn() const;
+    int LineCount() const { return blockCount(); }
 
     // Puts the caret at the start of `line` (clamped to the text) and scrolls it into view.
-    void goToLine(int line);
+    void GoToLine(int line);
     // Selects the whole of `line` (clamped), without its line end, and scrolls it into view.
-    void selectLine(int line);
+    void SelectLine(int line);
 
     // The build's findings on their lines: a dot in the gutter, a tint on the line, the message as the gutter's
     // tooltip. They move with their lines while the text is edited; an empty list removes them.
-    void setLineMarks(const QList<LineMark>& marks);
-    QList<LineMark> lineMarks() const { return m_marks.current(); }
+    void SetLineMarks(const QList<LineMark>& marks);
+    QList<LineMark> Marks() const { return m_marks.Current(); }
 
-    BasicHighlighter* highlighter() const { return m_highlighter; }
+    BasicHighlighter* Highlighter() const { return m_highlighter; }
 
     // The gutter's width for the current number of lines.
-    int gutterWidth() const;
+    int GutterWidth() const;
     // Paints the line numbers and marks of the visible lines; called by the gutter.
-    void paintGutter(QPaintEvent* event);
+    void PaintGutter(QPaintEvent* event);
     // The line (1-based) shown at height `y` of the gutter, or 0 below the text.
-    int lineAtGutterY(int y) const;
+    int LineAtGutterY(int y) const;
     // The messages of the marks on a line, one a row; empty without marks.
-    QString marksText(int line) const;
+    QString MarksText(int line) const;
 
 Q_SIGNALS:
     // Where the caret is, whenever it moves.
-    void caretMoved(int line, int column);
+    void CaretMoved(int line, int column);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -51,14 +51,14 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    void updateGutterWidth();
-    void updateTabStops();
-    void updateGutter(const QRect& rect, int dy);
-    void updateLineTints();
-    void showCaret();
-    void reportCaret();
-    void applyPalette();
-    QTextBlock blockOfLine(int line) const;
+    void UpdateGutterWidth();
+    void UpdateTabStops();
+    void UpdateGutter(const QRect& rect, int dy);
+    void UpdateLineTints();
+    void ShowCaret();
+    void ReportCaret();
+    void ApplyPalette();
+    QTextBlock BlockOfLine(int line) const;
 
     LineNumberGutter* m_gutter;
     BasicHighlighter* m_highlighter;

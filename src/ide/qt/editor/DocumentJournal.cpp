@@ -37,71 +37,71 @@ bool ProcessRuns(qint64 pid) {
 
 } // namespace
 
-DocumentJournal::DocumentJournal(QObject* parent) : DocumentJournal(defaultFolder(), parent) {}
+DocumentJournal::DocumentJournal(QObject* parent) : DocumentJournal(DefaultFolder(), parent) {}
 
 DocumentJournal::DocumentJournal(const QString& folder, QObject* parent) : QObject(parent), m_folder(folder) {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDefaultIntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &DocumentJournal::writeNow);
+    connect(&m_timer, &QTimer::timeout, this, &DocumentJournal::WriteNow);
 }
 
-QString DocumentJournal::defaultFolder() {
+QString DocumentJournal::DefaultFolder() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (state.isEmpty() || !QDir::isAbsolutePath(state)) state = QDir::homePath() + QStringLiteral("/.local/state");
     return state + QStringLiteral("/kestrel");
 }
 
-void DocumentJournal::attach(QTextDocument* document) {
+void DocumentJournal::Attach(QTextDocument* document) {
     if (m_document) disconnect(m_document, nullptr, this, nullptr);
     m_document = document;
     if (!document) return;
-    connect(document, &QTextDocument::contentsChanged, this, &DocumentJournal::documentChanged);
-    connect(document, &QTextDocument::modificationChanged, this, &DocumentJournal::modificationChanged);
+    connect(document, &QTextDocument::contentsChanged, this, &DocumentJournal::DocumentChanged);
+    connect(document, &QTextDocument::modificationChanged, this, &DocumentJournal::ModificationChanged);
 }
 
-void DocumentJournal::setDocumentPath(const QString& path, const QString& lineEnd) {
+void DocumentJournal::SetDocumentPath(const QString& path, const QString& lineEnd) {
     QString absolute = AbsolutePath(path);
     if (absolute != m_documentPath) {
-        discard();
+        Discard();
         m_documentPath = absolute;
     }
     m_lineEnd = lineEnd == QStringLiteral("\r\n") ? lineEnd : QStringLiteral("\n");
     if (m_document && m_document->isModified() && !m_timer.isActive()) m_timer.start();
 }
 
-void DocumentJournal::setInterval(int milliseconds) { m_timer.setInterval(std::max(0, milliseconds)); }
+void DocumentJournal::SetInterval(int milliseconds) { m_timer.setInterval(std::max(0, milliseconds)); }
 
 // The first change after a write starts the timer; later changes ride on it, so a burst of typing costs one write.
-void DocumentJournal::documentChanged() {
+void DocumentJournal::DocumentChanged() {
     if (m_document && m_document->isModified() && !m_timer.isActive()) m_timer.start();
 }
 
 // Unmodified again: the file on disk holds the text, so the journal is no longer needed.
-void DocumentJournal::modificationChanged(bool modified) {
-    if (!modified) discard();
+void DocumentJournal::ModificationChanged(bool modified) {
+    if (!modified) Discard();
 }
 
-QString DocumentJournal::journalFile() const {
+QString DocumentJournal::JournalFile() const {
     if (m_documentPath.isEmpty())
         return m_folder + QStringLiteral("/untitled-%1").arg(QCoreApplication::applicationPid()) + kSuffix;
     QByteArray key = QCryptographicHash::hash(m_documentPath.toUtf8(), QCryptographicHash::Sha1).toHex();
     return m_folder + QStringLiteral("/doc-") + QString::fromLatin1(key) + kSuffix;
 }
 
-bool DocumentJournal::writeNow() {
+bool DocumentJournal::WriteNow() {
     m_timer.stop();
     if (!m_document || !m_document->isModified()) return true;
-    return writeRecord(journalFile());
+    return WriteRecord(JournalFile());
 }
 
-void DocumentJournal::discard() {
+void DocumentJournal::Discard() {
     m_timer.stop();
-    QFile::remove(journalFile());
+    QFile::remove(JournalFile());
 }
 
 // QSaveFile writes a temporary file beside the journal and renames it over the old one only when every byte is on
 // disk, so a kill at any moment leaves the previous journal or the new one, never a torn one.
-bool DocumentJournal::writeRecord(const QString& file) {
+bool DocumentJournal::WriteRecord(const QString& file) {
     QDir().mkpath(m_folder);
     // Unsaved code is private.
     QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -117,11 +117,11 @@ bool DocumentJournal::writeRecord(const QString& file) {
     QSaveFile out(file);
     bool written = out.open(QIODevice::WriteOnly) &&
                    out.write(QJsonDocument(record).toJson(QJsonDocument::Compact)) >= 0 && out.commit();
-    if (!written) Q_EMIT writeFailed(out.errorString());
+    if (!written) Q_EMIT WriteFailed(out.errorString());
     return written;
 }
 
-bool DocumentJournal::readRecord(const QString& file, JournalRecord& record) {
+bool DocumentJournal::ReadRecord(const QString& file, JournalRecord& record) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxJournalBytes) return false;
     QJsonParseError error{};
@@ -146,30 +146,30 @@ bool DocumentJournal::readRecord(const QString& file, JournalRecord& record) {
 
 // A journal still being written by a live IDE is not a leftover. A pid recorded in an earlier boot belongs to no
 // process now, whatever runs under that number today.
-bool DocumentJournal::writerIsGone(const JournalRecord& record) {
+bool DocumentJournal::WriterIsGone(const JournalRecord& record) {
     if (record.writerPid == QCoreApplication::applicationPid()) return false;
     QString boot = BootId();
     if (!record.writerBoot.isEmpty() && !boot.isEmpty() && record.writerBoot != boot) return true;
     return !ProcessRuns(record.writerPid);
 }
 
-QList<JournalRecord> DocumentJournal::leftovers() const {
+QList<JournalRecord> DocumentJournal::Leftovers() const {
     QList<JournalRecord> records;
     const QStringList names = QDir(m_folder).entryList({QStringLiteral("*") + kSuffix}, QDir::Files);
     for (const QString& name : names) {
         JournalRecord record;
-        if (readRecord(m_folder + QLatin1Char('/') + name, record) && writerIsGone(record)) records.append(record);
+        if (ReadRecord(m_folder + QLatin1Char('/') + name, record) && WriterIsGone(record)) records.append(record);
     }
     std::sort(records.begin(), records.end(),
               [](const JournalRecord& a, const JournalRecord& b) { return a.savedAt > b.savedAt; });
     return records;
 }
 
-std::optional<JournalRecord> DocumentJournal::leftoverFor(const QString& documentPath) const {
+std::optional<JournalRecord> DocumentJournal::LeftoverFor(const QString& documentPath) const {
     QString wanted = AbsolutePath(documentPath);
-    for (const JournalRecord& record : leftovers())
+    for (const JournalRecord& record : Leftovers())
         if (record.documentPath == wanted) return record;
     return std::nullopt;
 }
 
-bool DocumentJournal::discardLeftover(const JournalRecord& record) { return QFile::remove(record.file); }
+bool DocumentJournal::DiscardLeftover(const JournalRecord& record) { return QFile::remove(record.file); }

@@ -2,15 +2,15 @@
 // DocumentJournal: keeps a copy of unsaved text on disk so that a crash, a kill or a power cut loses at most a few
 // seconds of typing.
 //
-// While the attached document is modified, its text is written every few seconds (and whenever writeNow() is
+// While the attached document is modified, its text is written every few seconds (and whenever WriteNow() is
 // called, before a Compile or a Run) to a journal file in the user's state folder, $XDG_STATE_HOME/kestrel/
 // (~/.local/state/kestrel/ by default). Each write replaces the file atomically, so a journal is always whole.
 // The journal is keyed by the document's path; an untitled document gets one per IDE process. When the document
-// becomes unmodified (a clean save) the journal is removed, and discard() removes it on a clean exit. Destroying
+// becomes unmodified (a clean save) the journal is removed, and Discard() removes it on a clean exit. Destroying
 // the journal object leaves the file, so nothing is lost when the window goes away without asking.
 //
-// At start the IDE asks leftovers() for journals whose writing process no longer runs, offers to restore each,
-// and removes it with discardLeftover() once the text is back in the editor or the user declines.
+// At start the IDE asks Leftovers() for journals whose writing process no longer runs, offers to restore each,
+// and removes it with DiscardLeftover() once the text is back in the editor or the user declines.
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -43,42 +43,42 @@ public:
     explicit DocumentJournal(const QString& folder, QObject* parent = nullptr);
 
     // $XDG_STATE_HOME/kestrel when that variable holds an absolute path, else ~/.local/state/kestrel.
-    static QString defaultFolder();
-    QString folder() const { return m_folder; }
+    static QString DefaultFolder();
+    QString Folder() const { return m_folder; }
 
     // Follows `document`: its changes start the timer, its becoming unmodified removes the journal.
-    void attach(QTextDocument* document);
+    void Attach(QTextDocument* document);
     // The document's path (empty: untitled) and line ends, after New, Open and Save As. A journal kept under
     // the previous path is removed; the text is journalled under the new one from then on.
-    void setDocumentPath(const QString& path, const QString& lineEnd = QStringLiteral("\n"));
-    QString documentPath() const { return m_documentPath; }
-    void setInterval(int milliseconds);
+    void SetDocumentPath(const QString& path, const QString& lineEnd = QStringLiteral("\n"));
+    QString DocumentPath() const { return m_documentPath; }
+    void SetInterval(int milliseconds);
 
     // Writes the journal now when the document is modified. False only when a write failed.
-    bool writeNow();
+    bool WriteNow();
     // Removes the current document's journal (a clean save, a clean exit).
-    void discard();
+    void Discard();
     // The journal file of the current document.
-    QString journalFile() const;
+    QString JournalFile() const;
 
     // Journals left by processes that no longer run, newest first.
-    QList<JournalRecord> leftovers() const;
+    QList<JournalRecord> Leftovers() const;
     // The leftover journal of one document path (empty: an untitled one), if any.
-    std::optional<JournalRecord> leftoverFor(const QString& documentPath) const;
-    static bool discardLeftover(const JournalRecord& record);
+    std::optional<JournalRecord> LeftoverFor(const QString& documentPath) const;
+    static bool DiscardLeftover(const JournalRecord& record);
 
     // Reads one journal file; false when it is not a whole, well-formed journal.
-    static bool readRecord(const QString& file, JournalRecord& record);
+    static bool ReadRecord(const QString& file, JournalRecord& record);
 
 Q_SIGNALS:
     // A journal could not be written (full disk, no permission): the text is only in the editor.
-    void writeFailed(const QString& reason);
+    void WriteFailed(const QString& reason);
 
 private:
-    void documentChanged();
-    void modificationChanged(bool modified);
-    bool writeRecord(const QString& file);
-    static bool writerIsGone(const JournalRecord& record);
+    void DocumentChanged();
+    void ModificationChanged(bool modified);
+    bool WriteRecord(const QString& file);
+    static bool WriterIsGone(const JournalRecord& record);
 
     QString m_folder;
     QPointer<QTextDocument> m_document;

@@ -21,31 +21,31 @@ QTextDocument::FindFlags Flags(bool backward, bool matchCase) {
 
 EditorCommands::EditorCommands(CodeEditor* editor, QWidget* parent)
     : QObject(parent), m_editor(editor), m_parent(parent),
-      m_find(makeAction(tr("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), tr("Find the specified text"))),
-      m_replace(makeAction(tr("R&eplace..."), QKeySequence(Qt::CTRL | Qt::Key_H),
+      m_find(MakeAction(tr("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), tr("Find the specified text"))),
+      m_replace(MakeAction(tr("R&eplace..."), QKeySequence(Qt::CTRL | Qt::Key_H),
                            tr("Replace specific text with different text"))),
-      m_findNext(makeAction(tr("Find &Next"), QKeySequence(Qt::Key_F3), tr("Find the next match"))),
-      m_findPrevious(makeAction(tr("Find &Previous"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
+      m_findNext(MakeAction(tr("Find &Next"), QKeySequence(Qt::Key_F3), tr("Find the next match"))),
+      m_findPrevious(MakeAction(tr("Find &Previous"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
                                 tr("Find the previous match"))),
-      m_goToLine(makeAction(tr("&Go To Line..."), QKeySequence(Qt::CTRL | Qt::Key_G), tr("Move to a line by number"))) {
-    connect(m_find, &QAction::triggered, this, [this] { showFindDialog(false); });
-    connect(m_replace, &QAction::triggered, this, [this] { showFindDialog(true); });
-    connect(m_findNext, &QAction::triggered, this, [this] { findFromDialog(false); });
-    connect(m_findPrevious, &QAction::triggered, this, [this] { findFromDialog(true); });
-    connect(m_goToLine, &QAction::triggered, this, &EditorCommands::askLineNumber);
-    if (m_parent) m_parent->addActions(actions());
+      m_goToLine(MakeAction(tr("&Go To Line..."), QKeySequence(Qt::CTRL | Qt::Key_G), tr("Move to a line by number"))) {
+    connect(m_find, &QAction::triggered, this, [this] { ShowFindDialog(false); });
+    connect(m_replace, &QAction::triggered, this, [this] { ShowFindDialog(true); });
+    connect(m_findNext, &QAction::triggered, this, [this] { FindFromDialog(false); });
+    connect(m_findPrevious, &QAction::triggered, this, [this] { FindFromDialog(true); });
+    connect(m_goToLine, &QAction::triggered, this, &EditorCommands::AskLineNumber);
+    if (m_parent) m_parent->addActions(Actions());
 }
 
-QAction* EditorCommands::makeAction(const QString& text, const QKeySequence& key, const QString& tip) {
+QAction* EditorCommands::MakeAction(const QString& text, const QKeySequence& key, const QString& tip) {
     auto* action = new QAction(text, this);
     action->setShortcut(key);
     action->setStatusTip(tip);
     return action;
 }
 
-QList<QAction*> EditorCommands::actions() const { return {m_find, m_replace, m_findNext, m_findPrevious, m_goToLine}; }
+QList<QAction*> EditorCommands::Actions() const { return {m_find, m_replace, m_findNext, m_findPrevious, m_goToLine}; }
 
-bool EditorCommands::find(const QString& text, bool backward, bool matchCase) {
+bool EditorCommands::Find(const QString& text, bool backward, bool matchCase) {
     if (text.isEmpty()) return false;
     QTextDocument* document = m_editor->document();
     QTextDocument::FindFlags flags = Flags(backward, matchCase);
@@ -62,7 +62,7 @@ bool EditorCommands::find(const QString& text, bool backward, bool matchCase) {
     return true;
 }
 
-bool EditorCommands::replace(const QString& text, const QString& with, bool matchCase) {
+bool EditorCommands::Replace(const QString& text, const QString& with, bool matchCase) {
     if (text.isEmpty()) return false;
     QTextCursor cursor = m_editor->textCursor();
     Qt::CaseSensitivity sensitivity = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -70,10 +70,10 @@ bool EditorCommands::replace(const QString& text, const QString& with, bool matc
         cursor.insertText(with);
         m_editor->setTextCursor(cursor);
     }
-    return find(text, false, matchCase);
+    return Find(text, false, matchCase);
 }
 
-int EditorCommands::replaceAll(const QString& text, const QString& with, bool matchCase) {
+int EditorCommands::ReplaceAll(const QString& text, const QString& with, bool matchCase) {
     if (text.isEmpty()) return 0;
     QTextDocument* document = m_editor->document();
     QTextCursor cursor(document);
@@ -92,13 +92,13 @@ int EditorCommands::replaceAll(const QString& text, const QString& with, bool ma
     return count;
 }
 
-FindReplaceDialog* EditorCommands::findDialog() {
+FindReplaceDialog* EditorCommands::FindDialog() {
     if (!m_findDialog) {
         m_findDialog = new FindReplaceDialog(m_parent ? m_parent : m_editor);
-        connect(m_findDialog, &FindReplaceDialog::findNextRequested, this, [this] { findFromDialog(false); });
-        connect(m_findDialog, &FindReplaceDialog::findPreviousRequested, this, [this] { findFromDialog(true); });
-        connect(m_findDialog, &FindReplaceDialog::replaceRequested, this, &EditorCommands::replaceFromDialog);
-        connect(m_findDialog, &FindReplaceDialog::replaceAllRequested, this, &EditorCommands::replaceAllFromDialog);
+        connect(m_findDialog, &FindReplaceDialog::FindNextRequested, this, [this] { FindFromDialog(false); });
+        connect(m_findDialog, &FindReplaceDialog::FindPreviousRequested, this, [this] { FindFromDialog(true); });
+        connect(m_findDialog, &FindReplaceDialog::ReplaceRequested, this, &EditorCommands::ReplaceFromDialog);
+        connect(m_findDialog, &FindReplaceDialog::ReplaceAllRequested, this, &EditorCommands::ReplaceAllFromDialog);
         // F3 and Shift+F3 work in the dialog too.
         m_findDialog->addActions({m_findNext, m_findPrevious});
     }
@@ -106,51 +106,51 @@ FindReplaceDialog* EditorCommands::findDialog() {
 }
 
 // The selection, when it is part of one line, is what the user most likely wants to look for.
-void EditorCommands::showFindDialog(bool replaceMode) {
-    FindReplaceDialog* dialog = findDialog();
+void EditorCommands::ShowFindDialog(bool replaceMode) {
+    FindReplaceDialog* dialog = FindDialog();
     QString selected = m_editor->textCursor().selectedText();
-    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator)) dialog->setFindText(selected);
-    dialog->setReplaceMode(replaceMode);
-    dialog->setStatus(QString());
+    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator)) dialog->SetFindText(selected);
+    dialog->SetReplaceMode(replaceMode);
+    dialog->SetStatus(QString());
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
-    dialog->findField()->setFocus();
-    dialog->findField()->selectAll();
+    dialog->FindField()->setFocus();
+    dialog->FindField()->selectAll();
 }
 
-void EditorCommands::findFromDialog(bool backward) {
-    FindReplaceDialog* dialog = findDialog();
-    if (dialog->findText().isEmpty()) {
-        showFindDialog(dialog->replaceMode());
+void EditorCommands::FindFromDialog(bool backward) {
+    FindReplaceDialog* dialog = FindDialog();
+    if (dialog->FindText().isEmpty()) {
+        ShowFindDialog(dialog->ReplaceMode());
         return;
     }
-    bool found = find(dialog->findText(), backward, dialog->matchCase());
-    dialog->setStatus(found ? QString() : tr("Not found: %1").arg(dialog->findText()));
+    bool found = Find(dialog->FindText(), backward, dialog->MatchCase());
+    dialog->SetStatus(found ? QString() : tr("Not found: %1").arg(dialog->FindText()));
 }
 
-void EditorCommands::replaceFromDialog() {
-    FindReplaceDialog* dialog = findDialog();
-    bool found = replace(dialog->findText(), dialog->replaceText(), dialog->matchCase());
-    dialog->setStatus(found ? QString() : tr("Not found: %1").arg(dialog->findText()));
+void EditorCommands::ReplaceFromDialog() {
+    FindReplaceDialog* dialog = FindDialog();
+    bool found = Replace(dialog->FindText(), dialog->ReplaceText(), dialog->MatchCase());
+    dialog->SetStatus(found ? QString() : tr("Not found: %1").arg(dialog->FindText()));
 }
 
-void EditorCommands::replaceAllFromDialog() {
-    FindReplaceDialog* dialog = findDialog();
-    int count = replaceAll(dialog->findText(), dialog->replaceText(), dialog->matchCase());
-    dialog->setStatus(tr("%n replaced", nullptr, count));
+void EditorCommands::ReplaceAllFromDialog() {
+    FindReplaceDialog* dialog = FindDialog();
+    int count = ReplaceAll(dialog->FindText(), dialog->ReplaceText(), dialog->MatchCase());
+    dialog->SetStatus(tr("%n replaced", nullptr, count));
 }
 
 // A window-modal question that does not block the caller: the answer arrives through its signal.
-void EditorCommands::askLineNumber() {
+void EditorCommands::AskLineNumber() {
     if (!m_goToLineDialog) {
         m_goToLineDialog = new QInputDialog(m_parent ? m_parent : m_editor);
         m_goToLineDialog->setWindowTitle(tr("Go To Line"));
         m_goToLineDialog->setInputMode(QInputDialog::IntInput);
-        connect(m_goToLineDialog, &QInputDialog::intValueSelected, m_editor, &CodeEditor::goToLine);
+        connect(m_goToLineDialog, &QInputDialog::intValueSelected, m_editor, &CodeEditor::GoToLine);
     }
-    m_goToLineDialog->setIntRange(1, m_editor->lineCount());
-    m_goToLineDialog->setIntValue(m_editor->currentLine());
-    m_goToLineDialog->setLabelText(tr("Line number (1 - %1):").arg(m_editor->lineCount()));
+    m_goToLineDialog->setIntRange(1, m_editor->LineCount());
+    m_goToLineDialog->setIntValue(m_editor->CurrentLine());
+    m_goToLineDialog->setLabelText(tr("Line number (1 - %1):").arg(m_editor->LineCount()));
     m_goToLineDialog->open();
 }

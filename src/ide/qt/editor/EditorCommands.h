@@ -19,32 +19,32 @@ class EditorCommands : public QObject {
 public:
     EditorCommands(CodeEditor* editor, QWidget* parent);
 
-    QAction* findAction() const { return m_find; }
-    QAction* replaceAction() const { return m_replace; }
-    QAction* findNextAction() const { return m_findNext; }
-    QAction* findPreviousAction() const { return m_findPrevious; }
-    QAction* goToLineAction() const { return m_goToLine; }
+    QAction* FindAction() const { return m_find; }
+    QAction* ReplaceAction() const { return m_replace; }
+    QAction* FindNextAction() const { return m_findNext; }
+    QAction* FindPreviousAction() const { return m_findPrevious; }
+    QAction* GoToLineAction() const { return m_goToLine; }
     // The five in menu order.
-    QList<QAction*> actions() const;
+    QList<QAction*> Actions() const;
 
     // The searches behind the actions. Each selects the match it finds and returns whether there was one.
-    bool find(const QString& text, bool backward, bool matchCase);
+    bool Find(const QString& text, bool backward, bool matchCase);
     // Replaces the selection when it is a match, then selects the next match.
-    bool replace(const QString& text, const QString& with, bool matchCase);
+    bool Replace(const QString& text, const QString& with, bool matchCase);
     // Every match, as one undo step; the number replaced.
-    int replaceAll(const QString& text, const QString& with, bool matchCase);
+    int ReplaceAll(const QString& text, const QString& with, bool matchCase);
 
     // The dialogs, made on first use (tests answer them).
-    FindReplaceDialog* findDialog();
-    QInputDialog* goToLineDialog() const { return m_goToLineDialog; }
+    FindReplaceDialog* FindDialog();
+    QInputDialog* GoToLineDialog() const { return m_goToLineDialog; }
 
 private:
-    QAction* makeAction(const QString& text, const QKeySequence& key, const QString& tip);
-    void showFindDialog(bool replaceMode);
-    void findFromDialog(bool backward);
-    void replaceFromDialog();
-    void replaceAllFromDialog();
-    void askLineNumber();
+    QAction* MakeAction(const QString& text, const QKeySequence& key, const QString& tip);
+    void ShowFindDialog(bool replaceMode);
+    void FindFromDialog(bool backward);
+    void ReplaceFromDialog();
+    void ReplaceAllFromDialog();
+    void AskLineNumber();
 
     CodeEditor* m_editor;
     QWidget* m_parent;

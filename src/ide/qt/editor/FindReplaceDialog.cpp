@@ -38,21 +38,21 @@ FindReplaceDialog::FindReplaceDialog(QWidget* parent)
     layout->addLayout(fields, 1);
     layout->addLayout(buttons);
 
-    connect(m_findNext, &QPushButton::clicked, this, &FindReplaceDialog::findNextRequested);
-    connect(m_findPrevious, &QPushButton::clicked, this, &FindReplaceDialog::findPreviousRequested);
-    connect(m_replaceOne, &QPushButton::clicked, this, &FindReplaceDialog::replaceRequested);
-    connect(m_replaceAll, &QPushButton::clicked, this, &FindReplaceDialog::replaceAllRequested);
+    connect(m_findNext, &QPushButton::clicked, this, &FindReplaceDialog::FindNextRequested);
+    connect(m_findPrevious, &QPushButton::clicked, this, &FindReplaceDialog::FindPreviousRequested);
+    connect(m_replaceOne, &QPushButton::clicked, this, &FindReplaceDialog::ReplaceRequested);
+    connect(m_replaceAll, &QPushButton::clicked, this, &FindReplaceDialog::ReplaceAllRequested);
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
     // Return in either field finds the next match.
-    connect(m_find, &QLineEdit::returnPressed, this, &FindReplaceDialog::findNextRequested);
-    connect(m_replace, &QLineEdit::returnPressed, this, &FindReplaceDialog::findNextRequested);
-    connect(m_find, &QLineEdit::textEdited, this, [this] { setStatus(QString()); });
+    connect(m_find, &QLineEdit::returnPressed, this, &FindReplaceDialog::FindNextRequested);
+    connect(m_replace, &QLineEdit::returnPressed, this, &FindReplaceDialog::FindNextRequested);
+    connect(m_find, &QLineEdit::textEdited, this, [this] { SetStatus(QString()); });
 
     setModal(false);
-    setReplaceMode(false);
+    SetReplaceMode(false);
 }
 
-void FindReplaceDialog::setReplaceMode(bool replace) {
+void FindReplaceDialog::SetReplaceMode(bool replace) {
     m_replaceMode = replace;
     m_replaceLabel->setVisible(replace);
     m_replace->setVisible(replace);
@@ -61,11 +61,11 @@ void FindReplaceDialog::setReplaceMode(bool replace) {
     setWindowTitle(replace ? tr("Replace") : tr("Find"));
 }
 
-QString FindReplaceDialog::findText() const { return m_find->text(); }
-void FindReplaceDialog::setFindText(const QString& text) { m_find->setText(text); }
-QString FindReplaceDialog::replaceText() const { return m_replace->text(); }
-void FindReplaceDialog::setReplaceText(const QString& text) { m_replace->setText(text); }
-bool FindReplaceDialog::matchCase() const { return m_matchCase->isChecked(); }
-void FindReplaceDialog::setMatchCase(bool on) { m_matchCase->setChecked(on); }
-void FindReplaceDialog::setStatus(const QString& text) { m_status->setText(text); }
-QString FindReplaceDialog::status() const { return m_status->text(); }
+QString FindReplaceDialog::FindText() const { return m_find->text(); }
+void FindReplaceDialog::SetFindText(const QString& text) { m_find->setText(text); }
+QString FindReplaceDialog::ReplaceText() const { return m_replace->text(); }
+void FindReplaceDialog::SetReplaceText(const QString& text) { m_replace->setText(text); }
+bool FindReplaceDialog::MatchCase() const { return m_matchCase->isChecked(); }
+void FindReplaceDialog::SetMatchCase(bool on) { m_matchCase->setChecked(on); }
+void FindReplaceDialog::SetStatus(const QString& text) { m_status->setText(text); }
+QString FindReplaceDialog::Status() const { return m_status->text(); }

@@ -14,31 +14,31 @@ public:
     explicit FindReplaceDialog(QWidget* parent = nullptr);
 
     // Find only, or Find and Replace: the replace field and its buttons show only in the second.
-    void setReplaceMode(bool replace);
-    bool replaceMode() const { return m_replaceMode; }
+    void SetReplaceMode(bool replace);
+    bool ReplaceMode() const { return m_replaceMode; }
 
-    QString findText() const;
-    void setFindText(const QString& text);
-    QString replaceText() const;
-    void setReplaceText(const QString& text);
-    bool matchCase() const;
-    void setMatchCase(bool on);
+    QString FindText() const;
+    void SetFindText(const QString& text);
+    QString ReplaceText() const;
+    void SetReplaceText(const QString& text);
+    bool MatchCase() const;
+    void SetMatchCase(bool on);
     // A line under the fields: "Not found", "3 replaced".
-    void setStatus(const QString& text);
-    QString status() const;
+    void SetStatus(const QString& text);
+    QString Status() const;
 
-    QLineEdit* findField() const { return m_find; }
-    QLineEdit* replaceField() const { return m_replace; }
-    QPushButton* findNextButton() const { return m_findNext; }
-    QPushButton* findPreviousButton() const { return m_findPrevious; }
-    QPushButton* replaceButton() const { return m_replaceOne; }
-    QPushButton* replaceAllButton() const { return m_replaceAll; }
+    QLineEdit* FindField() const { return m_find; }
+    QLineEdit* ReplaceField() const { return m_replace; }
+    QPushButton* FindNextButton() const { return m_findNext; }
+    QPushButton* FindPreviousButton() const { return m_findPrevious; }
+    QPushButton* ReplaceButton() const { return m_replaceOne; }
+    QPushButton* ReplaceAllButton() const { return m_replaceAll; }
 
 Q_SIGNALS:
-    void findNextRequested();
-    void findPreviousRequested();
-    void replaceRequested();
-    void replaceAllRequested();
+    void FindNextRequested();
+    void FindPreviousRequested();
+    void ReplaceRequested();
+    void ReplaceAllRequested();
 
 private:
     QLineEdit* m_find;

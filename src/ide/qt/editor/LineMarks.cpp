@@ -13,7 +13,7 @@ QList<LineMark> LineMarksFromDiagnostics(const std::vector<Diagnostic>& diagnost
     return marks;
 }
 
-void LineMarks::set(QTextDocument* document, const QList<LineMark>& marks) {
+void LineMarks::Set(QTextDocument* document, const QList<LineMark>& marks) {
     m_marks.clear();
     for (const LineMark& mark : marks) {
         QTextBlock block = document->findBlockByNumber(mark.line - 1);
@@ -22,13 +22,13 @@ void LineMarks::set(QTextDocument* document, const QList<LineMark>& marks) {
     }
 }
 
-QList<LineMark> LineMarks::current() const {
+QList<LineMark> LineMarks::Current() const {
     QList<LineMark> marks;
     for (const Anchored& mark : m_marks) marks.append({mark.at.blockNumber() + 1, mark.severity, mark.message});
     return marks;
 }
 
-QList<LineMark> LineMarks::onBlock(int blockNumber) const {
+QList<LineMark> LineMarks::OnBlock(int blockNumber) const {
     QList<LineMark> marks;
     for (const Anchored& mark : m_marks)
         if (mark.at.blockNumber() == blockNumber) marks.append({blockNumber + 1, mark.severity, mark.message});

@@ -25,14 +25,14 @@ QList<LineMark> LineMarksFromDiagnostics(const std::vector<Diagnostic>& diagnost
 class LineMarks {
 public:
     // Replaces the marks; lines beyond the text are left out.
-    void set(QTextDocument* document, const QList<LineMark>& marks);
-    void clear() { m_marks.clear(); }
-    bool isEmpty() const { return m_marks.isEmpty(); }
+    void Set(QTextDocument* document, const QList<LineMark>& marks);
+    void Clear() { m_marks.clear(); }
+    bool IsEmpty() const { return m_marks.isEmpty(); }
 
     // The marks with the lines they stand on now.
-    QList<LineMark> current() const;
+    QList<LineMark> Current() const;
     // The marks on one line (0-based block number), errors first.
-    QList<LineMark> onBlock(int blockNumber) const;
+    QList<LineMark> OnBlock(int blockNumber) const;
 
 private:
     struct Anchored {

@@ -8,14 +8,14 @@
 
 LineNumberGutter::LineNumberGutter(CodeEditor* editor) : QWidget(editor), m_editor(editor) {}
 
-QSize LineNumberGutter::sizeHint() const { return QSize(m_editor->gutterWidth(), 0); }
+QSize LineNumberGutter::sizeHint() const { return QSize(m_editor->GutterWidth(), 0); }
 
-void LineNumberGutter::paintEvent(QPaintEvent* event) { m_editor->paintGutter(event); }
+void LineNumberGutter::paintEvent(QPaintEvent* event) { m_editor->PaintGutter(event); }
 
 void LineNumberGutter::mousePressEvent(QMouseEvent* event) {
-    int line = m_editor->lineAtGutterY(event->position().toPoint().y());
+    int line = m_editor->LineAtGutterY(event->position().toPoint().y());
     if (event->button() == Qt::LeftButton && line > 0) {
-        m_editor->selectLine(line);
+        m_editor->SelectLine(line);
         m_editor->setFocus();
     }
 }
@@ -23,7 +23,7 @@ void LineNumberGutter::mousePressEvent(QMouseEvent* event) {
 bool LineNumberGutter::event(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QWidget::event(event);
     auto* help = static_cast<QHelpEvent*>(event);
-    QString text = m_editor->marksText(m_editor->lineAtGutterY(help->pos().y()));
+    QString text = m_editor->MarksText(m_editor->LineAtGutterY(help->pos().y()));
     if (text.isEmpty()) QToolTip::hideText();
     else QToolTip::showText(help->globalPos(), text, this);
     return true;

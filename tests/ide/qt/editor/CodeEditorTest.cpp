@@ -27,11 +27,11 @@ enum class Colour { Plain, Keyword, Number, String, Comment, InlineAsm };
 
 QTextCharFormat Expected(const BasicHighlighter& h, Colour colour) {
     switch (colour) {
-    case Colour::Keyword: return h.keywordFormat();
-    case Colour::Number: return h.numberFormat();
-    case Colour::String: return h.stringFormat();
-    case Colour::Comment: return h.commentFormat();
-    case Colour::InlineAsm: return h.inlineAsmFormat();
+    case Colour::Keyword: return h.KeywordFormat();
+    case Colour::Number: return h.NumberFormat();
+    case Colour::String: return h.StringFormat();
+    case Colour::Comment: return h.CommentFormat();
+    case Colour::InlineAsm: return h.InlineAsmFormat();
     case Colour::Plain: break;
     }
     return QTextCharFormat();
@@ -44,29 +44,29 @@ Q_DECLARE_METATYPE(Colour)
 class CodeEditorTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void typingReportsLineAndColumn();
-    void goToAndSelectLineClampToTheText();
-    void longLinesWrapWithoutHorizontalScrolling();
-    void pastingRichTextPastesItsText();
-    void gutterGrowsWithTheLineCount();
-    void marksFollowTheirLines();
-    void clickingALineNumberSelectsTheLine();
-    void highlighterColours_data();
-    void highlighterColours();
-    void coloursFollowTheLook();
+    void TypingReportsLineAndColumn();
+    void GoToAndSelectLineClampToTheText();
+    void LongLinesWrapWithoutHorizontalScrolling();
+    void PastingRichTextPastesItsText();
+    void GutterGrowsWithTheLineCount();
+    void MarksFollowTheirLines();
+    void ClickingALineNumberSelectsTheLine();
+    void HighlighterColours_data();
+    void HighlighterColours();
+    void ColoursFollowTheLook();
 };
 
-void CodeEditorTest::typingReportsLineAndColumn() {
+void CodeEditorTest::TypingReportsLineAndColumn() {
     CodeEditor editor;
     editor.show();
-    QSignalSpy moved(&editor, &CodeEditor::caretMoved);
+    QSignalSpy moved(&editor, &CodeEditor::CaretMoved);
     QTest::keyClicks(&editor, "PRINT 1");
     QTest::keyClick(&editor, Qt::Key_Return);
     QTest::keyClicks(&editor, "X");
     // A character outside the 16-bit range is one column, though it takes two UTF-16 units.
     QTest::sendKeyEvent(QTest::Click, &editor, Qt::Key_unknown, QString::fromUcs4(U"\U0001F600"), Qt::NoModifier);
-    QCOMPARE(editor.currentLine(), 2);
-    QCOMPARE(editor.currentColumn(), 3);
+    QCOMPARE(editor.CurrentLine(), 2);
+    QCOMPARE(editor.CurrentColumn(), 3);
     QVERIFY(!moved.isEmpty());
     QCOMPARE(moved.last().at(0).toInt(), 2);
     QCOMPARE(moved.last().at(1).toInt(), 3);
@@ -74,23 +74,23 @@ void CodeEditorTest::typingReportsLineAndColumn() {
     QCOMPARE(moved.last().at(0).toInt(), 1);
 }
 
-void CodeEditorTest::goToAndSelectLineClampToTheText() {
+void CodeEditorTest::GoToAndSelectLineClampToTheText() {
     CodeEditor editor;
     editor.setPlainText("first\nsecond line\nthird");
-    editor.goToLine(2);
-    QCOMPARE(editor.currentLine(), 2);
-    QCOMPARE(editor.currentColumn(), 1);
+    editor.GoToLine(2);
+    QCOMPARE(editor.CurrentLine(), 2);
+    QCOMPARE(editor.CurrentColumn(), 1);
     QVERIFY(!editor.textCursor().hasSelection());
 
-    editor.selectLine(2);
+    editor.SelectLine(2);
     QCOMPARE(editor.textCursor().selectedText(), QString("second line"));
-    editor.selectLine(99);
+    editor.SelectLine(99);
     QCOMPARE(editor.textCursor().selectedText(), QString("third"));
-    editor.goToLine(-5);
-    QCOMPARE(editor.currentLine(), 1);
+    editor.GoToLine(-5);
+    QCOMPARE(editor.CurrentLine(), 1);
 }
 
-void CodeEditorTest::longLinesWrapWithoutHorizontalScrolling() {
+void CodeEditorTest::LongLinesWrapWithoutHorizontalScrolling() {
     CodeEditor editor;
     editor.resize(300, 200);
     editor.show();
@@ -103,10 +103,10 @@ void CodeEditorTest::longLinesWrapWithoutHorizontalScrolling() {
     QVERIFY(editor.document()->firstBlock().layout()->lineCount() > 1);
     QVERIFY(editor.document()->lastBlock().layout()->lineCount() > 1);
     // Wrapped rows are still one line for numbers and Go to line.
-    QCOMPARE(editor.lineCount(), 2);
+    QCOMPARE(editor.LineCount(), 2);
 }
 
-void CodeEditorTest::pastingRichTextPastesItsText() {
+void CodeEditorTest::PastingRichTextPastesItsText() {
     CodeEditor editor;
     editor.show();
     auto* data = new QMimeData;
@@ -122,14 +122,14 @@ void CodeEditorTest::pastingRichTextPastesItsText() {
     QCOMPARE(cursor.charFormat().fontWeight(), QFont::Normal);
 }
 
-void CodeEditorTest::gutterGrowsWithTheLineCount() {
+void CodeEditorTest::GutterGrowsWithTheLineCount() {
     CodeEditor editor;
-    int small = editor.gutterWidth();
+    int small = editor.GutterWidth();
     editor.setPlainText(QString("x\n").repeated(12000));
-    QVERIFY(editor.gutterWidth() > small);
+    QVERIFY(editor.GutterWidth() > small);
 }
 
-void CodeEditorTest::marksFollowTheirLines() {
+void CodeEditorTest::MarksFollowTheirLines() {
     CodeEditor editor;
     editor.setPlainText("A = 1\nB = (\nC = 3\n");
     std::vector<Diagnostic> diagnostics = {
@@ -139,24 +139,24 @@ void CodeEditorTest::marksFollowTheirLines() {
         {DiagnosticSeverity::Error, "/src/prog.bas", 0, 0, 0, "no line"},
         {DiagnosticSeverity::Error, "/src/prog.bas", 99, 0, 0, "past the end"},
     };
-    editor.setLineMarks(LineMarksFromDiagnostics(diagnostics, "/src/prog.bas"));
-    QCOMPARE(editor.lineMarks().size(), 2);
-    QCOMPARE(editor.marksText(2), QString("missing ')'\nunused"));
-    QCOMPARE(editor.marksText(1), QString());
+    editor.SetLineMarks(LineMarksFromDiagnostics(diagnostics, "/src/prog.bas"));
+    QCOMPARE(editor.Marks().size(), 2);
+    QCOMPARE(editor.MarksText(2), QString("missing ')'\nunused"));
+    QCOMPARE(editor.MarksText(1), QString());
 
     // Two lines typed above it: the mark moves down with its line.
-    editor.goToLine(1);
+    editor.GoToLine(1);
     QTest::keyClicks(&editor, "' new");
     QTest::keyClick(&editor, Qt::Key_Return);
     QTest::keyClick(&editor, Qt::Key_Return);
-    QCOMPARE(editor.lineMarks().first().line, 4);
-    QCOMPARE(editor.marksText(4), QString("missing ')'\nunused"));
+    QCOMPARE(editor.Marks().first().line, 4);
+    QCOMPARE(editor.MarksText(4), QString("missing ')'\nunused"));
 
-    editor.setLineMarks({});
-    QVERIFY(editor.lineMarks().isEmpty());
+    editor.SetLineMarks({});
+    QVERIFY(editor.Marks().isEmpty());
 }
 
-void CodeEditorTest::clickingALineNumberSelectsTheLine() {
+void CodeEditorTest::ClickingALineNumberSelectsTheLine() {
     CodeEditor editor;
     editor.resize(400, 300);
     editor.setPlainText("first\nsecond\nthird\n");
@@ -166,14 +166,14 @@ void CodeEditorTest::clickingALineNumberSelectsTheLine() {
     QVERIFY(gutter);
     int rowHeight = editor.fontMetrics().height();
     int y = 0;
-    while (y < gutter->height() && editor.lineAtGutterY(y) != 2) ++y;
-    QCOMPARE(editor.lineAtGutterY(y), 2);
-    QCOMPARE(editor.lineAtGutterY(gutter->height() - 1), 0);
+    while (y < gutter->height() && editor.LineAtGutterY(y) != 2) ++y;
+    QCOMPARE(editor.LineAtGutterY(y), 2);
+    QCOMPARE(editor.LineAtGutterY(gutter->height() - 1), 0);
     QTest::mouseClick(gutter, Qt::LeftButton, Qt::NoModifier, QPoint(5, y + rowHeight / 2));
     QCOMPARE(editor.textCursor().selectedText(), QString("second"));
 }
 
-void CodeEditorTest::highlighterColours_data() {
+void CodeEditorTest::HighlighterColours_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("column");
     QTest::addColumn<Colour>("colour");
@@ -198,18 +198,18 @@ void CodeEditorTest::highlighterColours_data() {
     QTest::newRow("string not after VASM") << "PRINT VASM2(\"x\")" << 13 << Colour::String;
 }
 
-void CodeEditorTest::highlighterColours() {
+void CodeEditorTest::HighlighterColours() {
     QFETCH(QString, line);
     QFETCH(int, column);
     QFETCH(Colour, colour);
     CodeEditor editor;
     editor.setPlainText("' first line\n" + line);
-    QCOMPARE(FormatAt(editor, 2, column), Expected(*editor.highlighter(), colour));
+    QCOMPARE(FormatAt(editor, 2, column), Expected(*editor.Highlighter(), colour));
 }
 
 // The same source on a light and on a dark palette: each keeps its keywords, strings and comments apart from
 // the text and readable on its base.
-void CodeEditorTest::coloursFollowTheLook() {
+void CodeEditorTest::ColoursFollowTheLook() {
     CodeEditor editor;
     editor.setPlainText("PRINT \"A\" ' c");
     QPalette light;

@@ -39,42 +39,42 @@ QByteArray JournalOfDeadWriter(const QString& path, const QString& text) {
 class DocumentJournalTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void folderFollowsXdgStateHome();
-    void writesOnlyWhileModifiedAndRemovesOnCleanSave();
-    void keysJournalsByDocument();
-    void ownJournalIsNoLeftover();
-    void leftoversSkipWhatIsNotAJournal();
-    void failedWriteIsReported();
-    void killedWriterLeavesAWholeJournal();
+    void FolderFollowsXdgStateHome();
+    void WritesOnlyWhileModifiedAndRemovesOnCleanSave();
+    void KeysJournalsByDocument();
+    void OwnJournalIsNoLeftover();
+    void LeftoversSkipWhatIsNotAJournal();
+    void FailedWriteIsReported();
+    void KilledWriterLeavesAWholeJournal();
 };
 
-void DocumentJournalTest::folderFollowsXdgStateHome() {
+void DocumentJournalTest::FolderFollowsXdgStateHome() {
     QByteArray saved = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", "/var/tmp/state");
-    QCOMPARE(DocumentJournal::defaultFolder(), QString("/var/tmp/state/kestrel"));
+    QCOMPARE(DocumentJournal::DefaultFolder(), QString("/var/tmp/state/kestrel"));
     // Only an absolute path counts.
     qputenv("XDG_STATE_HOME", "relative/state");
-    QCOMPARE(DocumentJournal::defaultFolder(), QDir::homePath() + "/.local/state/kestrel");
+    QCOMPARE(DocumentJournal::DefaultFolder(), QDir::homePath() + "/.local/state/kestrel");
     qunsetenv("XDG_STATE_HOME");
-    QCOMPARE(DocumentJournal::defaultFolder(), QDir::homePath() + "/.local/state/kestrel");
+    QCOMPARE(DocumentJournal::DefaultFolder(), QDir::homePath() + "/.local/state/kestrel");
     if (!saved.isNull()) qputenv("XDG_STATE_HOME", saved);
 }
 
-void DocumentJournalTest::writesOnlyWhileModifiedAndRemovesOnCleanSave() {
+void DocumentJournalTest::WritesOnlyWhileModifiedAndRemovesOnCleanSave() {
     QTemporaryDir folder;
     QTextDocument document;
     DocumentJournal journal(folder.path() + "/state/kestrel");
-    journal.attach(&document);
-    journal.setDocumentPath(folder.path() + "/prog.bas", "\r\n");
-    journal.setInterval(20);
+    journal.Attach(&document);
+    journal.SetDocumentPath(folder.path() + "/prog.bas", "\r\n");
+    journal.SetInterval(20);
 
-    QVERIFY(journal.writeNow());
-    QVERIFY(!QFile::exists(journal.journalFile()));
+    QVERIFY(journal.WriteNow());
+    QVERIFY(!QFile::exists(journal.JournalFile()));
 
     Type(document, "PRINT 1\n");
-    QTRY_VERIFY(QFile::exists(journal.journalFile()));
+    QTRY_VERIFY(QFile::exists(journal.JournalFile()));
     JournalRecord record;
-    QVERIFY(DocumentJournal::readRecord(journal.journalFile(), record));
+    QVERIFY(DocumentJournal::ReadRecord(journal.JournalFile(), record));
     QCOMPARE(record.text, QString("PRINT 1\n"));
     QCOMPARE(record.lineEnd, QString("\r\n"));
     QCOMPARE(record.documentPath, folder.path() + "/prog.bas");
@@ -82,64 +82,64 @@ void DocumentJournalTest::writesOnlyWhileModifiedAndRemovesOnCleanSave() {
              QFile::Permissions());
 
     // On demand (before Compile or Run), without waiting for the timer.
-    journal.setInterval(60000);
+    journal.SetInterval(60000);
     Type(document, "PRINT 2\n");
-    QVERIFY(journal.writeNow());
-    QVERIFY(DocumentJournal::readRecord(journal.journalFile(), record));
+    QVERIFY(journal.WriteNow());
+    QVERIFY(DocumentJournal::ReadRecord(journal.JournalFile(), record));
     QCOMPARE(record.text, QString("PRINT 1\nPRINT 2\n"));
 
     // A clean save clears the modified flag: the journal goes.
     document.setModified(false);
-    QVERIFY(!QFile::exists(journal.journalFile()));
-    QVERIFY(journal.writeNow());
-    QVERIFY(!QFile::exists(journal.journalFile()));
+    QVERIFY(!QFile::exists(journal.JournalFile()));
+    QVERIFY(journal.WriteNow());
+    QVERIFY(!QFile::exists(journal.JournalFile()));
 
     // Undoing back to the saved text is clean as well.
     Type(document, "PRINT 3\n");
-    QVERIFY(journal.writeNow());
-    QVERIFY(QFile::exists(journal.journalFile()));
+    QVERIFY(journal.WriteNow());
+    QVERIFY(QFile::exists(journal.JournalFile()));
     document.undo();
     QVERIFY(!document.isModified());
-    QVERIFY(!QFile::exists(journal.journalFile()));
+    QVERIFY(!QFile::exists(journal.JournalFile()));
 }
 
-void DocumentJournalTest::keysJournalsByDocument() {
+void DocumentJournalTest::KeysJournalsByDocument() {
     QTemporaryDir folder;
     QTextDocument document;
     DocumentJournal journal(folder.path());
-    journal.attach(&document);
-    QString untitled = journal.journalFile();
-    journal.setDocumentPath(folder.path() + "/a.bas");
-    QString a = journal.journalFile();
-    journal.setDocumentPath(folder.path() + "/sub/../b.bas");
-    QString b = journal.journalFile();
+    journal.Attach(&document);
+    QString untitled = journal.JournalFile();
+    journal.SetDocumentPath(folder.path() + "/a.bas");
+    QString a = journal.JournalFile();
+    journal.SetDocumentPath(folder.path() + "/sub/../b.bas");
+    QString b = journal.JournalFile();
     QCOMPARE(QSet<QString>({untitled, a, b}).size(), 3);
-    QCOMPARE(journal.documentPath(), folder.path() + "/b.bas");
+    QCOMPARE(journal.DocumentPath(), folder.path() + "/b.bas");
 
     // Save As: the journal under the old name goes, the text is journalled under the new one.
     Type(document, "X = 1\n");
-    QVERIFY(journal.writeNow());
+    QVERIFY(journal.WriteNow());
     QVERIFY(QFile::exists(b));
-    journal.setDocumentPath(folder.path() + "/a.bas");
+    journal.SetDocumentPath(folder.path() + "/a.bas");
     QVERIFY(!QFile::exists(b));
-    QVERIFY(journal.writeNow());
+    QVERIFY(journal.WriteNow());
     QVERIFY(QFile::exists(a));
 
-    journal.discard();
+    journal.Discard();
     QVERIFY(!QFile::exists(a));
 }
 
-void DocumentJournalTest::ownJournalIsNoLeftover() {
+void DocumentJournalTest::OwnJournalIsNoLeftover() {
     QTemporaryDir folder;
     QTextDocument document;
     DocumentJournal journal(folder.path());
-    journal.attach(&document);
+    journal.Attach(&document);
     Type(document, "unsaved");
-    QVERIFY(journal.writeNow());
-    QVERIFY(journal.leftovers().isEmpty());
+    QVERIFY(journal.WriteNow());
+    QVERIFY(journal.Leftovers().isEmpty());
 }
 
-void DocumentJournalTest::leftoversSkipWhatIsNotAJournal() {
+void DocumentJournalTest::LeftoversSkipWhatIsNotAJournal() {
     QTemporaryDir folder;
     WriteFile(folder.filePath("good.journal"), JournalOfDeadWriter("/src/prog.bas", "PRINT 1\\n"));
     WriteFile(folder.filePath("torn.journal"), JournalOfDeadWriter("/src/x.bas", "PRINT").left(40));
@@ -151,33 +151,33 @@ void DocumentJournalTest::leftoversSkipWhatIsNotAJournal() {
     WriteFile(folder.filePath("not-a-journal.txt"), JournalOfDeadWriter("/w.bas", ""));
 
     DocumentJournal journal(folder.path());
-    QList<JournalRecord> found = journal.leftovers();
+    QList<JournalRecord> found = journal.Leftovers();
     QCOMPARE(found.size(), 1);
     QCOMPARE(found[0].documentPath, QString("/src/prog.bas"));
     QCOMPARE(found[0].text, QString("PRINT 1\n"));
-    QVERIFY(journal.leftoverFor("/src/prog.bas").has_value());
-    QVERIFY(!journal.leftoverFor("/src/other.bas").has_value());
+    QVERIFY(journal.LeftoverFor("/src/prog.bas").has_value());
+    QVERIFY(!journal.LeftoverFor("/src/other.bas").has_value());
 
-    QVERIFY(DocumentJournal::discardLeftover(found[0]));
-    QVERIFY(journal.leftovers().isEmpty());
+    QVERIFY(DocumentJournal::DiscardLeftover(found[0]));
+    QVERIFY(journal.Leftovers().isEmpty());
 }
 
-void DocumentJournalTest::failedWriteIsReported() {
+void DocumentJournalTest::FailedWriteIsReported() {
     QTemporaryDir folder;
     // The journal folder's place is taken by a file.
     WriteFile(folder.filePath("state"), "x");
     QTextDocument document;
     DocumentJournal journal(folder.filePath("state"));
-    journal.attach(&document);
-    QSignalSpy failed(&journal, &DocumentJournal::writeFailed);
+    journal.Attach(&document);
+    QSignalSpy failed(&journal, &DocumentJournal::WriteFailed);
     Type(document, "PRINT 1");
-    QVERIFY(!journal.writeNow());
+    QVERIFY(!journal.WriteNow());
     QCOMPARE(failed.size(), 1);
 }
 
 // The helper adds a line every 10 ms and journals every 30 ms; it is killed while it goes on. The journal found
 // afterwards is whole: consecutive lines from the first, with the document's path and line ends.
-void DocumentJournalTest::killedWriterLeavesAWholeJournal() {
+void DocumentJournalTest::KilledWriterLeavesAWholeJournal() {
     QTemporaryDir folder;
     QString state = folder.filePath("state");
     QString document = folder.filePath("prog.bas");
@@ -192,7 +192,7 @@ void DocumentJournalTest::killedWriterLeavesAWholeJournal() {
     QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
 
     DocumentJournal later(state);
-    std::optional<JournalRecord> record = later.leftoverFor(document);
+    std::optional<JournalRecord> record = later.LeftoverFor(document);
     QVERIFY(record.has_value());
     QCOMPARE(record->lineEnd, QString("\r\n"));
     QStringList lines = record->text.split('\n', Qt::SkipEmptyParts);
@@ -205,8 +205,8 @@ void DocumentJournalTest::killedWriterLeavesAWholeJournal() {
     editor.setPlainText(record->text);
     editor.document()->setModified(true);
     QCOMPARE(editor.toPlainText(), record->text);
-    QVERIFY(DocumentJournal::discardLeftover(*record));
-    QVERIFY(!later.leftoverFor(document).has_value());
+    QVERIFY(DocumentJournal::DiscardLeftover(*record));
+    QVERIFY(!later.LeftoverFor(document).has_value());
 }
 
 QTEST_MAIN(DocumentJournalTest)

@@ -27,8 +27,8 @@ struct EditorWindow {
         QApplication::setActiveWindow(&window);
         editor->setFocus();
     }
-    QString selection() const { return editor->textCursor().selectedText(); }
-    int selectionStart() const { return editor->textCursor().selectionStart(); }
+    QString Selection() const { return editor->textCursor().selectedText(); }
+    int SelectionStart() const { return editor->textCursor().selectionStart(); }
 
     QWidget window;
     CodeEditor* editor;
@@ -40,31 +40,31 @@ struct EditorWindow {
 class EditorCommandsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void actionsCarryTheirShortcuts();
-    void findSteps_data();
-    void findSteps();
-    void replaceAll_data();
-    void replaceAll();
-    void replaceAllIsOneUndoStep();
-    void replaceReplacesTheMatchThenMovesOn();
-    void shortcutsDriveTheFindDialog();
-    void goToLineAsksForANumber();
+    void ActionsCarryTheirShortcuts();
+    void FindSteps_data();
+    void FindSteps();
+    void ReplaceAll_data();
+    void ReplaceAll();
+    void ReplaceAllIsOneUndoStep();
+    void ReplaceReplacesTheMatchThenMovesOn();
+    void ShortcutsDriveTheFindDialog();
+    void GoToLineAsksForANumber();
 };
 
-void EditorCommandsTest::actionsCarryTheirShortcuts() {
+void EditorCommandsTest::ActionsCarryTheirShortcuts() {
     EditorWindow w;
     struct Row {
         QAction* action;
         const char* text;
         QKeySequence key;
     } rows[] = {
-        {w.commands.findAction(), "&Find...", QKeySequence("Ctrl+F")},
-        {w.commands.replaceAction(), "R&eplace...", QKeySequence("Ctrl+H")},
-        {w.commands.findNextAction(), "Find &Next", QKeySequence("F3")},
-        {w.commands.findPreviousAction(), "Find &Previous", QKeySequence("Shift+F3")},
-        {w.commands.goToLineAction(), "&Go To Line...", QKeySequence("Ctrl+G")},
+        {w.commands.FindAction(), "&Find...", QKeySequence("Ctrl+F")},
+        {w.commands.ReplaceAction(), "R&eplace...", QKeySequence("Ctrl+H")},
+        {w.commands.FindNextAction(), "Find &Next", QKeySequence("F3")},
+        {w.commands.FindPreviousAction(), "Find &Previous", QKeySequence("Shift+F3")},
+        {w.commands.GoToLineAction(), "&Go To Line...", QKeySequence("Ctrl+G")},
     };
-    QCOMPARE(w.commands.actions().size(), 5);
+    QCOMPARE(w.commands.Actions().size(), 5);
     for (const Row& row : rows) {
         QCOMPARE(row.action->text(), QString(row.text));
         QCOMPARE(row.action->shortcut(), row.key);
@@ -75,7 +75,7 @@ void EditorCommandsTest::actionsCarryTheirShortcuts() {
 
 // Each row searches from where the previous search of the row left the caret; the list is the selection start of
 // each match found (-1: none).
-void EditorCommandsTest::findSteps_data() {
+void EditorCommandsTest::FindSteps_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("backward");
     QTest::addColumn<bool>("matchCase");
@@ -87,23 +87,23 @@ void EditorCommandsTest::findSteps_data() {
     QTest::newRow("lower case only with match case") << "hello" << false << true << QList<int>{20, 20};
 }
 
-void EditorCommandsTest::findSteps() {
+void EditorCommandsTest::FindSteps() {
     QFETCH(QString, text);
     QFETCH(bool, backward);
     QFETCH(bool, matchCase);
     QFETCH(QList<int>, starts);
     EditorWindow w;
     for (int expected : starts) {
-        bool found = w.commands.find(text, backward, matchCase);
+        bool found = w.commands.Find(text, backward, matchCase);
         QCOMPARE(found, expected >= 0);
         if (found) {
-            QCOMPARE(w.selectionStart(), expected);
-            QCOMPARE(w.selection().compare(text, Qt::CaseInsensitive), 0);
+            QCOMPARE(w.SelectionStart(), expected);
+            QCOMPARE(w.Selection().compare(text, Qt::CaseInsensitive), 0);
         }
     }
 }
 
-void EditorCommandsTest::replaceAll_data() {
+void EditorCommandsTest::ReplaceAll_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("with");
     QTest::addColumn<bool>("matchCase");
@@ -117,88 +117,88 @@ void EditorCommandsTest::replaceAll_data() {
     QTest::newRow("nothing to find") << "" << "x" << false << 0 << kSource;
 }
 
-void EditorCommandsTest::replaceAll() {
+void EditorCommandsTest::ReplaceAll() {
     QFETCH(QString, text);
     QFETCH(QString, with);
     QFETCH(bool, matchCase);
     QFETCH(int, count);
     QFETCH(QString, result);
     EditorWindow w;
-    QCOMPARE(w.commands.replaceAll(text, with, matchCase), count);
+    QCOMPARE(w.commands.ReplaceAll(text, with, matchCase), count);
     QCOMPARE(w.editor->toPlainText(), result);
 }
 
-void EditorCommandsTest::replaceAllIsOneUndoStep() {
+void EditorCommandsTest::ReplaceAllIsOneUndoStep() {
     EditorWindow w;
     QTest::keyClicks(w.editor, "REM ");
     QString before = w.editor->toPlainText();
-    QCOMPARE(w.commands.replaceAll("print", "?", false), 3);
+    QCOMPARE(w.commands.ReplaceAll("print", "?", false), 3);
     w.editor->undo();
     QCOMPARE(w.editor->toPlainText(), before);
     w.editor->redo();
     QCOMPARE(w.editor->toPlainText().count('?'), 3);
 }
 
-void EditorCommandsTest::replaceReplacesTheMatchThenMovesOn() {
+void EditorCommandsTest::ReplaceReplacesTheMatchThenMovesOn() {
     EditorWindow w;
     // Nothing selected yet: the first Replace only finds.
-    QVERIFY(w.commands.replace("print", "?", false));
+    QVERIFY(w.commands.Replace("print", "?", false));
     QCOMPARE(w.editor->toPlainText(), QString(kSource));
-    QCOMPARE(w.selectionStart(), 0);
-    QVERIFY(w.commands.replace("print", "?", false));
+    QCOMPARE(w.SelectionStart(), 0);
+    QVERIFY(w.commands.Replace("print", "?", false));
     QVERIFY(w.editor->toPlainText().startsWith("? \"Hello\"\nprint"));
-    QCOMPARE(w.selectionStart(), 10);
+    QCOMPARE(w.SelectionStart(), 10);
 }
 
-void EditorCommandsTest::shortcutsDriveTheFindDialog() {
+void EditorCommandsTest::ShortcutsDriveTheFindDialog() {
     EditorWindow w;
     QTest::keyClick(w.editor, Qt::Key_F, Qt::ControlModifier);
-    FindReplaceDialog* dialog = w.commands.findDialog();
+    FindReplaceDialog* dialog = w.commands.FindDialog();
     QVERIFY(dialog->isVisible());
-    QVERIFY(!dialog->replaceMode());
-    QVERIFY(!dialog->replaceField()->isVisible());
+    QVERIFY(!dialog->ReplaceMode());
+    QVERIFY(!dialog->ReplaceField()->isVisible());
 
-    QTest::keyClicks(dialog->findField(), "PRINT");
-    dialog->setMatchCase(true);
-    QTest::mouseClick(dialog->findNextButton(), Qt::LeftButton);
-    QCOMPARE(w.selectionStart(), 0);
+    QTest::keyClicks(dialog->FindField(), "PRINT");
+    dialog->SetMatchCase(true);
+    QTest::mouseClick(dialog->FindNextButton(), Qt::LeftButton);
+    QCOMPARE(w.SelectionStart(), 0);
     // F3 from the dialog, then from the editor's window.
-    QTest::keyClick(dialog->findField(), Qt::Key_F3);
-    QCOMPARE(w.selectionStart(), 33);
+    QTest::keyClick(dialog->FindField(), Qt::Key_F3);
+    QCOMPARE(w.SelectionStart(), 33);
     QApplication::setActiveWindow(&w.window);
     QTest::keyClick(w.editor, Qt::Key_F3);
-    QCOMPARE(w.selectionStart(), 0);
+    QCOMPARE(w.SelectionStart(), 0);
     QTest::keyClick(w.editor, Qt::Key_F3);
-    QCOMPARE(w.selectionStart(), 33);
+    QCOMPARE(w.SelectionStart(), 33);
     QTest::keyClick(w.editor, Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(w.selectionStart(), 0);
+    QCOMPARE(w.SelectionStart(), 0);
 
-    dialog->setFindText("GOTO");
-    QTest::mouseClick(dialog->findNextButton(), Qt::LeftButton);
-    QVERIFY(dialog->status().contains("Not found"));
+    dialog->SetFindText("GOTO");
+    QTest::mouseClick(dialog->FindNextButton(), Qt::LeftButton);
+    QVERIFY(dialog->Status().contains("Not found"));
 
     QApplication::setActiveWindow(&w.window);
     QTest::keyClick(w.editor, Qt::Key_H, Qt::ControlModifier);
-    QVERIFY(dialog->replaceMode());
-    QVERIFY(dialog->replaceField()->isVisible());
-    dialog->setFindText("print");
-    dialog->setMatchCase(false);
-    dialog->setReplaceText("?");
-    QTest::mouseClick(dialog->replaceAllButton(), Qt::LeftButton);
-    QCOMPARE(dialog->status(), QString("3 replaced"));
+    QVERIFY(dialog->ReplaceMode());
+    QVERIFY(dialog->ReplaceField()->isVisible());
+    dialog->SetFindText("print");
+    dialog->SetMatchCase(false);
+    dialog->SetReplaceText("?");
+    QTest::mouseClick(dialog->ReplaceAllButton(), Qt::LeftButton);
+    QCOMPARE(dialog->Status(), QString("3 replaced"));
     QCOMPARE(w.editor->toPlainText().count('?'), 3);
 }
 
-void EditorCommandsTest::goToLineAsksForANumber() {
+void EditorCommandsTest::GoToLineAsksForANumber() {
     EditorWindow w;
     QTest::keyClick(w.editor, Qt::Key_G, Qt::ControlModifier);
-    QInputDialog* ask = w.commands.goToLineDialog();
+    QInputDialog* ask = w.commands.GoToLineDialog();
     QVERIFY(ask && ask->isVisible());
-    QCOMPARE(ask->intMaximum(), w.editor->lineCount());
+    QCOMPARE(ask->intMaximum(), w.editor->LineCount());
     ask->setIntValue(3);
     ask->accept();
-    QCOMPARE(w.editor->currentLine(), 3);
-    QCOMPARE(w.editor->currentColumn(), 1);
+    QCOMPARE(w.editor->CurrentLine(), 3);
+    QCOMPARE(w.editor->CurrentColumn(), 1);
 }
 
 QTEST_MAIN(EditorCommandsTest)

@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
     QList<LineMark> marks;
     for (int i = 0; i + 1 < options.size(); ++i)
         if (options[i] == "--mark") marks.append({options[i + 1].toInt(), DiagnosticSeverity::Error, "marked"});
-    editor.setLineMarks(marks);
-    editor.goToLine(5);
+    editor.SetLineMarks(marks);
+    editor.GoToLine(5);
     app.processEvents();
     return editor.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

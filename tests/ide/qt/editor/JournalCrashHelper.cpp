@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
     }
     QTextDocument document;
     DocumentJournal journal(QString::fromLocal8Bit(argv[1]));
-    journal.attach(&document);
-    journal.setDocumentPath(QString::fromLocal8Bit(argv[2]), QStringLiteral("\r\n"));
-    journal.setInterval(30);
+    journal.Attach(&document);
+    journal.SetDocumentPath(QString::fromLocal8Bit(argv[2]), QStringLiteral("\r\n"));
+    journal.SetInterval(30);
 
     int lines = 0;
     bool announced = false;
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         QTextCursor cursor(&document);
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(QStringLiteral("line %1\n").arg(++lines));
-        if (!announced && QFile::exists(journal.journalFile())) {
+        if (!announced && QFile::exists(journal.JournalFile())) {
             announced = true;
             std::printf("journalled\n");
             std::fflush(stdout);
