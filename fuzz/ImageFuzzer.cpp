@@ -36,12 +36,12 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size, 
     size = LLVMFuzzerMutate(data, size, maxSize);
     // One input in four keeps whatever size word the mutation left: short, long and odd sizes stay in the search.
     if (size >= isa::kImageHeaderBytes && seed % 4 != 0)
-        isa::writeU32(data + isa::kImageRegisterBytes, static_cast<uint32_t>(size - isa::kImageHeaderBytes));
+        isa::WriteU32(data + isa::kImageRegisterBytes, static_cast<uint32_t>(size - isa::kImageHeaderBytes));
     return size;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (size >= isa::kImageHeaderBytes && isa::readU32(data + isa::kImageRegisterBytes) > kMaxFuzzedSize) return 0;
+    if (size >= isa::kImageHeaderBytes && isa::ReadU32(data + isa::kImageRegisterBytes) > kMaxFuzzedSize) return 0;
     fuzz::QuietGlobalStreams();
     static const std::string path = fuzz::WriteScratchFile("image.bin", nullptr, 0);
     fuzz::WriteScratchFile("image.bin", data, size);

@@ -192,7 +192,7 @@ int CAssembler::Instruction() {
         if (info.mnemonic == nullptr || k0 != info.mnemonic) continue;
         isa::OpClass opClass = static_cast<isa::OpClass>(cls);
         switch (info.shape) {
-        case isa::ShapeNone: Emit(isa::makeOpcode(opClass, 0), 1); return 0;
+        case isa::ShapeNone: Emit(isa::MakeOpcode(opClass, 0), 1); return 0;
         case isa::ShapeOne:
             return (opClass == isa::ClassPush || opClass == isa::ClassPop) ? PushPop(opClass) : JumpOrCall(opClass);
         case isa::ShapeCondition: return Jpc();
@@ -220,7 +220,7 @@ int CAssembler::Typed(isa::OpClass cls, const char* mnemonic) {
     if (type < 0) return Fail(-2, "Error (%d) instruction %s need a data type", m_lineCounter, mnemonic);
     m_dataType = type;
     std::uint32_t at = Location();
-    PutByte(at, isa::makeOpcode(cls, static_cast<unsigned>(type)));
+    PutByte(at, isa::MakeOpcode(cls, static_cast<unsigned>(type)));
     return EncodeTwo(at, 2);
 }
 
@@ -230,7 +230,7 @@ int CAssembler::Cal() {
     if (type < 0) return Fail(-2, "Error (%d) instruction %s need a data type", m_lineCounter, "CAL");
     m_dataType = type;
     std::uint32_t at = Location();
-    PutByte(at, isa::makeOpcode(isa::ClassCal, static_cast<unsigned>(type)));
+    PutByte(at, isa::MakeOpcode(isa::ClassCal, static_cast<unsigned>(type)));
     int result = EncodeTwo(at, 3);
     if (result < 0) return result;
     int operation = IndexIn(isa::kOperationNames, isa::kOperationCount, Upper(2));
@@ -241,14 +241,14 @@ int CAssembler::Cal() {
 // "IN" a "," b  and  "OUT" a "," b
 int CAssembler::TwoPlain(isa::OpClass cls) {
     std::uint32_t at = Location();
-    PutByte(at, isa::makeOpcode(cls, 0));
+    PutByte(at, isa::MakeOpcode(cls, 0));
     return EncodeTwo(at, 1);
 }
 
 // "PUSH" x | "PUSH" "ALL"  and the same for "POP"
 int CAssembler::PushPop(isa::OpClass cls) {
     if (m_upper[1] == "ALL") {
-        Emit(isa::makeOpcode(cls, isa::kAllMarker), 1);
+        Emit(isa::MakeOpcode(cls, isa::kAllMarker), 1);
         return 0;
     }
     return JumpOrCall(cls);
@@ -259,14 +259,14 @@ int CAssembler::JumpOrCall(isa::OpClass cls) {
     std::uint32_t at = Location();
     int result = EncodeOne(at + 1, 1);
     if (result < 0) return result;
-    PutByte(at, isa::makeOpcode(cls, static_cast<unsigned>(m_operand.mode)));
+    PutByte(at, isa::MakeOpcode(cls, static_cast<unsigned>(m_operand.mode)));
     return 0;
 }
 
 // "JPC" condition x
 int CAssembler::Jpc() {
     std::uint32_t at = Location();
-    PutByte(at, isa::makeOpcode(isa::ClassJpc, 0));
+    PutByte(at, isa::MakeOpcode(isa::ClassJpc, 0));
     int result = EncodeOne(at + 2, 2);
     if (result < 0) return result;
     PutByte(at + 1, static_cast<std::uint8_t>(m_operand.mode));
@@ -311,9 +311,9 @@ int CAssembler::DataValue(int& t) {
     bool isFloat = m_dataType == isa::Float;
     if (number.kind == LineTokenKind::Integer) {
         std::uint32_t value = static_cast<std::uint32_t>(number.integer);
-        Emit(negate ? 0u - value : value, m_dataType < 0 ? 1 : isa::typeWidth(static_cast<unsigned>(m_dataType)));
+        Emit(negate ? 0u - value : value, m_dataType < 0 ? 1 : isa::TypeWidth(static_cast<unsigned>(m_dataType)));
     } else if (number.kind == LineTokenKind::Real && isFloat) {
-        Emit(isa::floatBits(negate ? -number.real : number.real), 4);
+        Emit(isa::FloatBits(negate ? -number.real : number.real), 4);
     } else {
         return Fail(-3, "Error (%d) bad data value %s", m_lineCounter, token.text);
     }
@@ -390,7 +390,7 @@ int CAssembler::EncodeTwo(std::uint32_t at, int t) {
     int used = ReadOperand(t);
     if (used == 0) return Fail(-3, "Error (%d) %s", m_lineCounter, "get first symbol error");
     PutField(at + 2, m_operand.value);
-    PutByte(at + 1, isa::makeModeByte(static_cast<unsigned>(m_operand.mode), 0));
+    PutByte(at + 1, isa::MakeModeByte(static_cast<unsigned>(m_operand.mode), 0));
     UseName(at + 2);
     if (ReadOperand(t + used + 1) == 0) return Fail(-3, "Error (%d) %s", m_lineCounter, "get second symbol error");
     PutField(at + 6, m_operand.value);

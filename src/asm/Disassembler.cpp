@@ -47,7 +47,7 @@ std::size_t CDisassembler::Instruction(std::size_t offset, std::string& text, st
     text.clear();
     limit = std::min(limit, m_size);
     if (offset >= limit) return offset;
-    isa::Decoded d = isa::decode(m_memory + offset, limit - offset);
+    isa::Decoded d = isa::Decode(m_memory + offset, limit - offset);
     if (!d.complete) return offset;
     switch (isa::kClasses[d.cls].shape) {
     case isa::ShapeNone: return Bare(d, offset, text);
@@ -71,7 +71,7 @@ std::size_t CDisassembler::Bare(const isa::Decoded& d, std::size_t offset, std::
 // PUSH, POP, JMP, CALL x (mode in the low nibble), and PUSH ALL, POP ALL.
 std::size_t CDisassembler::One(const isa::Decoded& d, std::size_t offset, std::string& text) const {
     std::string mnemonic = isa::kClasses[d.cls].mnemonic;
-    if (isa::isAllForm(d.opcode)) {
+    if (isa::IsAllForm(d.opcode)) {
         text = mnemonic + " ALL";
         return offset + d.length;
     }
@@ -202,7 +202,7 @@ bool CDisassembler::CollectHints(std::size_t limit) {
     std::vector<std::uint32_t> jumps, direct, immediates;
     for (const Line& line : m_lines) {
         if (line.kind != LineKind::Code) continue;
-        isa::Decoded d = isa::decode(m_memory + line.offset, line.length);
+        isa::Decoded d = isa::Decode(m_memory + line.offset, line.length);
         for (int i = 0; i < d.operandCount; ++i) {
             const isa::Operand& op = i == 0 ? d.a : d.b;
             if (op.mode == isa::ModeDirect) direct.push_back(op.field);

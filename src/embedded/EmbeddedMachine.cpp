@@ -77,13 +77,13 @@ bool IsRegisterRs(unsigned mode, const uint8_t* field) { return mode == ModeRegi
 // ---- the classes; each returns how far rp advances when it did not write rp itself -----------
 
 unsigned ExecLd(const uint8_t* code) {
-    unsigned dst = firstMode(code[1]);
+    unsigned dst = FirstMode(code[1]);
     if (dst == ModeImmediate) {
         EmbeddedMachine::ReportError(ErrImmediateDest);
         return 10;
     }
-    unsigned width = typeWidth(opLow(code[0]));
-    StoreOperand(dst, code + 2, width, ReadOperand(secondMode(code[1]), code + 6, width));
+    unsigned width = TypeWidth(OpLow(code[0]));
+    StoreOperand(dst, code + 2, width, ReadOperand(SecondMode(code[1]), code + 6, width));
     // Loading rs below the stack area makes a stack of the program's own, unchecked until rs is
     // loaded back into the area.
     if (IsRegisterRs(dst, code + 2)) s.ownStack = s.registers[RS] < s.stackFloor;
@@ -103,14 +103,14 @@ bool Push(uint32_t value, int32_t error) {
 }
 
 unsigned ExecPush(const uint8_t* code) {
-    Push(ReadOperand(oneOperandMode(opLow(code[0])), code + 1, 4), ErrStackSlot);
+    Push(ReadOperand(OneOperandMode(OpLow(code[0])), code + 1, 4), ErrStackSlot);
     return 5;
 }
 
 unsigned ExecPop(const uint8_t* code) {
     uint32_t& rs = s.registers[RS];
     rs += 4;
-    unsigned mode = oneOperandMode(opLow(code[0]));
+    unsigned mode = OneOperandMode(OpLow(code[0]));
     if (!IsSlot(rs)) EmbeddedMachine::ReportError(ErrStackSlot);
     else if (mode == ModeImmediate) EmbeddedMachine::ReportError(ErrImmediateDest);
     else StoreOperand(mode, code + 1, 4, ReadMemory(rs, 4));
@@ -139,33 +139,33 @@ unsigned ExecPopAll() {
 }
 
 unsigned ExecIn(const uint8_t* code) {
-    unsigned dst = firstMode(code[1]);
+    unsigned dst = FirstMode(code[1]);
     if (dst == ModeImmediate) {
         EmbeddedMachine::ReportError(ErrImmediateDest);
         return 10;
     }
-    int32_t result = EmbeddedInputService(int32_t(ReadOperand(secondMode(code[1]), code + 6, 4)));
+    int32_t result = EmbeddedInputService(int32_t(ReadOperand(SecondMode(code[1]), code + 6, 4)));
     StoreOperand(dst, code + 2, 4, uint32_t(result));
     return 10;
 }
 
 unsigned ExecOut(const uint8_t* code) {
-    uint32_t port = ReadOperand(firstMode(code[1]), code + 2, 4);
-    uint32_t value = ReadOperand(secondMode(code[1]), code + 6, 4);
+    uint32_t port = ReadOperand(FirstMode(code[1]), code + 2, 4);
+    uint32_t value = ReadOperand(SecondMode(code[1]), code + 6, 4);
     EmbeddedOutputService(int32_t(port), int32_t(value));
     return 10;
 }
 
 unsigned ExecJmp(const uint8_t* code) {
-    s.registers[RP] = ReadOperand(oneOperandMode(opLow(code[0])), code + 1, 4);
+    s.registers[RP] = ReadOperand(OneOperandMode(OpLow(code[0])), code + 1, 4);
     if (IsTarget(s.registers[RP])) return 0;
     EmbeddedMachine::ReportError(ErrJumpTarget);
     return 5;
 }
 
 unsigned ExecJpc(const uint8_t* code) {
-    bool taken = (s.registers[RF] & opLow(code[0]) & kFlagMask) != 0;
-    if (taken) s.registers[RP] = ReadOperand(oneOperandMode(code[1]), code + 2, 4);
+    bool taken = (s.registers[RF] & OpLow(code[0]) & kFlagMask) != 0;
+    if (taken) s.registers[RP] = ReadOperand(OneOperandMode(code[1]), code + 2, 4);
     if (!IsTarget(s.registers[RP])) EmbeddedMachine::ReportError(ErrJumpTarget);
     return taken ? 0 : 6;
 }
@@ -177,7 +177,7 @@ unsigned ExecCall(const uint8_t* code, uint32_t p) {
         EmbeddedMachine::ReportError(ErrCall);
         return 5;
     }
-    s.registers[RP] = ReadOperand(oneOperandMode(opLow(code[0])), code + 1, 4);
+    s.registers[RP] = ReadOperand(OneOperandMode(OpLow(code[0])), code + 1, 4);
     if (IsTarget(s.registers[RP])) return 0;
     EmbeddedMachine::ReportError(ErrCall);
     return 5;
@@ -213,10 +213,10 @@ uint32_t CompareByType(unsigned type, uint32_t a, uint32_t b) {
 }
 
 unsigned ExecCmp(const uint8_t* code) {
-    unsigned type = opLow(code[0]);
-    unsigned width = typeWidth(type);
-    uint32_t a = ReadOperand(firstMode(code[1]), code + 2, width);
-    uint32_t b = ReadOperand(secondMode(code[1]), code + 6, width);
+    unsigned type = OpLow(code[0]);
+    unsigned width = TypeWidth(type);
+    uint32_t a = ReadOperand(FirstMode(code[1]), code + 2, width);
+    uint32_t b = ReadOperand(SecondMode(code[1]), code + 6, width);
     s.registers[RF] = (s.registers[RF] & ~kFlagMask) | CompareByType(type, a, b);
     return 10;
 }
@@ -252,17 +252,17 @@ bool IntegerArithmetic(unsigned type, unsigned op, uint32_t a, uint32_t b, uint3
 }
 
 unsigned ExecCal(const uint8_t* code) {
-    unsigned dstMode = firstMode(code[1]);
+    unsigned dstMode = FirstMode(code[1]);
     if (dstMode == ModeImmediate) {
         EmbeddedMachine::ReportError(ErrCalImmediateDest);
         return 10;
     }
-    unsigned type = opLow(code[0]);
-    unsigned op = operationOf(code[1]);
+    unsigned type = OpLow(code[0]);
+    unsigned op = OperationOf(code[1]);
     if (type >= kTypeCount || op >= kOperationCount) return 10;
     unsigned width = kTypeWidths[type];
     uint32_t a = ReadOperand(dstMode, code + 2, width);
-    uint32_t b = ReadOperand(secondMode(code[1]), code + 6, width);
+    uint32_t b = ReadOperand(SecondMode(code[1]), code + 6, width);
     uint32_t result;
     bool done = type == Float ? FloatArithmetic(op, a, b, result) : IntegerArithmetic(type, op, a, b, result);
     if (!done) return 10;
@@ -375,7 +375,7 @@ void EmbeddedMachine::Step() {
         code = padded;
     }
     unsigned advance;
-    switch (opClass(code[0])) {
+    switch (ClassOf(code[0])) {
     case ClassNoop: advance = 1; break;
     case ClassLd: advance = ExecLd(code); break;
     case ClassPush: advance = code[0] == kOpPushAll ? ExecPushAll() : ExecPush(code); break;

@@ -29,8 +29,8 @@ DecodedOp Make(FastOp kind, unsigned length) {
 
 // The 4-byte source of PUSH (mode from its low nibble), as fused handlers read it.
 bool PushSource(const uint8_t* code, Source& source, uint32_t& value) {
-    const unsigned mode = oneOperandMode(opLow(code[0]));
-    const uint32_t field = readU32(code + 1);
+    const unsigned mode = OneOperandMode(OpLow(code[0]));
+    const uint32_t field = ReadU32(code + 1);
     switch (mode) {
     case ModeRegister: source = Source::Reg; value = code[1] & 7; return Readable(value);
     case ModeIndirect: source = Source::Ind; value = code[1] & 7; return Readable(value);
@@ -53,7 +53,7 @@ DecodedOp DecodePush(const uint8_t* code) {
 }
 
 DecodedOp DecodePop(const uint8_t* code) {
-    if (code[0] == kOpPopAll || opLow(code[0]) != ModeRegister || !Writable(code[1] & 7)) return Plain();
+    if (code[0] == kOpPopAll || OpLow(code[0]) != ModeRegister || !Writable(code[1] & 7)) return Plain();
     DecodedOp op = Make(FastOp::PopR, 5);
     op.ra = code[1] & 7;
     return op;
@@ -61,10 +61,10 @@ DecodedOp DecodePop(const uint8_t* code) {
 
 // LD of 4 bytes between registers and memory in the forms compiled code uses.
 DecodedOp DecodeLd(const uint8_t* code) {
-    if (typeWidth(opLow(code[0])) != 4) return Plain();
-    const unsigned dst = firstMode(code[1]), src = secondMode(code[1]);
+    if (TypeWidth(OpLow(code[0])) != 4) return Plain();
+    const unsigned dst = FirstMode(code[1]), src = SecondMode(code[1]);
     const unsigned d = code[2] & 7, s = code[6] & 7;
-    const uint32_t dstField = readU32(code + 2), srcField = readU32(code + 6);
+    const uint32_t dstField = ReadU32(code + 2), srcField = ReadU32(code + 6);
     DecodedOp op;
     if (dst == ModeRegister && Writable(d)) {
         if (src == ModeRegister && Readable(s)) op = Make(FastOp::LdRR, 10);
@@ -91,7 +91,7 @@ DecodedOp DecodeLd(const uint8_t* code) {
 // The operands of a CMP or CAL whose first operand is a register and whose second is a register or an
 // immediate: false when they are anything else. `writes` asks for a first register a fast handler may write.
 bool RegisterForms(const uint8_t* code, bool writes, bool& immediate) {
-    const unsigned first = firstMode(code[1]), second = secondMode(code[1]);
+    const unsigned first = FirstMode(code[1]), second = SecondMode(code[1]);
     const unsigned a = code[2] & 7, b = code[6] & 7;
     if (first != ModeRegister || !(writes ? Writable(a) : Readable(a))) return false;
     immediate = second == ModeImmediate;
@@ -102,12 +102,12 @@ DecodedOp MakeRegisterForm(FastOp kind, const uint8_t* code) {
     DecodedOp op = Make(kind, 10);
     op.ra = code[2] & 7;
     op.rb = code[6] & 7;
-    op.a = readU32(code + 6);
+    op.a = ReadU32(code + 6);
     return op;
 }
 
 DecodedOp DecodeCmp(const uint8_t* code) {
-    const unsigned type = opLow(code[0]);
+    const unsigned type = OpLow(code[0]);
     bool immediate = false;
     if (!RegisterForms(code, false, immediate)) return Plain();
     if (type == Int) return MakeRegisterForm(immediate ? FastOp::CmpIntRI : FastOp::CmpIntRR, code);
@@ -121,7 +121,7 @@ DecodedOp DecodeCal(const uint8_t* code) {
     static constexpr FastOp kIntRR[] = {FastOp::AddRR, FastOp::SubRR, FastOp::MulRR, FastOp::DivRR, FastOp::ModRR};
     static constexpr FastOp kIntRI[] = {FastOp::AddRI, FastOp::SubRI, FastOp::MulRI, FastOp::DivRI, FastOp::ModRI};
     static constexpr FastOp kFloatRR[] = {FastOp::FAddRR, FastOp::FSubRR, FastOp::FMulRR, FastOp::FDivRR};
-    const unsigned type = opLow(code[0]), operation = operationOf(code[1]);
+    const unsigned type = OpLow(code[0]), operation = OperationOf(code[1]);
     bool immediate = false;
     if (operation >= kOperationCount || !RegisterForms(code, true, immediate)) return Plain();
     if (type == Int) return MakeRegisterForm(immediate ? kIntRI[operation] : kIntRR[operation], code);
@@ -131,29 +131,29 @@ DecodedOp DecodeCal(const uint8_t* code) {
 
 // JMP, JPC and CALL to a fixed target inside memory; the plain interpreter reports the others.
 DecodedOp DecodeJump(const uint8_t* code, uint32_t size) {
-    const OpClass cls = opClass(code[0]);
+    const OpClass cls = ClassOf(code[0]);
     const bool jpc = cls == ClassJpc;
-    const unsigned mode = oneOperandMode(jpc ? code[1] : opLow(code[0]));
-    const uint32_t target = readU32(code + (jpc ? 2 : 1));
+    const unsigned mode = OneOperandMode(jpc ? code[1] : OpLow(code[0]));
+    const uint32_t target = ReadU32(code + (jpc ? 2 : 1));
     if (mode != ModeImmediate || uint64_t(target) + 1 >= size) return Plain();
     DecodedOp op = Make(jpc ? FastOp::Jpc : cls == ClassJmp ? FastOp::Jmp : FastOp::Call, jpc ? 6 : 5);
     op.a = target;
-    op.cond = uint8_t(opLow(code[0]) & kFlagMask);
+    op.cond = uint8_t(OpLow(code[0]) & kFlagMask);
     return op;
 }
 
 // IN r,service with a constant service number: the service itself is the machine's InputHook.
 DecodedOp DecodeIn(const uint8_t* code) {
-    if (firstMode(code[1]) != ModeRegister || !Writable(code[2] & 7) || secondMode(code[1]) != ModeImmediate)
+    if (FirstMode(code[1]) != ModeRegister || !Writable(code[2] & 7) || SecondMode(code[1]) != ModeImmediate)
         return Plain();
     DecodedOp op = Make(FastOp::InR, 10);
     op.ra = code[2] & 7;
-    op.a = readU32(code + 6);
+    op.a = ReadU32(code + 6);
     return op;
 }
 
 DecodedOp DecodeOne(const uint8_t* code, uint32_t size) {
-    switch (opClass(code[0])) {
+    switch (ClassOf(code[0])) {
     case ClassNoop: return Make(FastOp::Noop, 1);
     case ClassLd: return DecodeLd(code);
     case ClassPush: return DecodePush(code);

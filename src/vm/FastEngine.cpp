@@ -36,7 +36,7 @@ KESTREL_INLINE inline uint32_t Compare(T a, T b) {
 }
 
 KESTREL_INLINE inline uint32_t CompareFloats(uint32_t a, uint32_t b) {
-    const float x = bitsFloat(a), y = bitsFloat(b);
+    const float x = BitsFloat(a), y = BitsFloat(b);
     if (std::isnan(x) || std::isnan(y)) return kFlagEqual | kFlagBelow;
     return Compare(x, y);
 }
@@ -73,7 +73,7 @@ KESTREL_INLINE inline bool Arithmetic(FastOp kind, uint32_t& x, uint32_t y) {
     case FastOp::FSubRR: x = FloatArithmetic(OpSub, x, y); return true;
     case FastOp::FMulRR: x = FloatArithmetic(OpMul, x, y); return true;
     case FastOp::FDivRR: {
-        const float divisor = bitsFloat(y);
+        const float divisor = BitsFloat(y);
         if (divisor == 0.0f || std::isnan(divisor)) return false;
         x = FloatArithmetic(OpDiv, x, y);
         return true;
@@ -139,14 +139,14 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         r[RP] = pc;
         CopyRegisters(m_registers, r);
     };
-    auto read = [&](uint32_t address) KESTREL_INLINE { return address <= lastWord ? readU32(memory + address) : ReadMemory(address, 4); };
+    auto read = [&](uint32_t address) KESTREL_INLINE { return address <= lastWord ? ReadU32(memory + address) : ReadMemory(address, 4); };
     // Stores 4 bytes; true when they fell on decoded code (the ops there are dropped).
     auto store = [&](uint32_t address, uint32_t value) KESTREL_INLINE {
         if (address > lastWord) {
             WriteMemory(address, value, 4);
             return true;
         }
-        writeU32(memory + address, value);
+        WriteU32(memory + address, value);
         if (!m_decoded.Touches(address, 4)) return false;
         m_decoded.Invalidate(address, 4);
         return true;
@@ -198,7 +198,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
             return false;
         }
         r[op->rc] = value;
-        r[op->rd] = readU32(memory + rs + 4);
+        r[op->rd] = ReadU32(memory + rs + 4);
         r[RS] = rs + 4;
         pc += 15;
         return true;
@@ -314,7 +314,7 @@ next:
             const uint32_t rs = r[RS] + 4;
             if (rs > lastWord) goto plain;
             r[RS] = rs;
-            r[op->ra] = readU32(memory + rs);
+            r[op->ra] = ReadU32(memory + rs);
             pc += 5;
             NEXT();
         }
@@ -342,7 +342,7 @@ next:
         CASE(Ret) {
             const uint32_t rs = r[RS] + 4;
             if (rs > lastWord) goto plain;
-            const uint32_t target = readU32(memory + rs);
+            const uint32_t target = ReadU32(memory + rs);
             if (uint64_t(target) + 1 >= size) goto plain;
             r[RS] = rs;
             pc = target;

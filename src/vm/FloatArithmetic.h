@@ -12,13 +12,13 @@
 // engines must agree to the bit.
 inline uint32_t FloatArithmetic(unsigned operation, uint32_t a, uint32_t b) {
     constexpr uint32_t kQuietBit = 0x00400000u;
-    const float x = isa::bitsFloat(a), y = isa::bitsFloat(b);
+    const float x = isa::BitsFloat(a), y = isa::BitsFloat(b);
     if (std::isnan(x)) return a | kQuietBit;
     if (std::isnan(y)) return b | kQuietBit;
     switch (operation) {
-    case isa::OpAdd: return isa::floatBits(x + y);
-    case isa::OpSub: return isa::floatBits(x - y);
-    case isa::OpMul: return isa::floatBits(x * y);
-    default: return isa::floatBits(x / y);
+    case isa::OpAdd: return isa::FloatBits(x + y);
+    case isa::OpSub: return isa::FloatBits(x - y);
+    case isa::OpMul: return isa::FloatBits(x * y);
+    default: return isa::FloatBits(x / y);
     }
 }

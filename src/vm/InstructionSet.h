@@ -123,7 +123,7 @@ static_assert(std::size(kTypeNames) == kTypeCount && std::size(kTypeWidths) == k
 #undef KESTREL_TYPE_WIDTH
 
 // Width in bytes of an operand of the given type code; codes 5-15 move 4 bytes like dword.
-constexpr uint32_t typeWidth(unsigned type) { return type < kTypeCount ? kTypeWidths[type] : 4; }
+constexpr uint32_t TypeWidth(unsigned type) { return type < kTypeCount ? kTypeWidths[type] : 4; }
 
 // ---- operand modes ---------------------------------------------------------------------------
 
@@ -137,7 +137,7 @@ enum Mode : uint8_t {
 // The mode of a one-operand instruction: the low nibble of PUSH, POP, JMP and CALL, or the mode byte
 // of JPC. The assembler writes only 0-3; the machine reads any other value as the field itself, like
 // an immediate (so POP, which cannot store into an immediate, refuses it).
-constexpr unsigned oneOperandMode(unsigned value) { return value > ModeDirect ? unsigned(ModeImmediate) : value; }
+constexpr unsigned OneOperandMode(unsigned value) { return value > ModeDirect ? unsigned(ModeImmediate) : value; }
 
 // ---- the assembler's keyword table: registers first, then types (type = index - 8) -------------
 
@@ -233,38 +233,38 @@ inline constexpr uint8_t kMaxInstructionLength = 10;
 
 // ---- opcode and mode byte helpers --------------------------------------------------------------
 
-constexpr uint8_t makeOpcode(OpClass cls, unsigned low) { return uint8_t((unsigned(cls) << 4) | (low & 0xF)); }
-constexpr OpClass opClass(uint8_t opcode) { return OpClass(opcode >> 4); }
-constexpr unsigned opLow(uint8_t opcode) { return opcode & 0xF; }
+constexpr uint8_t MakeOpcode(OpClass cls, unsigned low) { return uint8_t((unsigned(cls) << 4) | (low & 0xF)); }
+constexpr OpClass ClassOf(uint8_t opcode) { return OpClass(opcode >> 4); }
+constexpr unsigned OpLow(uint8_t opcode) { return opcode & 0xF; }
 
-constexpr uint8_t makeModeByte(unsigned firstMode, unsigned secondMode, unsigned operation = 0) {
+constexpr uint8_t MakeModeByte(unsigned firstMode, unsigned secondMode, unsigned operation = 0) {
     return uint8_t(((operation & 0xF) << 4) | ((firstMode & 3) << 2) | (secondMode & 3));
 }
-constexpr unsigned firstMode(uint8_t modeByte) { return (modeByte >> 2) & 3; }
-constexpr unsigned secondMode(uint8_t modeByte) { return modeByte & 3; }
-constexpr unsigned operationOf(uint8_t modeByte) { return modeByte >> 4; }
+constexpr unsigned FirstMode(uint8_t modeByte) { return (modeByte >> 2) & 3; }
+constexpr unsigned SecondMode(uint8_t modeByte) { return modeByte & 3; }
+constexpr unsigned OperationOf(uint8_t modeByte) { return modeByte >> 4; }
 
-constexpr bool isAllForm(uint8_t opcode) { return opcode == kOpPushAll || opcode == kOpPopAll; }
+constexpr bool IsAllForm(uint8_t opcode) { return opcode == kOpPushAll || opcode == kOpPopAll; }
 
 // Length in bytes of the instruction whose opcode byte is given (unassigned classes count 1 here so
 // that a listing can step over them; the interpreter does not advance past them).
-constexpr unsigned instructionLength(uint8_t opcode) {
-    return isAllForm(opcode) ? kAllLength : kClasses[opClass(opcode)].length;
+constexpr unsigned InstructionLength(uint8_t opcode) {
+    return IsAllForm(opcode) ? kAllLength : kClasses[ClassOf(opcode)].length;
 }
 
 // ---- little-endian fields --------------------------------------------------------------------
 
-inline uint32_t readU32(const uint8_t* p) {
+inline uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-inline uint16_t readU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline void writeU32(uint8_t* p, uint32_t v) {
+inline uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline void WriteU32(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
 }
-inline void writeU16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+inline void WriteU16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
 
-inline uint32_t floatBits(float f) { uint32_t u; std::memcpy(&u, &f, 4); return u; }
-inline float bitsFloat(uint32_t u) { float f; std::memcpy(&f, &u, 4); return f; }
+inline uint32_t FloatBits(float f) { uint32_t u; std::memcpy(&u, &f, 4); return u; }
+inline float BitsFloat(uint32_t u) { float f; std::memcpy(&f, &u, 4); return f; }
 
 // ---- encoding --------------------------------------------------------------------------------
 
@@ -272,36 +272,36 @@ struct Operand {
     uint8_t mode = ModeImmediate;
     uint32_t field = 0;  // register index for modes 0 and 1
 };
-constexpr Operand reg(Register r) { return {ModeRegister, r}; }
-constexpr Operand atReg(Register r) { return {ModeIndirect, r}; }
-constexpr Operand imm(uint32_t v) { return {ModeImmediate, v}; }
-constexpr Operand at(uint32_t a) { return {ModeDirect, a}; }
+constexpr Operand Reg(Register r) { return {ModeRegister, r}; }
+constexpr Operand AtReg(Register r) { return {ModeIndirect, r}; }
+constexpr Operand Imm(uint32_t v) { return {ModeImmediate, v}; }
+constexpr Operand At(uint32_t a) { return {ModeDirect, a}; }
 
 // Each encoder writes one instruction at out (room for kMaxInstructionLength bytes) and returns
 // its length.
-inline unsigned encodeBare(uint8_t* out, uint8_t opcode) { out[0] = opcode; return 1; }
+inline unsigned EncodeBare(uint8_t* out, uint8_t opcode) { out[0] = opcode; return 1; }
 
 // PUSH, POP, JMP, CALL: the operand's mode goes into the opcode's low nibble.
-inline unsigned encodeOne(uint8_t* out, OpClass cls, Operand x) {
-    out[0] = makeOpcode(cls, x.mode);
-    writeU32(out + 1, x.field);
+inline unsigned EncodeOne(uint8_t* out, OpClass cls, Operand x) {
+    out[0] = MakeOpcode(cls, x.mode);
+    WriteU32(out + 1, x.field);
     return 5;
 }
 
 // JPC: condition mask in the low nibble, then the target's mode byte and field.
-inline unsigned encodeJpc(uint8_t* out, unsigned condition, Operand target) {
-    out[0] = makeOpcode(ClassJpc, condition);
+inline unsigned EncodeJpc(uint8_t* out, unsigned condition, Operand target) {
+    out[0] = MakeOpcode(ClassJpc, condition);
     out[1] = target.mode & 3;
-    writeU32(out + 2, target.field);
+    WriteU32(out + 2, target.field);
     return 6;
 }
 
 // LD, IN, OUT, CMP, CAL: low nibble is the type (0 for IN and OUT), operation only for CAL.
-inline unsigned encodeTwo(uint8_t* out, OpClass cls, unsigned low, Operand a, Operand b, unsigned operation = 0) {
-    out[0] = makeOpcode(cls, low);
-    out[1] = makeModeByte(a.mode, b.mode, operation);
-    writeU32(out + 2, a.field);
-    writeU32(out + 6, b.field);
+inline unsigned EncodeTwo(uint8_t* out, OpClass cls, unsigned low, Operand a, Operand b, unsigned operation = 0) {
+    out[0] = MakeOpcode(cls, low);
+    out[1] = MakeModeByte(a.mode, b.mode, operation);
+    WriteU32(out + 2, a.field);
+    WriteU32(out + 6, b.field);
     return 10;
 }
 
@@ -319,31 +319,31 @@ struct Decoded {
 };
 
 // Decodes the instruction at bytes[0], reading at most `available` bytes; missing bytes read 0.
-inline Decoded decode(const uint8_t* bytes, size_t available) {
+inline Decoded Decode(const uint8_t* bytes, size_t available) {
     uint8_t buf[kMaxInstructionLength] = {};
     Decoded d;
     if (available == 0) { d.complete = false; d.length = 0; return d; }
     d.opcode = bytes[0];
-    d.cls = opClass(d.opcode);
-    d.low = opLow(d.opcode);
-    d.length = instructionLength(d.opcode);
+    d.cls = ClassOf(d.opcode);
+    d.low = OpLow(d.opcode);
+    d.length = InstructionLength(d.opcode);
     d.complete = available >= d.length;
     std::memcpy(buf, bytes, available < d.length ? available : d.length);
-    if (isAllForm(d.opcode)) return d;
+    if (IsAllForm(d.opcode)) return d;
     switch (kClasses[d.cls].shape) {
     case ShapeOne:
         d.operandCount = 1;
-        d.a = {uint8_t(oneOperandMode(d.low)), readU32(buf + 1)};
+        d.a = {uint8_t(OneOperandMode(d.low)), ReadU32(buf + 1)};
         break;
     case ShapeCondition:
         d.operandCount = 1;
-        d.a = {uint8_t(oneOperandMode(buf[1])), readU32(buf + 2)};
+        d.a = {uint8_t(OneOperandMode(buf[1])), ReadU32(buf + 2)};
         break;
     case ShapeTwo: case ShapeTyped: case ShapeTypedOp:
         d.operandCount = 2;
-        d.operation = operationOf(buf[1]);
-        d.a = {uint8_t(firstMode(buf[1])), readU32(buf + 2)};
-        d.b = {uint8_t(secondMode(buf[1])), readU32(buf + 6)};
+        d.operation = OperationOf(buf[1]);
+        d.a = {uint8_t(FirstMode(buf[1])), ReadU32(buf + 2)};
+        d.b = {uint8_t(SecondMode(buf[1])), ReadU32(buf + 6)};
         break;
     default:
         break;

@@ -18,13 +18,13 @@ const char* ImageStatusText(ImageStatus status) {
 }
 
 static void ReadRegisterBlock(const uint8_t* bytes, uint32_t registers[isa::kRegisterCount]) {
-    for (int i = 0; i < isa::kRegisterCount; ++i) registers[i] = isa::readU32(bytes + 4 * i);
+    for (int i = 0; i < isa::kRegisterCount; ++i) registers[i] = isa::ReadU32(bytes + 4 * i);
 }
 
 ImageStatus ParseImage(const uint8_t* bytes, size_t length, ProgramImage& image) {
     image = ProgramImage{};
     if (length < isa::kImageHeaderBytes) return ImageStatus::ShortHeader;
-    uint32_t size = isa::readU32(bytes + isa::kImageRegisterBytes);
+    uint32_t size = isa::ReadU32(bytes + isa::kImageRegisterBytes);
     if (size <= 1) return ImageStatus::NoMemory;
     image.size = size;
     ReadRegisterBlock(bytes, image.registers);
@@ -58,7 +58,7 @@ static bool ReadImageBytes(const std::string& path, uint32_t maxMemory, std::vec
         }
         if (!sized && bytes.size() == isa::kImageHeaderBytes) {
             sized = true;
-            wanted += std::min(isa::readU32(bytes.data() + isa::kImageRegisterBytes), maxMemory);
+            wanted += std::min(isa::ReadU32(bytes.data() + isa::kImageRegisterBytes), maxMemory);
         }
     }
     std::fclose(file);
@@ -74,8 +74,8 @@ ImageStatus ReadImageFile(const std::string& path, ProgramImage& image, uint32_t
 
 std::vector<uint8_t> SerializeImage(const uint32_t registers[isa::kRegisterCount], const uint8_t* memory, uint32_t size) {
     std::vector<uint8_t> bytes(isa::kImageHeaderBytes + size_t(size));
-    for (int i = 0; i < isa::kRegisterCount; ++i) isa::writeU32(bytes.data() + 4 * i, registers[i]);
-    isa::writeU32(bytes.data() + isa::kImageRegisterBytes, size);
+    for (int i = 0; i < isa::kRegisterCount; ++i) isa::WriteU32(bytes.data() + 4 * i, registers[i]);
+    isa::WriteU32(bytes.data() + isa::kImageRegisterBytes, size);
     if (size > 0 && memory) std::copy(memory, memory + size, bytes.begin() + isa::kImageHeaderBytes);
     return bytes;
 }

@@ -25,7 +25,7 @@ enum ServiceError : int32_t {
 // The clock service counts from here: static initialisation, as the process starts.
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
-float AsFloat(int32_t bits) { return bitsFloat(uint32_t(bits)); }
+float AsFloat(int32_t bits) { return BitsFloat(uint32_t(bits)); }
 
 // Float to int truncated toward zero. A NaN gives 0; values beyond the int range give the nearest end of the range.
 int32_t FloatToInt(float value) {
@@ -36,7 +36,7 @@ int32_t FloatToInt(float value) {
 }
 
 void Print(std::string_view text) { g_consoleOut.Write(text.data(), int(text.size())); }
-int32_t FromFloat(float f) { return int32_t(floatBits(f)); }
+int32_t FromFloat(float f) { return int32_t(FloatBits(f)); }
 int32_t FromDouble(double d) { return FromFloat(float(d)); }
 
 int32_t ClockMilliseconds() {
@@ -254,7 +254,7 @@ void VirtualMachine::ReadLineService(int32_t port) {
         if (m_strings) m_strings->Assign(int32_t(m_registers[R3]), text);
     } else {
         float value;
-        if (ParseFloat(text, value)) m_registers[R3] = floatBits(value);
+        if (ParseFloat(text, value)) m_registers[R3] = FloatBits(value);
     }
 }
 

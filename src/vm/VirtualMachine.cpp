@@ -30,7 +30,7 @@ uint32_t CompareFloats(float a, float b) {
 uint32_t CompareByType(unsigned type, uint32_t a, uint32_t b) {
     switch (type) {
     case Dword: case Word: case Byte: return Compare(a, b);  // operands are already cut to the width
-    case Float: return CompareFloats(bitsFloat(a), bitsFloat(b));
+    case Float: return CompareFloats(BitsFloat(a), BitsFloat(b));
     case Int: return Compare(int32_t(a), int32_t(b));
     default: return 0;
     }
@@ -112,7 +112,7 @@ void VirtualMachine::ErrorHook(int32_t code) {
 uint32_t VirtualMachine::ReadMemory(uint32_t address, unsigned width) const {
     if (m_size >= width && address <= m_size - width) {
         const uint8_t* p = m_memory.get() + address;
-        return width == 4 ? readU32(p) : width == 2 ? readU16(p) : p[0];
+        return width == 4 ? ReadU32(p) : width == 2 ? ReadU16(p) : p[0];
     }
     uint32_t value = 0;
     for (unsigned i = 0; i < width; ++i) {
@@ -125,8 +125,8 @@ uint32_t VirtualMachine::ReadMemory(uint32_t address, unsigned width) const {
 void VirtualMachine::WriteMemory(uint32_t address, uint32_t value, unsigned width) {
     if (m_size >= width && address <= m_size - width) {
         uint8_t* p = m_memory.get() + address;
-        if (width == 4) writeU32(p, value);
-        else if (width == 2) writeU16(p, uint16_t(value));
+        if (width == 4) WriteU32(p, value);
+        else if (width == 2) WriteU16(p, uint16_t(value));
         else p[0] = uint8_t(value);
     } else {
         for (unsigned i = 0; i < width; ++i) {
@@ -145,8 +145,8 @@ inline uint32_t VirtualMachine::ReadOperand(unsigned mode, const uint8_t* field,
     switch (mode) {
     case ModeRegister: return m_registers[field[0] & 7] & WidthMask(width);
     case ModeIndirect: return ReadMemory(m_registers[field[0] & 7], width);
-    case ModeImmediate: return readU32(field) & WidthMask(width);
-    default: return ReadMemory(readU32(field), width);
+    case ModeImmediate: return ReadU32(field) & WidthMask(width);
+    default: return ReadMemory(ReadU32(field), width);
     }
 }
 
@@ -162,7 +162,7 @@ inline void VirtualMachine::StoreOperand(unsigned mode, const uint8_t* field, un
         break;
     }
     case ModeIndirect: WriteMemory(m_registers[field[0] & 7], value, width); break;
-    default: WriteMemory(readU32(field), value, width); break;
+    default: WriteMemory(ReadU32(field), value, width); break;
     }
 }
 
@@ -186,7 +186,7 @@ void VirtualMachine::Step() {
         code = padded;
     }
     unsigned advance;
-    switch (opClass(code[0])) {
+    switch (ClassOf(code[0])) {
     case ClassNoop: advance = 1; break;
     case ClassLd: advance = ExecLd(code); break;
     case ClassPush: advance = code[0] == kOpPushAll ? ExecPushAll() : ExecPush(code); break;
@@ -206,13 +206,13 @@ void VirtualMachine::Step() {
 }
 
 unsigned VirtualMachine::ExecLd(const uint8_t* code) {
-    unsigned dst = firstMode(code[1]);
+    unsigned dst = FirstMode(code[1]);
     if (dst == ModeImmediate) {
         ErrorHook(ErrImmediateDest);
         return 10;
     }
-    unsigned width = typeWidth(opLow(code[0]));
-    StoreOperand(dst, code + 2, width, ReadOperand(secondMode(code[1]), code + 6, width));
+    unsigned width = TypeWidth(OpLow(code[0]));
+    StoreOperand(dst, code + 2, width, ReadOperand(SecondMode(code[1]), code + 6, width));
     return 10;
 }
 
@@ -222,7 +222,7 @@ unsigned VirtualMachine::ExecPush(const uint8_t* code) {
         ErrorHook(ErrStackSlot);
         return 5;
     }
-    WriteMemory(rs, ReadOperand(oneOperandMode(opLow(code[0])), code + 1, 4), 4);
+    WriteMemory(rs, ReadOperand(OneOperandMode(OpLow(code[0])), code + 1, 4), 4);
     rs -= 4;
     return 5;
 }
@@ -234,7 +234,7 @@ unsigned VirtualMachine::ExecPop(const uint8_t* code) {
         ErrorHook(ErrStackSlot);
         return 5;
     }
-    unsigned mode = oneOperandMode(opLow(code[0]));
+    unsigned mode = OneOperandMode(OpLow(code[0]));
     if (mode == ModeImmediate) {  // nowhere to store
         ErrorHook(ErrImmediateDest);
         return 5;
@@ -273,25 +273,25 @@ unsigned VirtualMachine::ExecPopAll() {
 }
 
 unsigned VirtualMachine::ExecIn(const uint8_t* code) {
-    unsigned dst = firstMode(code[1]);
+    unsigned dst = FirstMode(code[1]);
     if (dst == ModeImmediate) {
         ErrorHook(ErrImmediateDest);
         return 10;
     }
-    int32_t result = InputHook(int32_t(ReadOperand(secondMode(code[1]), code + 6, 4)));
+    int32_t result = InputHook(int32_t(ReadOperand(SecondMode(code[1]), code + 6, 4)));
     StoreOperand(dst, code + 2, 4, uint32_t(result));
     return 10;
 }
 
 unsigned VirtualMachine::ExecOut(const uint8_t* code) {
-    uint32_t port = ReadOperand(firstMode(code[1]), code + 2, 4);
-    uint32_t value = ReadOperand(secondMode(code[1]), code + 6, 4);
+    uint32_t port = ReadOperand(FirstMode(code[1]), code + 2, 4);
+    uint32_t value = ReadOperand(SecondMode(code[1]), code + 6, 4);
     OutputHook(int32_t(port), int32_t(value));
     return 10;
 }
 
 unsigned VirtualMachine::ExecJmp(const uint8_t* code) {
-    m_registers[RP] = ReadOperand(oneOperandMode(opLow(code[0])), code + 1, 4);
+    m_registers[RP] = ReadOperand(OneOperandMode(OpLow(code[0])), code + 1, 4);
     if (!IsTarget(m_registers[RP])) {
         ErrorHook(ErrJumpTarget);
         return 5;
@@ -300,8 +300,8 @@ unsigned VirtualMachine::ExecJmp(const uint8_t* code) {
 }
 
 unsigned VirtualMachine::ExecJpc(const uint8_t* code) {
-    bool taken = (m_registers[RF] & opLow(code[0]) & kFlagMask) != 0;
-    if (taken) m_registers[RP] = ReadOperand(oneOperandMode(code[1]), code + 2, 4);
+    bool taken = (m_registers[RF] & OpLow(code[0]) & kFlagMask) != 0;
+    if (taken) m_registers[RP] = ReadOperand(OneOperandMode(code[1]), code + 2, 4);
     if (!IsTarget(m_registers[RP])) ErrorHook(ErrJumpTarget);
     return taken ? 0 : 6;
 }
@@ -325,7 +325,7 @@ unsigned VirtualMachine::JumpAfterCallPush(const uint8_t* code) {
         ErrorHook(ErrCall);
         return 5;
     }
-    m_registers[RP] = ReadOperand(oneOperandMode(opLow(code[0])), code + 1, 4);
+    m_registers[RP] = ReadOperand(OneOperandMode(OpLow(code[0])), code + 1, 4);
     if (!IsTarget(m_registers[RP])) {
         ErrorHook(ErrCall);
         return 5;
@@ -349,10 +349,10 @@ unsigned VirtualMachine::ExecRet() {
 }
 
 unsigned VirtualMachine::ExecCmp(const uint8_t* code) {
-    unsigned type = opLow(code[0]);
-    unsigned width = typeWidth(type);
-    uint32_t a = ReadOperand(firstMode(code[1]), code + 2, width);
-    uint32_t b = ReadOperand(secondMode(code[1]), code + 6, width);
+    unsigned type = OpLow(code[0]);
+    unsigned width = TypeWidth(type);
+    uint32_t a = ReadOperand(FirstMode(code[1]), code + 2, width);
+    uint32_t b = ReadOperand(SecondMode(code[1]), code + 6, width);
     m_registers[RF] = (m_registers[RF] & ~kFlagMask) | CompareByType(type, a, b);
     return 10;
 }
@@ -360,20 +360,20 @@ unsigned VirtualMachine::ExecCmp(const uint8_t* code) {
 // dst := dst op src by type. Integer division of the most negative int by -1 wraps like the other
 // int operations: the quotient is the most negative int and the remainder 0.
 unsigned VirtualMachine::ExecCal(const uint8_t* code) {
-    unsigned dstMode = firstMode(code[1]);
+    unsigned dstMode = FirstMode(code[1]);
     if (dstMode == ModeImmediate) {
         ErrorHook(ErrCalImmediateDest);
         return 10;
     }
-    unsigned type = opLow(code[0]);
-    unsigned op = operationOf(code[1]);
+    unsigned type = OpLow(code[0]);
+    unsigned op = OperationOf(code[1]);
     if (type >= kTypeCount || op >= kOperationCount) return 10;
     unsigned width = kTypeWidths[type];
     uint32_t a = ReadOperand(dstMode, code + 2, width);
-    uint32_t b = ReadOperand(secondMode(code[1]), code + 6, width);
+    uint32_t b = ReadOperand(SecondMode(code[1]), code + 6, width);
     uint32_t result;
     if (type == Float) {
-        const float y = bitsFloat(b);
+        const float y = BitsFloat(b);
         if ((op == OpDiv || op == OpMod) && (y == 0.0f || std::isnan(y))) {
             ErrorHook(ErrDivideByZero);
             return 10;

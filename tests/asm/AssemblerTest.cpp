@@ -430,7 +430,7 @@ TEST_F(AssemblerLoad, RefusesWhatCannotBeLoaded) {
     auto header = [](uint32_t size) {
         const uint32_t registers[8] = {};
         std::vector<uint8_t> bytes = SerializeImage(registers, nullptr, 0);
-        isa::writeU32(bytes.data() + 32, size);
+        isa::WriteU32(bytes.data() + 32, size);
         return std::string(bytes.begin(), bytes.end());
     };
     struct Case {

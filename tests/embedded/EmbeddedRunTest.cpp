@@ -45,9 +45,9 @@ bool IsTimeBox(const std::string& event) {
 
 TEST_F(EmbeddedRunTest, OutputGoesToTheListAndOutZeroToTheConsole) {
     ImageBuilder p;
-    p.Two(ClassOut, 0, imm(0), imm(uint32_t(-5)));
-    p.Two(ClassOut, 0, imm(1), imm(0));  // reference 0: the empty text of slot 0, no error
-    p.Two(ClassOut, 0, imm(3), imm(42));
+    p.Two(ClassOut, 0, Imm(0), Imm(uint32_t(-5)));
+    p.Two(ClassOut, 0, Imm(1), Imm(0));  // reference 0: the empty text of slot 0, no error
+    p.Two(ClassOut, 0, Imm(3), Imm(42));
     p.Exit();
     EXPECT_EQ(RunEmbeddedImage(Write(p.Image()), m_list), EmbeddedRunOutcome::Exited);
     ASSERT_EQ(m_list.events.size(), 5u);
@@ -60,9 +60,9 @@ TEST_F(EmbeddedRunTest, OutputGoesToTheListAndOutZeroToTheConsole) {
 
 TEST_F(EmbeddedRunTest, ARunErrorEndsTheRunAndTheTimeStillFollows) {
     ImageBuilder p;
-    p.Two(ClassLd, Int, reg(R0), imm(7));
-    p.Two(ClassCal, Int, reg(R0), imm(0), OpDiv);
-    p.Two(ClassOut, 0, imm(3), imm(1));
+    p.Two(ClassLd, Int, Reg(R0), Imm(7));
+    p.Two(ClassCal, Int, Reg(R0), Imm(0), OpDiv);
+    p.Two(ClassOut, 0, Imm(3), Imm(1));
     p.Exit();
     EXPECT_EQ(RunEmbeddedImage(Write(p.Image()), m_list), EmbeddedRunOutcome::RunError);
     ASSERT_EQ(m_list.events.size(), 2u);
@@ -96,7 +96,7 @@ TEST_F(EmbeddedRunTest, ImagesThatCannotBeRunAreRefusedWithTheLoadBox) {
 // program that never ends by itself at its next step, with the time box still shown.
 TEST_F(EmbeddedRunTest, ASecondRunIsRefusedAndStopEndsARunawayRun) {
     ImageBuilder p;
-    p.One(ClassJmp, imm(0));  // jumps to itself for ever
+    p.One(ClassJmp, Imm(0));  // jumps to itself for ever
     std::string path = Write(p.Image());
     std::atomic<bool> stop{false};
     EmbeddedRunOutcome outcome = EmbeddedRunOutcome::Busy;
@@ -117,11 +117,11 @@ TEST_F(EmbeddedRunTest, ASecondRunIsRefusedAndStopEndsARunawayRun) {
 
 TEST_F(EmbeddedRunTest, LineInputFillsASlotWithoutItsCarriageReturn) {
     ImageBuilder p;
-    p.Two(ClassIn, 0, reg(R3), imm(2));  // r3 := a new string, -1
-    p.Two(ClassOut, 0, imm(11), imm(0));
-    p.Two(ClassOut, 0, imm(2), reg(R3));
-    p.Two(ClassOut, 0, imm(10), imm(0));  // r3 := 17
-    p.Two(ClassOut, 0, imm(3), reg(R3));
+    p.Two(ClassIn, 0, Reg(R3), Imm(2));  // r3 := a new string, -1
+    p.Two(ClassOut, 0, Imm(11), Imm(0));
+    p.Two(ClassOut, 0, Imm(2), Reg(R3));
+    p.Two(ClassOut, 0, Imm(10), Imm(0));  // r3 := 17
+    p.Two(ClassOut, 0, Imm(3), Reg(R3));
     p.Exit();
     m_list.input = {"typed\r", "  17 and more"};
     EXPECT_EQ(RunEmbeddedImage(Write(p.Image()), m_list), EmbeddedRunOutcome::Exited);

@@ -17,13 +17,13 @@ struct ImageBuilder {
 
     void Two(isa::OpClass cls, unsigned low, isa::Operand a, isa::Operand b, unsigned op = 0) {
         uint8_t bytes[isa::kMaxInstructionLength];
-        code.insert(code.end(), bytes, bytes + isa::encodeTwo(bytes, cls, low, a, b, op));
+        code.insert(code.end(), bytes, bytes + isa::EncodeTwo(bytes, cls, low, a, b, op));
     }
     void One(isa::OpClass cls, isa::Operand x) {
         uint8_t bytes[isa::kMaxInstructionLength];
-        code.insert(code.end(), bytes, bytes + isa::encodeOne(bytes, cls, x));
+        code.insert(code.end(), bytes, bytes + isa::EncodeOne(bytes, cls, x));
     }
-    void Out(uint32_t port, isa::Operand value) { Two(isa::ClassOut, 0, isa::imm(port), value); }
+    void Out(uint32_t port, isa::Operand value) { Two(isa::ClassOut, 0, isa::Imm(port), value); }
     void Exit() { code.push_back(isa::kOpExit); }
 
     // The image file's bytes: registers, N and memory, with a stack area of `stack` bytes.
@@ -32,8 +32,8 @@ struct ImageBuilder {
         uint32_t size = d + stack + 10;
         uint32_t registers[8] = {0, 0, d + stack + 2, d + 2, 0, 0, 0, 0};
         std::vector<uint8_t> file(36 + size, 0);
-        for (int i = 0; i < 8; ++i) isa::writeU32(&file[4 * i], registers[i]);
-        isa::writeU32(&file[32], size);
+        for (int i = 0; i < 8; ++i) isa::WriteU32(&file[4 * i], registers[i]);
+        isa::WriteU32(&file[32], size);
         std::copy(code.begin(), code.end(), file.begin() + 36);
         return file;
     }

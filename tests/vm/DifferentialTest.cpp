@@ -174,17 +174,17 @@ private:
     }
     Operand Source() {
         switch (m_random.Below(5)) {
-        case 0: return reg(AnyRegister());
-        case 1: return atReg(GeneralRegister());
-        case 2: return at(Address());
-        default: return imm(m_random.OneIn(4) ? m_random.Next() : m_random.Below(40) - 8);
+        case 0: return Reg(AnyRegister());
+        case 1: return AtReg(GeneralRegister());
+        case 2: return At(Address());
+        default: return Imm(m_random.OneIn(4) ? m_random.Next() : m_random.Below(40) - 8);
         }
     }
     Operand Destination() {
         switch (m_random.Below(4)) {
-        case 0: return atReg(GeneralRegister());
-        case 1: return at(Address());
-        default: return reg(m_random.OneIn(10) ? Register(m_random.Below(4)) : GeneralRegister());
+        case 0: return AtReg(GeneralRegister());
+        case 1: return At(Address());
+        default: return Reg(m_random.OneIn(10) ? Register(m_random.Below(4)) : GeneralRegister());
         }
     }
     unsigned Type() { return m_random.OneIn(4) ? m_random.Below(6) : unsigned(m_random.OneIn(2) ? Int : Dword); }
@@ -195,51 +195,51 @@ private:
         switch (m_random.Below(5)) {
         case 0:  // PUSH x / PUSH y / POP r1 / POP r0 / CAL T op r0,r1
             m_code.One(ClassPush, Source()); m_code.One(ClassPush, Source());
-            m_code.One(ClassPop, reg(R1)); m_code.One(ClassPop, reg(R0));
-            m_code.Cal(type, m_random.Below(5), reg(m_random.OneIn(8) ? R1 : R0), reg(R1));
+            m_code.One(ClassPop, Reg(R1)); m_code.One(ClassPop, Reg(R0));
+            m_code.Cal(type, m_random.Below(5), Reg(m_random.OneIn(8) ? R1 : R0), Reg(R1));
             if (m_random.OneIn(2)) EmitStore(R0);
             break;
         case 1:  // PUSH y / POP r1 / POP r0 / CAL T op r0,r1
-            m_code.One(ClassPush, Source()); m_code.One(ClassPop, reg(R1)); m_code.One(ClassPop, reg(R0));
-            m_code.Cal(type, m_random.Below(5), reg(R0), reg(m_random.OneIn(8) ? R2 : R1));
+            m_code.One(ClassPush, Source()); m_code.One(ClassPop, Reg(R1)); m_code.One(ClassPop, Reg(R0));
+            m_code.Cal(type, m_random.Below(5), Reg(R0), Reg(m_random.OneIn(8) ? R2 : R1));
             if (m_random.OneIn(2)) EmitStore(R0);
             break;
         case 2: {  // PUSH x / POP r3 / LD int r0,variable / LD int [r0],r3
             const uint32_t address = m_random.OneIn(4) ? m_random.Below(m_codeSize + 1) : Address();
-            m_code.One(ClassPush, Source()); m_code.One(ClassPop, reg(R3));
-            m_code.Ld(Int, reg(R0), imm(address)); m_code.Ld(Int, atReg(R0), reg(m_random.OneIn(4) ? R0 : R3));
+            m_code.One(ClassPush, Source()); m_code.One(ClassPop, Reg(R3));
+            m_code.Ld(Int, Reg(R0), Imm(address)); m_code.Ld(Int, AtReg(R0), Reg(m_random.OneIn(4) ? R0 : R3));
             break;
         }
         case 3: {  // a compare turned into 0 or 1, tested and branched on; often of two values pushed and popped
             const bool pair = m_random.OneIn(2);
             if (pair) {
                 m_code.One(ClassPush, Source()); m_code.One(ClassPush, Source());
-                m_code.One(ClassPop, reg(R1)); m_code.One(ClassPop, reg(R0));
+                m_code.One(ClassPop, Reg(R1)); m_code.One(ClassPop, Reg(R0));
             }
             const uint32_t at = m_code.Here();
-            if (pair) m_code.Cmp(Type(), reg(R0), reg(m_random.OneIn(8) ? R2 : R1));
-            else m_code.Cmp(Type(), reg(GeneralRegister()), Source());
-            m_code.Jpc(1 + m_random.Below(6), imm(at + 26));
-            m_code.One(ClassPush, imm(m_random.OneIn(10) ? 2 : 1));
-            m_code.One(ClassJmp, imm(at + 31));
-            m_code.One(ClassPush, imm(0));
-            m_code.One(ClassPop, reg(R3));
-            m_code.Cmp(Int, reg(R3), imm(0));
-            m_code.Jpc(1 + m_random.Below(6), imm(Target()));
+            if (pair) m_code.Cmp(Type(), Reg(R0), Reg(m_random.OneIn(8) ? R2 : R1));
+            else m_code.Cmp(Type(), Reg(GeneralRegister()), Source());
+            m_code.Jpc(1 + m_random.Below(6), Imm(at + 26));
+            m_code.One(ClassPush, Imm(m_random.OneIn(10) ? 2 : 1));
+            m_code.One(ClassJmp, Imm(at + 31));
+            m_code.One(ClassPush, Imm(0));
+            m_code.One(ClassPop, Reg(R3));
+            m_code.Cmp(Int, Reg(R3), Imm(0));
+            m_code.Jpc(1 + m_random.Below(6), Imm(Target()));
             break;
         }
         default: {  // an array index clamped to its bounds, scaled and added to the array's address
             const uint32_t at = m_code.Here();
             const uint32_t bound = m_random.OneIn(6) ? m_random.Next() : 1 + m_random.Below(12);
             const Register index = m_random.OneIn(2) ? R3 : R1;
-            m_code.Cmp(Dword, reg(index), imm(bound));
-            m_code.Jpc(kFlagBelow, imm(at + 26));
-            m_code.Ld(Int, reg(index), imm(bound - 1));
-            m_code.Ld(Int, reg(R0), imm(m_codeSize + m_random.Below(16)));
-            m_code.Cal(Int, OpMul, reg(index), imm(4));
-            m_code.Cal(Int, OpAdd, reg(R0), reg(index));
-            if (m_random.OneIn(2)) m_code.Ld(Int, atReg(R0), reg(R2));
-            else m_code.One(ClassPush, atReg(R0));
+            m_code.Cmp(Dword, Reg(index), Imm(bound));
+            m_code.Jpc(kFlagBelow, Imm(at + 26));
+            m_code.Ld(Int, Reg(index), Imm(bound - 1));
+            m_code.Ld(Int, Reg(R0), Imm(m_codeSize + m_random.Below(16)));
+            m_code.Cal(Int, OpMul, Reg(index), Imm(4));
+            m_code.Cal(Int, OpAdd, Reg(R0), Reg(index));
+            if (m_random.OneIn(2)) m_code.Ld(Int, AtReg(R0), Reg(R2));
+            else m_code.One(ClassPush, AtReg(R0));
             break;
         }
         }
@@ -248,37 +248,37 @@ private:
     // PUSH result / POP r3 / LD int r0,variable / LD int [r0],r3: a result stored into a variable.
     void EmitStore(Register result) {
         const uint32_t address = m_random.OneIn(4) ? m_random.Below(m_codeSize + 1) : Address();
-        m_code.One(ClassPush, reg(result)); m_code.One(ClassPop, reg(R3));
-        m_code.Ld(Int, reg(R0), imm(address)); m_code.Ld(Int, atReg(R0), reg(R3));
+        m_code.One(ClassPush, Reg(result)); m_code.One(ClassPop, Reg(R3));
+        m_code.Ld(Int, Reg(R0), Imm(address)); m_code.Ld(Int, AtReg(R0), Reg(R3));
     }
 
     void Emit() {
         if (m_random.OneIn(5)) return EmitIdiom();
         switch (m_random.Below(16)) {
-        case 0: m_code.One(ClassPush, Source()); m_code.One(ClassPop, reg(GeneralRegister())); break;
+        case 0: m_code.One(ClassPush, Source()); m_code.One(ClassPop, Reg(GeneralRegister())); break;
         case 1:
             m_code.One(ClassPush, Source()); m_code.One(ClassPush, Source());
-            m_code.One(ClassPop, reg(GeneralRegister())); m_code.One(ClassPop, reg(GeneralRegister()));
+            m_code.One(ClassPop, Reg(GeneralRegister())); m_code.One(ClassPop, Reg(GeneralRegister()));
             break;
-        case 2: m_code.Cmp(Type(), reg(GeneralRegister()), Source()); m_code.Jpc(1 + m_random.Below(6), imm(Target())); break;
+        case 2: m_code.Cmp(Type(), Reg(GeneralRegister()), Source()); m_code.Jpc(1 + m_random.Below(6), Imm(Target())); break;
         case 3: {
             const uint32_t address = m_random.OneIn(3) ? m_random.Below(m_codeSize + 1) : Address();
-            m_code.Ld(Int, reg(R0), imm(address));
-            m_code.Ld(Int, atReg(R0), reg(GeneralRegister()));
+            m_code.Ld(Int, Reg(R0), Imm(address));
+            m_code.Ld(Int, AtReg(R0), Reg(GeneralRegister()));
             break;
         }
         case 4: m_code.Ld(Type(), Destination(), Source()); break;
         case 5: m_code.Cal(Type(), m_random.Below(6), Destination(), Source()); break;
         case 6: m_code.One(ClassPush, Source()); break;
-        case 7: m_code.One(ClassPop, m_random.OneIn(6) ? Destination() : reg(GeneralRegister())); break;
-        case 8: m_code.One(m_random.OneIn(3) ? ClassCall : ClassJmp, m_random.OneIn(8) ? Source() : imm(Target())); break;
+        case 7: m_code.One(ClassPop, m_random.OneIn(6) ? Destination() : Reg(GeneralRegister())); break;
+        case 8: m_code.One(m_random.OneIn(3) ? ClassCall : ClassJmp, m_random.OneIn(8) ? Source() : Imm(Target())); break;
         case 9: m_code.Bare(m_random.OneIn(2) ? kOpRet : (m_random.OneIn(2) ? kOpPushAll : kOpPopAll)); break;
-        case 10: m_code.Cal(Int, m_random.Below(2), reg(RS), imm(m_random.OneIn(2) ? -16 : 8)); break;
-        case 11: m_code.Ld(Int, reg(m_random.OneIn(2) ? RS : RB), m_random.OneIn(2) ? reg(RB) : imm(Address())); break;
-        case 12: m_code.In(m_random.OneIn(5) ? Destination() : reg(R3), m_random.Below(14)); break;
+        case 10: m_code.Cal(Int, m_random.Below(2), Reg(RS), Imm(m_random.OneIn(2) ? -16 : 8)); break;
+        case 11: m_code.Ld(Int, Reg(m_random.OneIn(2) ? RS : RB), m_random.OneIn(2) ? Reg(RB) : Imm(Address())); break;
+        case 12: m_code.In(m_random.OneIn(5) ? Destination() : Reg(R3), m_random.Below(14)); break;
         case 13: m_code.Out(m_random.OneIn(2) ? 3 : 4, Source()); break;
-        case 14: m_code.Cal(Float, m_random.Below(5), reg(GeneralRegister()), reg(GeneralRegister())); break;
-        default: m_code.Cmp(Type(), reg(GeneralRegister()), Source()); break;
+        case 14: m_code.Cal(Float, m_random.Below(5), Reg(GeneralRegister()), Reg(GeneralRegister())); break;
+        default: m_code.Cmp(Type(), Reg(GeneralRegister()), Source()); break;
         }
     }
 
@@ -307,16 +307,16 @@ TEST(Differential, RandomProgramsRunAlikeOnBothEngines) {
 // A loop that rewrites the instruction it runs next: the fast engine must see the new bytes every turn.
 TEST(Differential, CodeThatRewritesItselfInALoop) {
     Code code;
-    code.Ld(Int, reg(R1), imm(0));
+    code.Ld(Int, Reg(R1), Imm(0));
     const uint32_t loop = code.Here();
     const uint32_t patched = loop + 10 + 10;  // the CAL below; its immediate is rewritten each turn
-    code.Ld(Int, reg(R0), imm(patched + 6));
-    code.Ld(Int, atReg(R0), reg(R1));
-    code.Cal(Int, OpAdd, reg(R2), imm(0));
-    code.Cal(Int, OpAdd, reg(R1), imm(1));
-    code.Cmp(Int, reg(R1), imm(50));
-    code.Jpc(2, imm(loop));
-    code.Out(3, reg(R2));
+    code.Ld(Int, Reg(R0), Imm(patched + 6));
+    code.Ld(Int, AtReg(R0), Reg(R1));
+    code.Cal(Int, OpAdd, Reg(R2), Imm(0));
+    code.Cal(Int, OpAdd, Reg(R1), Imm(1));
+    code.Cmp(Int, Reg(R1), Imm(50));
+    code.Jpc(2, Imm(loop));
+    code.Out(3, Reg(R2));
     code.Exit();
     uint32_t registers[kRegisterCount] = {0, 0, 0, 0, 0, 0, 0, 0};
     std::vector<uint8_t> image(code.bytes);

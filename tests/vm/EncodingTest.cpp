@@ -30,33 +30,33 @@ struct WorkedEncoding {
 
 TEST(Encoding, WorkedExamplesEncodeToTheirBytesAndDecodeBack) {
     const WorkedEncoding cases[] = {
-        {"LD dword r0,r2", [](uint8_t* b) { return encodeTwo(b, ClassLd, Dword, reg(R0), reg(R2)); }, "10 00 04 00 00 00 06 00 00 00"},
-        {"OUT 4,63", [](uint8_t* b) { return encodeTwo(b, ClassOut, 0, imm(4), imm(63)); }, "50 0A 04 00 00 00 3F 00 00 00"},
-        {"IN r3,10", [](uint8_t* b) { return encodeTwo(b, ClassIn, 0, reg(R3), imm(10)); }, "40 02 07 00 00 00 0A 00 00 00"},
-        {"CAL int ADD rs,8", [](uint8_t* b) { return encodeTwo(b, ClassCal, Int, reg(RS), imm(8), OpAdd); }, "B4 02 02 00 00 00 08 00 00 00"},
-        {"CAL int MUL r1,4", [](uint8_t* b) { return encodeTwo(b, ClassCal, Int, reg(R1), imm(4), OpMul); }, "B4 22 05 00 00 00 04 00 00 00"},
-        {"JPC NZ 0x1234", [](uint8_t* b) { return encodeJpc(b, 6, imm(0x1234)); }, "76 02 34 12 00 00"},
-        {"PUSH r0", [](uint8_t* b) { return encodeOne(b, ClassPush, reg(R0)); }, "20 04 00 00 00"},
-        {"CALL 0x0100", [](uint8_t* b) { return encodeOne(b, ClassCall, imm(0x100)); }, "82 00 01 00 00"},
-        {"RET", [](uint8_t* b) { return encodeBare(b, kOpRet); }, "90"},
-        {"EXIT", [](uint8_t* b) { return encodeBare(b, kOpExit); }, "F0"},
+        {"LD dword r0,r2", [](uint8_t* b) { return EncodeTwo(b, ClassLd, Dword, Reg(R0), Reg(R2)); }, "10 00 04 00 00 00 06 00 00 00"},
+        {"OUT 4,63", [](uint8_t* b) { return EncodeTwo(b, ClassOut, 0, Imm(4), Imm(63)); }, "50 0A 04 00 00 00 3F 00 00 00"},
+        {"IN r3,10", [](uint8_t* b) { return EncodeTwo(b, ClassIn, 0, Reg(R3), Imm(10)); }, "40 02 07 00 00 00 0A 00 00 00"},
+        {"CAL int ADD rs,8", [](uint8_t* b) { return EncodeTwo(b, ClassCal, Int, Reg(RS), Imm(8), OpAdd); }, "B4 02 02 00 00 00 08 00 00 00"},
+        {"CAL int MUL r1,4", [](uint8_t* b) { return EncodeTwo(b, ClassCal, Int, Reg(R1), Imm(4), OpMul); }, "B4 22 05 00 00 00 04 00 00 00"},
+        {"JPC NZ 0x1234", [](uint8_t* b) { return EncodeJpc(b, 6, Imm(0x1234)); }, "76 02 34 12 00 00"},
+        {"PUSH r0", [](uint8_t* b) { return EncodeOne(b, ClassPush, Reg(R0)); }, "20 04 00 00 00"},
+        {"CALL 0x0100", [](uint8_t* b) { return EncodeOne(b, ClassCall, Imm(0x100)); }, "82 00 01 00 00"},
+        {"RET", [](uint8_t* b) { return EncodeBare(b, kOpRet); }, "90"},
+        {"EXIT", [](uint8_t* b) { return EncodeBare(b, kOpExit); }, "F0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
         uint8_t bytes[kMaxInstructionLength] = {};
         unsigned n = c.encode(bytes);
         EXPECT_EQ(c.bytes, Hex(bytes, n));
-        EXPECT_EQ(n, instructionLength(bytes[0]));
+        EXPECT_EQ(n, InstructionLength(bytes[0]));
 
-        Decoded d = decode(bytes, n);
+        Decoded d = Decode(bytes, n);
         EXPECT_TRUE(d.complete);
         uint8_t again[kMaxInstructionLength] = {};
         unsigned m = 0;
         switch (kClasses[d.cls].shape) {
-        case ShapeNone: m = encodeBare(again, d.opcode); break;
-        case ShapeOne: m = encodeOne(again, d.cls, d.a); break;
-        case ShapeCondition: m = encodeJpc(again, d.low, d.a); break;
-        default: m = encodeTwo(again, d.cls, d.low, d.a, d.b, d.operation); break;
+        case ShapeNone: m = EncodeBare(again, d.opcode); break;
+        case ShapeOne: m = EncodeOne(again, d.cls, d.a); break;
+        case ShapeCondition: m = EncodeJpc(again, d.low, d.a); break;
+        default: m = EncodeTwo(again, d.cls, d.low, d.a, d.b, d.operation); break;
         }
         EXPECT_EQ(c.bytes, Hex(again, m)) << "re-encoded from the decoded form";
     }
@@ -67,7 +67,7 @@ TEST(Encoding, LengthsFollowTheClassNibbleAndAllFormsAreSingleBytes) {
         {0x00, 1}, {0x05, 1}, {0x13, 10}, {0x23, 5}, {0x2F, 1}, {0x3F, 1}, {0x40, 10}, {0x50, 10},
         {0x62, 5}, {0x76, 6}, {0x82, 5}, {0x90, 1}, {0xA4, 10}, {0xB0, 10}, {0xF0, 1}, {0xF7, 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.length, instructionLength(c.opcode)) << std::hex << int(c.opcode);
+    for (const auto& c : cases) EXPECT_EQ(c.length, InstructionLength(c.opcode)) << std::hex << int(c.opcode);
 }
 
 TEST(Encoding, NamesSitAtTheIndexThatIsTheirMeaning) {
@@ -87,7 +87,7 @@ TEST(Encoding, DecodingReadsOneOperandModesAsTheMachineDoes) {
         {{0x71, 3, 4, 0, 0, 0}, ModeDirect}, {{0x71, 0x81, 4, 0, 0, 0}, ModeImmediate},
     };
     for (const auto& c : cases) {
-        Decoded d = decode(c.bytes.data(), c.bytes.size());
+        Decoded d = Decode(c.bytes.data(), c.bytes.size());
         EXPECT_EQ(c.mode, unsigned(d.a.mode)) << Hex(c.bytes.data(), unsigned(c.bytes.size()));
         EXPECT_EQ(4u, d.a.field);
     }
@@ -95,7 +95,7 @@ TEST(Encoding, DecodingReadsOneOperandModesAsTheMachineDoes) {
 
 TEST(Encoding, DecodingAShortTailReadsMissingBytesAsZero) {
     const uint8_t bytes[] = {0x14, 0x02, 0x04, 0x00};
-    Decoded d = decode(bytes, sizeof bytes);
+    Decoded d = Decode(bytes, sizeof bytes);
     EXPECT_FALSE(d.complete);
     EXPECT_EQ(10u, d.length);
     EXPECT_EQ(4u, d.a.field);

@@ -37,7 +37,7 @@ TEST(Interpreter, CompareSetsTheLowThreeFlagBitsByType) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " a " << c.a << " b " << c.b);
         OneStep m;
         Code code;
-        code.Cmp(c.type, imm(c.a), imm(c.b));
+        code.Cmp(c.type, Imm(c.a), Imm(c.b));
         m.Load(code);
         m.vm.SetReg(RF, 0xABCD0000u | kFlagMask);
         m.vm.Step();
@@ -75,7 +75,7 @@ TEST(Interpreter, ArithmeticByTypeWrapsAndKeepsTheUntouchedBytes) {
         SCOPED_TRACE(c.name);
         OneStep m;
         Code code;
-        code.Cal(c.type, c.op, reg(R0), imm(c.src));
+        code.Cal(c.type, c.op, Reg(R0), Imm(c.src));
         m.Load(code);
         m.vm.SetReg(R0, c.dst);
         m.vm.Step();
@@ -88,9 +88,9 @@ TEST(Interpreter, ArithmeticByTypeWrapsAndKeepsTheUntouchedBytes) {
 TEST(Interpreter, LoadStoresTheTypeWidthAndRegisterFieldsUseTheirFirstByte) {
     OneStep m;
     Code code;
-    code.Ld(Byte, reg(R0), imm(0x1FF));          // 0: low byte of r0 only
-    code.Ld(Word, at(100), imm(0xAABBCCDD));    // 10: two bytes to memory
-    code.Ld(Int, reg(R2), at(100));             // 20
+    code.Ld(Byte, Reg(R0), Imm(0x1FF));          // 0: low byte of r0 only
+    code.Ld(Word, At(100), Imm(0xAABBCCDD));    // 10: two bytes to memory
+    code.Ld(Int, Reg(R2), At(100));             // 20
     const uint8_t rawField[] = {0x10, 0x02, 0x05, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0};  // LD dword <05 FF FF FF>,7
     code.bytes.insert(code.bytes.end(), rawField, rawField + sizeof rawField);
     code.Exit();
@@ -105,7 +105,7 @@ TEST(Interpreter, LoadStoresTheTypeWidthAndRegisterFieldsUseTheirFirstByte) {
 TEST(Interpreter, WritingRpJumpsWithoutAdvancingUnlessItWritesItsOwnAddress) {
     OneStep m;
     Code code;
-    code.Ld(Dword, reg(RP), imm(0x7777));  // an address outside memory: no check on LD
+    code.Ld(Dword, Reg(RP), Imm(0x7777));  // an address outside memory: no check on LD
     m.Load(code);
     m.vm.Step();
     EXPECT_EQ(0x7777u, m.vm.Reg(RP));
@@ -113,7 +113,7 @@ TEST(Interpreter, WritingRpJumpsWithoutAdvancingUnlessItWritesItsOwnAddress) {
 
     OneStep same;
     Code loop;
-    loop.Ld(Dword, reg(RP), imm(0));  // writes its own address: goes on to the next instruction
+    loop.Ld(Dword, Reg(RP), Imm(0));  // writes its own address: goes on to the next instruction
     same.Load(loop);
     same.vm.Step();
     EXPECT_EQ(10u, same.vm.Reg(RP));
@@ -123,7 +123,7 @@ TEST(Interpreter, JumpToItselfKeepsExecutingThatJump) {
     OneStep m;
     Code code;
     code.Bare(kOpNoop);
-    code.One(ClassJmp, imm(1));
+    code.One(ClassJmp, Imm(1));
     m.Load(code);
     for (int i = 0; i < 50; ++i) m.vm.Step();
     EXPECT_EQ(1u, m.vm.Reg(RP));
@@ -153,7 +153,7 @@ TEST(Interpreter, ConditionalJumpTestsTheMaskAgainstTheFlags) {
     for (const auto& c : cases) {
         OneStep m;
         Code code;
-        code.Jpc(c.condition, imm(20));
+        code.Jpc(c.condition, Imm(20));
         m.Load(code);
         m.vm.SetReg(RF, c.flags);
         m.vm.Step();
@@ -164,11 +164,11 @@ TEST(Interpreter, ConditionalJumpTestsTheMaskAgainstTheFlags) {
 TEST(Interpreter, CallAndReturnUseTheStack) {
     OneStep m;
     Code code;
-    code.One(ClassCall, imm(11));            // 0
+    code.One(ClassCall, Imm(11));            // 0
     code.Exit();                             // 5
     code.Bare(kOpNoop);                      // 6..10 padding
     code.Bare(kOpNoop); code.Bare(kOpNoop); code.Bare(kOpNoop); code.Bare(kOpNoop);
-    code.Ld(Dword, reg(R0), imm(42));        // 11
+    code.Ld(Dword, Reg(R0), Imm(42));        // 11
     code.Bare(kOpRet);                       // 21
     m.Load(code);
     const uint32_t top = m.vm.Reg(RS);
@@ -181,17 +181,17 @@ TEST(Interpreter, CallAndReturnUseTheStack) {
 TEST(Interpreter, PushAllAndPopAllSaveAndRestoreAroundABlock) {
     OneStep m;
     Code code;
-    code.Ld(Dword, reg(R0), imm(10));
-    code.Ld(Dword, reg(R1), imm(11));
-    code.Ld(Dword, reg(R2), imm(12));
-    code.Ld(Dword, reg(R3), imm(13));
-    code.Ld(Dword, reg(RB), imm(14));
-    code.Cmp(Int, imm(1), imm(2));
+    code.Ld(Dword, Reg(R0), Imm(10));
+    code.Ld(Dword, Reg(R1), Imm(11));
+    code.Ld(Dword, Reg(R2), Imm(12));
+    code.Ld(Dword, Reg(R3), Imm(13));
+    code.Ld(Dword, Reg(RB), Imm(14));
+    code.Cmp(Int, Imm(1), Imm(2));
     const uint32_t pushAll = code.Bare(kOpPushAll);
-    code.Ld(Dword, reg(R0), imm(0));
-    code.Ld(Dword, reg(R3), imm(0));
-    code.Ld(Dword, reg(RB), imm(0));
-    code.Cmp(Int, imm(2), imm(1));
+    code.Ld(Dword, Reg(R0), Imm(0));
+    code.Ld(Dword, Reg(R3), Imm(0));
+    code.Ld(Dword, Reg(RB), Imm(0));
+    code.Cmp(Int, Imm(2), Imm(1));
     code.Bare(kOpPopAll);
     code.Exit();
     m.Load(code);
@@ -216,26 +216,26 @@ TEST(Interpreter, RunTimeErrorsStopTheRunWithTheirReport) {
     };
     const auto none = [](VirtualMachine&) {};
     const Case cases[] = {
-        {"LD into an immediate", [](Code& c) { c.Bare(0); c.Ld(Dword, imm(1), imm(2)); }, none, "[Vm Error]: 1001 at RP=1h\r\n"},
-        {"POP into an immediate", [](Code& c) { c.One(ClassPop, imm(0)); }, none, "[Vm Error]: 1001 at RP=0h\r\n"},
-        {"IN into an immediate", [](Code& c) { c.Two(ClassIn, 0, imm(0), imm(14)); }, none, "[Vm Error]: 1001 at RP=0h\r\n"},
-        {"CAL into an immediate", [](Code& c) { c.Cal(Int, OpAdd, imm(0), imm(1)); }, none, "[Vm Error]: 1010 at RP=0h\r\n"},
-        {"PUSH at N-3", [](Code& c) { c.One(ClassPush, imm(1)); }, [](VirtualMachine& vm) { vm.SetReg(RS, vm.Size() - 3); }, "[Vm Error]: 1002 at RP=0h\r\n"},
-        {"POP past the end", [](Code& c) { c.One(ClassPop, reg(R0)); }, [](VirtualMachine& vm) { vm.SetReg(RS, vm.Size() - 4); }, "[Vm Error]: 1002 at RP=0h\r\n"},
-        {"JMP to N-1 shows the target", [](Code& c) { c.One(ClassJmp, imm(0x3F1)); }, none, "[Vm Error]: 1003 at RP=3f1h\r\n"},
-        {"JPC taken outside", [](Code& c) { c.Jpc(1, imm(0x9999)); }, [](VirtualMachine& vm) { vm.SetReg(RF, 1); }, "[Vm Error]: 1003 at RP=9999h\r\n"},
-        {"CALL without a slot", [](Code& c) { c.One(ClassCall, imm(0)); }, [](VirtualMachine& vm) { vm.SetReg(RS, 0xFFFFFFF0); }, "[Vm Error]: 1005 at RP=0h\r\n"},
-        {"CALL outside", [](Code& c) { c.One(ClassCall, imm(0xABCDE)); }, none, "[Vm Error]: 1005 at RP=abcdeh\r\n"},
-        {"CALL whose push lowers rs below 0 reports once", [](Code& c) { c.One(ClassCall, imm(0xABCDE)); },
+        {"LD into an immediate", [](Code& c) { c.Bare(0); c.Ld(Dword, Imm(1), Imm(2)); }, none, "[Vm Error]: 1001 at RP=1h\r\n"},
+        {"POP into an immediate", [](Code& c) { c.One(ClassPop, Imm(0)); }, none, "[Vm Error]: 1001 at RP=0h\r\n"},
+        {"IN into an immediate", [](Code& c) { c.Two(ClassIn, 0, Imm(0), Imm(14)); }, none, "[Vm Error]: 1001 at RP=0h\r\n"},
+        {"CAL into an immediate", [](Code& c) { c.Cal(Int, OpAdd, Imm(0), Imm(1)); }, none, "[Vm Error]: 1010 at RP=0h\r\n"},
+        {"PUSH at N-3", [](Code& c) { c.One(ClassPush, Imm(1)); }, [](VirtualMachine& vm) { vm.SetReg(RS, vm.Size() - 3); }, "[Vm Error]: 1002 at RP=0h\r\n"},
+        {"POP past the end", [](Code& c) { c.One(ClassPop, Reg(R0)); }, [](VirtualMachine& vm) { vm.SetReg(RS, vm.Size() - 4); }, "[Vm Error]: 1002 at RP=0h\r\n"},
+        {"JMP to N-1 shows the target", [](Code& c) { c.One(ClassJmp, Imm(0x3F1)); }, none, "[Vm Error]: 1003 at RP=3f1h\r\n"},
+        {"JPC taken outside", [](Code& c) { c.Jpc(1, Imm(0x9999)); }, [](VirtualMachine& vm) { vm.SetReg(RF, 1); }, "[Vm Error]: 1003 at RP=9999h\r\n"},
+        {"CALL without a slot", [](Code& c) { c.One(ClassCall, Imm(0)); }, [](VirtualMachine& vm) { vm.SetReg(RS, 0xFFFFFFF0); }, "[Vm Error]: 1005 at RP=0h\r\n"},
+        {"CALL outside", [](Code& c) { c.One(ClassCall, Imm(0xABCDE)); }, none, "[Vm Error]: 1005 at RP=abcdeh\r\n"},
+        {"CALL whose push lowers rs below 0 reports once", [](Code& c) { c.One(ClassCall, Imm(0xABCDE)); },
          [](VirtualMachine& vm) { vm.SetReg(RS, 0); }, "[Vm Error]: 1005 at RP=0h\r\n"},
         {"PUSH ALL runs out of stack part-way", [](Code& c) { c.Bare(kOpPushAll); }, [](VirtualMachine& vm) { vm.SetReg(RS, 8); },
          "[Vm Error]: 1002 at RP=0h\r\n"},
         {"POP ALL runs past the end part-way", [](Code& c) { c.Bare(kOpPopAll); },
          [](VirtualMachine& vm) { vm.SetReg(RS, vm.Size() - 12); }, "[Vm Error]: 1002 at RP=0h\r\n"},
         {"RET at N-4", [](Code& c) { c.Bare(kOpRet); }, [](VirtualMachine& vm) { vm.SetReg(RS, vm.Size() - 4); }, "[Vm Error]: 1006 at RP=0h\r\n"},
-        {"RET to an address outside", [](Code& c) { c.One(ClassPush, imm(0xFFFF)); c.Bare(kOpRet); }, none, "[Vm Error]: 1007 at RP=ffffh\r\n"},
-        {"int DIV by zero at its own address", [](Code& c) { c.Bare(0); c.Bare(0); c.Cal(Int, OpDiv, reg(R0), imm(0)); }, none, "[Vm Error]: 1 at RP=2h\r\n"},
-        {"float MOD", [](Code& c) { c.Cal(Float, OpMod, reg(R0), imm(F(2.0f))); }, none, "[Vm Error]: 2 at RP=0h\r\n"},
+        {"RET to an address outside", [](Code& c) { c.One(ClassPush, Imm(0xFFFF)); c.Bare(kOpRet); }, none, "[Vm Error]: 1007 at RP=ffffh\r\n"},
+        {"int DIV by zero at its own address", [](Code& c) { c.Bare(0); c.Bare(0); c.Cal(Int, OpDiv, Reg(R0), Imm(0)); }, none, "[Vm Error]: 1 at RP=2h\r\n"},
+        {"float MOD", [](Code& c) { c.Cal(Float, OpMod, Reg(R0), Imm(F(2.0f))); }, none, "[Vm Error]: 2 at RP=0h\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,7 +276,7 @@ TEST(Interpreter, OneOperandModesBeyondThreeReadTheFieldItself) {
         m.Load(code);
         m.vm.SetReg(R1, 0x777);
         m.vm.SetReg(RF, kFlagEqual);
-        writeU32(m.vm.Memory() + 40, 0x999);
+        WriteU32(m.vm.Memory() + 40, 0x999);
         const uint32_t top = m.vm.Reg(RS);
         m.vm.Step();
         EXPECT_EQ(c.rp, m.vm.Reg(RP));
@@ -290,7 +290,7 @@ TEST(Interpreter, OneOperandModesBeyondThreeReadTheFieldItself) {
 TEST(Interpreter, PushFillsTheLastSlotOfMemory) {
     OneStep m;
     Code code;
-    code.One(ClassPush, imm(0x11223344));
+    code.One(ClassPush, Imm(0x11223344));
     m.Load(code);
     const uint32_t n = m.vm.Size();
     m.vm.SetReg(RS, n - 4);
@@ -305,14 +305,14 @@ TEST(Interpreter, PushFillsTheLastSlotOfMemory) {
 TEST(Interpreter, AccessesPastTheEndOfMemoryStayInside) {
     OneStep m;
     Code code;
-    code.Ld(Dword, reg(R0), at(0));            // patched below to [N-2]
-    code.Ld(Dword, at(0), imm(0x11223344));    // patched below to [N-2]
-    code.Ld(Dword, reg(R1), atReg(R3));        // r3 = 0xFFFFFFFF
+    code.Ld(Dword, Reg(R0), At(0));            // patched below to [N-2]
+    code.Ld(Dword, At(0), Imm(0x11223344));    // patched below to [N-2]
+    code.Ld(Dword, Reg(R1), AtReg(R3));        // r3 = 0xFFFFFFFF
     code.Exit();
     m.Load(code);
     const uint32_t n = m.vm.Size();
-    writeU32(m.vm.Memory() + 6, n - 2);
-    writeU32(m.vm.Memory() + 12, n - 2);
+    WriteU32(m.vm.Memory() + 6, n - 2);
+    WriteU32(m.vm.Memory() + 12, n - 2);
     m.vm.Memory()[n - 2] = 0xAA;
     m.vm.Memory()[n - 1] = 0xBB;
     m.vm.SetReg(R3, 0xFFFFFFFF);
@@ -375,8 +375,8 @@ TEST(Interpreter, LoadRefusesEmptyImagesAndKeepsOldContentWhenResizing) {
 TEST(Interpreter, ResetRestoresRegistersButNotMemory) {
     VirtualMachine vm;
     Code code;
-    code.Ld(Dword, reg(R0), imm(5));
-    code.Ld(Dword, at(100), imm(0xCAFE));
+    code.Ld(Dword, Reg(R0), Imm(5));
+    code.Ld(Dword, At(100), Imm(0xCAFE));
     code.Exit();
     LoadLikeAssembler(vm, code);
     EXPECT_EQ(int32_t(kStopExit), vm.Run());
@@ -403,26 +403,26 @@ TEST(Interpreter, TheStackStopsAtItsFloor) {
         const char* error;  // the code reported at the last instruction, or nullptr
     };
     const Case cases[] = {
-        {"a sixth push", Opening::FivePushes, [](Code& c) { return c.One(ClassPush, imm(6)); }, false, "1002"},
-        {"a call on a full stack", Opening::FivePushes, [](Code& c) { return c.One(ClassCall, imm(0)); }, false, "1005"},
+        {"a sixth push", Opening::FivePushes, [](Code& c) { return c.One(ClassPush, Imm(6)); }, false, "1002"},
+        {"a call on a full stack", Opening::FivePushes, [](Code& c) { return c.One(ClassCall, Imm(0)); }, false, "1005"},
         {"push all with five free slots", Opening::None, [](Code& c) { return c.Bare(kOpPushAll); }, false, "1002"},
         {"a frame lowering rs below the floor", Opening::None,
-         [](Code& c) { c.Cal(Int, OpAdd, reg(RS), imm(uint32_t(-16))); return c.Cal(Int, OpAdd, reg(RS), imm(uint32_t(-4))); },
+         [](Code& c) { c.Cal(Int, OpAdd, Reg(RS), Imm(uint32_t(-16))); return c.Cal(Int, OpAdd, Reg(RS), Imm(uint32_t(-4))); },
          false, "1002"},
-        {"a frame down to the floor", Opening::None, [](Code& c) { return c.Cal(Int, OpAdd, reg(RS), imm(uint32_t(-16))); },
+        {"a frame down to the floor", Opening::None, [](Code& c) { return c.Cal(Int, OpAdd, Reg(RS), Imm(uint32_t(-16))); },
          false, nullptr},
         {"a stack of the program's own", Opening::OwnStack,
-         [](Code& c) { return c.One(ClassCall, imm(c.Here() + 5)); }, false, nullptr},
-        {"an image without a floor", Opening::FivePushes, [](Code& c) { return c.One(ClassPush, imm(6)); }, true, nullptr},
+         [](Code& c) { return c.One(ClassCall, Imm(c.Here() + 5)); }, false, nullptr},
+        {"an image without a floor", Opening::FivePushes, [](Code& c) { return c.One(ClassPush, Imm(6)); }, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Code code;
         if (c.opening == Opening::FivePushes)
-            for (int i = 0; i < 5; ++i) code.One(ClassPush, imm(uint32_t(i)));
+            for (int i = 0; i < 5; ++i) code.One(ClassPush, Imm(uint32_t(i)));
         if (c.opening == Opening::OwnStack) {
-            code.Ld(Int, reg(RS), imm(40));  // inside the code, far below the floor
-            for (int i = 0; i < 8; ++i) code.One(ClassPush, imm(uint32_t(i)));
+            code.Ld(Int, Reg(RS), Imm(40));  // inside the code, far below the floor
+            for (int i = 0; i < 8; ++i) code.One(ClassPush, Imm(uint32_t(i)));
         }
         const uint32_t last = c.last(code);
         for (int i = 0; i < 4; ++i) code.Exit();  // without a floor the sixth push lands on the last two

@@ -17,17 +17,17 @@
 class Code {
 public:
     uint32_t Here() const { return uint32_t(bytes.size()); }
-    uint32_t Bare(uint8_t opcode) { return Put(isa::encodeBare(m_buf, opcode)); }
-    uint32_t One(isa::OpClass cls, isa::Operand x) { return Put(isa::encodeOne(m_buf, cls, x)); }
-    uint32_t Jpc(unsigned condition, isa::Operand target) { return Put(isa::encodeJpc(m_buf, condition, target)); }
+    uint32_t Bare(uint8_t opcode) { return Put(isa::EncodeBare(m_buf, opcode)); }
+    uint32_t One(isa::OpClass cls, isa::Operand x) { return Put(isa::EncodeOne(m_buf, cls, x)); }
+    uint32_t Jpc(unsigned condition, isa::Operand target) { return Put(isa::EncodeJpc(m_buf, condition, target)); }
     uint32_t Two(isa::OpClass cls, unsigned low, isa::Operand a, isa::Operand b, unsigned op = 0) {
-        return Put(isa::encodeTwo(m_buf, cls, low, a, b, op));
+        return Put(isa::EncodeTwo(m_buf, cls, low, a, b, op));
     }
     uint32_t Ld(unsigned type, isa::Operand a, isa::Operand b) { return Two(isa::ClassLd, type, a, b); }
     uint32_t Cal(unsigned type, unsigned op, isa::Operand a, isa::Operand b) { return Two(isa::ClassCal, type, a, b, op); }
     uint32_t Cmp(unsigned type, isa::Operand a, isa::Operand b) { return Two(isa::ClassCmp, type, a, b); }
-    uint32_t In(isa::Operand a, uint32_t service) { return Two(isa::ClassIn, 0, a, isa::imm(service)); }
-    uint32_t Out(uint32_t port, isa::Operand v) { return Two(isa::ClassOut, 0, isa::imm(port), v); }
+    uint32_t In(isa::Operand a, uint32_t service) { return Two(isa::ClassIn, 0, a, isa::Imm(service)); }
+    uint32_t Out(uint32_t port, isa::Operand v) { return Two(isa::ClassOut, 0, isa::Imm(port), v); }
     uint32_t Exit() { return Bare(isa::kOpExit); }
 
     std::vector<uint8_t> bytes;

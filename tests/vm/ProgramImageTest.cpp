@@ -45,7 +45,7 @@ TEST(ProgramImage, WritesTheHeaderAndRawMemoryAndReadsThemBack) {
 TEST(ProgramImage, MalformedFilesAreRefusedWithTheirReason) {
     auto header = [](uint32_t size) {
         std::vector<uint8_t> b(36, 0);
-        isa::writeU32(b.data() + 32, size);
+        isa::WriteU32(b.data() + 32, size);
         return b;
     };
     auto withTail = [](std::vector<uint8_t> b, size_t extra) {

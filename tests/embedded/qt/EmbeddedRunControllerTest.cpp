@@ -16,16 +16,16 @@ class EmbeddedRunControllerTest : public QObject {
 private:
     static ImageBuilder Runaway() {
         ImageBuilder p;
-        p.One(ClassJmp, imm(0));
+        p.One(ClassJmp, Imm(0));
         return p;
     }
 
 private Q_SLOTS:
     void LinesArriveInOrderOnTheGuiThreadThenTheTime() {
         ImageBuilder p;
-        p.Out(3, imm(1));
-        p.Out(3, imm(2));
-        p.Out(3, imm(3));
+        p.Out(3, Imm(1));
+        p.Out(3, Imm(2));
+        p.Out(3, Imm(3));
         p.Exit();
         TemporaryImage image("controller-lines");
         CEmbeddedRunController controller;
