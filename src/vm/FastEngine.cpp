@@ -249,11 +249,14 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
 #define CASE(name) handle_##name:
 #define DISPATCH() goto* kLabels[size_t(op->op)];
 // Each handler ends with its own fetch and jump, so the processor predicts each one's successor apart.
-#define NEXT()                                                                     \
-    if (left <= 0 || pc >= size) goto next;                                        \
-    op = &pages[pc >> DecodedCode::kPageBits][pc & (DecodedCode::kPageSize - 1)]; \
-    left -= op->steps;                                                             \
-    goto* kLabels[size_t(op->op)]
+// One statement, so that `if (...) NEXT();` stays whole.
+#define NEXT()                                                                         \
+    do {                                                                               \
+        if (left <= 0 || pc >= size) goto next;                                        \
+        op = &pages[pc >> DecodedCode::kPageBits][pc & (DecodedCode::kPageSize - 1)]; \
+        left -= op->steps;                                                             \
+        goto* kLabels[size_t(op->op)];                                                 \
+    } while (0)
 #else
 #define CASE(name) case FastOp::name:
 #define DISPATCH() switch (op->op)
