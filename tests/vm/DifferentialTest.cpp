@@ -53,6 +53,7 @@ struct Outcome {
     std::vector<uint8_t> memory;
     std::vector<std::string> strings;  // the text of every live string, by slot
     std::string out, diag;
+    uint64_t steps = 0;  // instructions run: counted by the stepping loop, reported by Execute()
 };
 
 Outcome Capture(VirtualMachine& vm, const CapturedOutput& output) {
@@ -83,13 +84,15 @@ bool RunBoth(const std::vector<uint8_t>& image, const uint32_t* registers, const
             ++steps;
         }
         plain = Capture(vm, output);
+        plain.steps = steps;
         if (!plain.stopped) return false;
     }
     ScriptedMachine vm(input);
     vm.Load(uint32_t(image.size()), image.data(), registers);
     CapturedOutput output;
-    vm.Execute(maxSteps * 2);
+    const uint64_t steps = vm.Execute(maxSteps * 2);
     fast = Capture(vm, output);
+    fast.steps = steps;
     return true;
 }
 
@@ -387,6 +390,11 @@ TEST(Differential, EveryTestProgramAndExampleRunsAlikeOnBothEngines) {
             // A program that waits for a key (the plain machine reads none) is left out.
             if (!RunBoth(image, registers, InputOf(text), 5'000'000, plain, fast)) continue;
             ExpectSame(plain, fast, program.string());
+            // A run that ends without an error takes the fused handlers' common paths only, and those count
+            // exactly the instructions they stand for: a handler that ran on past its run would show here.
+            if (plain.diag.empty()) {
+                EXPECT_EQ(plain.steps, fast.steps) << program.string() << ": instructions counted";
+            }
             ++compared;
         }
     }
