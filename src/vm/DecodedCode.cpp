@@ -12,6 +12,7 @@ void DecodedCode::Clear(uint32_t size) {
     m_storage.resize(pages);
     m_pageCount = 0;
     m_codeBits.assign(size_t(size) / 8 + 3, 0);
+    m_coveredEnd = 0;
 }
 
 DecodedOp* DecodedCode::Prepare(uint32_t address) {
@@ -39,6 +40,7 @@ void DecodedCode::DropPages() {
 void DecodedCode::Cover(uint32_t address, uint32_t length) {
     const uint64_t end = std::min<uint64_t>(uint64_t(address) + length, m_size);
     for (uint64_t at = address; at < end; ++at) m_codeBits[at >> 3] |= uint8_t(1u << (at & 7));
+    m_coveredEnd = std::max(m_coveredEnd, uint32_t(end));
 }
 
 // The bits stay set: another op may still cover those bytes, and a stale bit only costs a look here.

@@ -109,6 +109,9 @@ public:
     size_t PageCount() const { return m_pageCount; }
     // Records that bytes [address, address + length) lie under a decoded op.
     void Cover(uint32_t address, uint32_t length);
+    // No byte at or above this address has ever been covered. A compiled program keeps its variables and
+    // its stack above its code, so one compare against this clears nearly every store of the engine.
+    uint32_t CoveredEnd() const { return m_coveredEnd; }
 
     // True when a store of `width` bytes at `address` (inside memory) touches decoded bytes.
     bool Touches(uint32_t address, unsigned width) const {
@@ -124,6 +127,7 @@ private:
 
     uint32_t m_size = 0;
     size_t m_pageCount = 0;  // pages with storage of their own
+    uint32_t m_coveredEnd = 0;
     std::vector<DecodedOp*> m_pages;  // each points at its own storage or at m_emptyPage
     std::vector<std::unique_ptr<DecodedOp[]>> m_storage;
     std::unique_ptr<DecodedOp[]> m_emptyPage;

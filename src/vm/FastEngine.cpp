@@ -129,6 +129,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     int64_t left = int64_t(maxSteps > uint64_t(INT64_MAX) ? INT64_MAX : maxSteps);
     const DecodedOp* op = nullptr;
     DecodedOp* const* pages = nullptr;  // set once the cache exists
+    uint32_t coveredEnd = 0;            // the cache's CoveredEnd(), kept at hand
 
     auto loadState = [&] {
         CopyRegisters(r, m_registers);
@@ -147,7 +148,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
             return true;
         }
         WriteU32(memory + address, value);
-        if (!m_decoded.Touches(address, 4)) return false;
+        if (address >= coveredEnd || !m_decoded.Touches(address, 4)) return false;
         m_decoded.Invalidate(address, 4);
         return true;
     };
@@ -240,6 +241,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
 
     loadState();
     pages = m_decoded.Pages();
+    coveredEnd = m_decoded.CoveredEnd();
 
 #ifdef KESTREL_THREADED
 #define LABEL_OF(name) &&handle_##name,
@@ -281,6 +283,7 @@ next:
             }
             *slot = DecodeFast(memory, size, pc);
             m_decoded.Cover(pc, slot->length);
+            coveredEnd = m_decoded.CoveredEnd();
             NEXT();
         }
         CASE(Plain) {
@@ -289,6 +292,7 @@ next:
             VirtualMachine::Step();
             loadState();
     pages = m_decoded.Pages();
+    coveredEnd = m_decoded.CoveredEnd();
             if (m_stopCode != 0) goto done;
             NEXT();
         }
@@ -506,6 +510,7 @@ next:
             if (m_registers[RP] == pc) m_registers[RP] = pc + 10;
             loadState();
             pages = m_decoded.Pages();
+            coveredEnd = m_decoded.CoveredEnd();
             if (m_stopCode != 0) goto done;
             NEXT();
         }
