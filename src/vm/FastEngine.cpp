@@ -60,6 +60,12 @@ KESTREL_INLINE inline bool SafeDivision(uint32_t x, uint32_t y) {
 // CAL T op x,y between registers as the fused handlers make it: false, with x untouched, when the
 // plain interpreter must make it (a divisor of 0, an overflowing quotient, a float divisor of 0 or NaN).
 KESTREL_INLINE inline bool Arithmetic(FastOp kind, uint32_t& x, uint32_t y) {
+    // Most operations are int ADD (counters, sums): a compare and a branch the processor predicts well
+    // come before the table jump.
+    if (kind == FastOp::AddRR) {
+        x += y;
+        return true;
+    }
     switch (kind) {
     case FastOp::AddRR: x += y; return true;
     case FastOp::SubRR: x -= y; return true;
