@@ -39,6 +39,12 @@ int StatementCompiler::Refuse(CompileError error, std::string_view subject, std:
     return SrFailed;
 }
 
+// An IF or WHILE opened inside too many others: refused instead of recursing without bound.
+int StatementCompiler::RefuseTooDeep() {
+    Diagnose("Blocks nested too deeply\n");
+    return Refuse(CompileError::TooDeep);
+}
+
 // lines -> { statements Newline } until End or a block-closing statement
 int StatementCompiler::CompileLines() {
     BasicReader& in = m_state.reader;
@@ -169,10 +175,7 @@ int StatementCompiler::Condition() {
 int StatementCompiler::IfStatement() {
     BasicReader& in = m_state.reader;
     BlockGuard guard(m_state);
-    if (guard.TooDeep()) {
-        Diagnose("Blocks nested too deeply\n");
-        return Refuse(CompileError::TooDeep);
-    }
+    if (guard.TooDeep()) return RefuseTooDeep();
     const std::int32_t openingLine = m_state.statementLine;
     std::int32_t n = m_state.TakeLabels(2);
     in.Next();
@@ -225,10 +228,7 @@ int StatementCompiler::IfStatement() {
 int StatementCompiler::WhileStatement() {
     BasicReader& in = m_state.reader;
     BlockGuard guard(m_state);
-    if (guard.TooDeep()) {
-        Diagnose("Blocks nested too deeply\n");
-        return Refuse(CompileError::TooDeep);
-    }
+    if (guard.TooDeep()) return RefuseTooDeep();
     const std::int32_t openingLine = m_state.statementLine;
     std::int32_t n = m_state.TakeLabels(2);
     in.Next();

@@ -57,6 +57,7 @@ private:
     void NoteResultAssignment(const std::string& name, std::int32_t type);
     int Fail(CompileError error, std::string_view subject = {});
     int Refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0);
+    int RefuseTooDeep();
 
     CompilerState& m_state;
     ExpressionCompiler& m_expressions;

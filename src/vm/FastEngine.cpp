@@ -137,10 +137,13 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     DecodedOp* const* pages = nullptr;  // set once the cache exists
     uint32_t coveredEnd = 0;            // the cache's CoveredEnd(), kept at hand
 
+    // After Step() or a hook, which may have changed anything the machine holds, the cache included.
     auto loadState = [&] {
         CopyRegisters(r, m_registers);
         pc = r[RP];
         floor = m_ownStack ? 0 : m_stackFloor;
+        pages = m_decoded.Pages();
+        coveredEnd = m_decoded.CoveredEnd();
     };
     auto saveState = [&] {
         r[RP] = pc;
@@ -246,8 +249,6 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     };
 
     loadState();
-    pages = m_decoded.Pages();
-    coveredEnd = m_decoded.CoveredEnd();
 
 #ifdef KESTREL_THREADED
 #define LABEL_OF(name) &&handle_##name,
@@ -297,8 +298,6 @@ next:
             saveState();
             VirtualMachine::Step();
             loadState();
-    pages = m_decoded.Pages();
-    coveredEnd = m_decoded.CoveredEnd();
             if (m_stopCode != 0) goto done;
             NEXT();
         }
@@ -515,8 +514,6 @@ next:
             m_registers[op->ra] = result;
             if (m_registers[RP] == pc) m_registers[RP] = pc + 10;
             loadState();
-            pages = m_decoded.Pages();
-            coveredEnd = m_decoded.CoveredEnd();
             if (m_stopCode != 0) goto done;
             NEXT();
         }

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "AssembleProgram.h"
 #include "FakeHost.h"
-#include "asm/Assembler.h"
 #include "runner/ConsoleStream.h"
 #include "runner/TerminalMachine.h"
 #include "util/GlobalStreams.h"
@@ -21,12 +21,9 @@ protected:
     void TearDown() override { g_diagOut.SetRedirect(nullptr); }
 
     int32_t Run(const std::string& program) {
-        CMemoryStream input;
-        input.Write(program.data(), static_cast<int>(program.size()));
-        input.Seek(0, 0);
-        CAssembler assembler;
-        const int loaded = assembler.Assemble(m_machine, input);
-        EXPECT_EQ(loaded, 0) << assembler.Message();
+        std::string message;
+        const int loaded = AssembleProgram(m_machine, program, message);
+        EXPECT_EQ(loaded, 0) << message;
         return loaded == 0 ? m_machine.Run() : -1;
     }
     int32_t Reg(int index) const { return int32_t(m_machine.Reg(index)); }

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "AssembleProgram.h"
 #include "FakeHost.h"
-#include "asm/Assembler.h"
 #include "runner/ConsoleStream.h"
 #include "runner/TerminalMachine.h"
 #include "util/GlobalStreams.h"
@@ -32,12 +32,9 @@ protected:
 
     // Assembles `program` into the machine and runs it; the run's result.
     int32_t Run(const std::string& program) {
-        CMemoryStream input;
-        input.Write(program.data(), static_cast<int>(program.size()));
-        input.Seek(0, 0);
-        CAssembler assembler;
-        const int loaded = assembler.Assemble(m_machine, input);
-        EXPECT_EQ(loaded, 0) << assembler.Message();
+        std::string message;
+        const int loaded = AssembleProgram(m_machine, program, message);
+        EXPECT_EQ(loaded, 0) << message;
         if (loaded != 0) return -1;
         return m_machine.Run();
     }
@@ -81,11 +78,8 @@ TEST_F(TerminalMachineTest, HandsTheHostAnEventOnlyAfterEnoughTicks) {
         g_ticks = c.start;
         g_tickStep = c.step;
         m_host.pumps = 0;
-        CMemoryStream input;
-        input.Write(loop.data(), int(loop.size()));
-        input.Seek(0, 0);
-        CAssembler assembler;
-        ASSERT_EQ(assembler.Assemble(fresh, input), 0);
+        std::string message;
+        ASSERT_EQ(AssembleProgram(fresh, loop, message), 0) << message;
         fresh.Run();
         EXPECT_GE(m_host.pumps, c.minPumps) << c.name;
         EXPECT_LE(m_host.pumps, c.maxPumps) << c.name;
