@@ -15,16 +15,21 @@ bool AllocationPermitted() {
     g_failAfter.store(left - 1, std::memory_order_relaxed);
     return true;
 }
-}  // namespace
 
-void* AllocBytes(std::size_t bytes) {
+void* Allocate(std::size_t bytes, bool zeroed) {
     if (bytes > kMaxAllocationBytes || !AllocationPermitted()) return nullptr;
-    void* block = std::calloc(bytes == 0 ? 1 : bytes, 1);
+    if (bytes == 0) bytes = 1;
+    void* block = zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
     // A plain load and store, not a locked increment: the count is for tests on one thread, and a locked
     // instruction on every string a program makes cost more than the rest of this function.
     if (block != nullptr) g_allocations.store(g_allocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return block;
 }
+}  // namespace
+
+void* AllocBytes(std::size_t bytes) { return Allocate(bytes, true); }
+
+void* AllocUninitialisedBytes(std::size_t bytes) { return Allocate(bytes, false); }
 
 void FreeBytes(void* block) { std::free(block); }
 

@@ -56,7 +56,9 @@ int CTextBuffer::Resize(int n, char** oldStorage) {
     }
     long long bytes = needed * m_unit;
     if (bytes > INT_MAX) return -1;
-    char* storage = static_cast<char*>(AllocBytes(static_cast<std::size_t>(bytes)));
+    // Not zero-filled: Assign and Append write every byte up to the new terminator themselves, and
+    // SetLength fills the rest (zeroing a long text's storage first would double the cost of its copy).
+    char* storage = static_cast<char*>(AllocUninitialisedBytes(static_cast<std::size_t>(bytes)));
     if (storage == nullptr) return -1;
     if (m_text != nullptr) {
         std::strncpy(storage, m_text, static_cast<std::size_t>(m_length < n ? m_length : n));
@@ -70,9 +72,18 @@ int CTextBuffer::Resize(int n, char** oldStorage) {
 }
 
 int CTextBuffer::SetLength(int n) {
+    const char* before = m_text;
+    const int oldLength = m_length;
     char* old = nullptr;
     int result = Resize(n, &old);
     FreeBytes(old);
+    if (result == 0 && m_text != before) {
+        // New storage: the characters the old text did not reach read as NUL, as do the first
+        // allocation's (its terminator included, which Resize writes only after a copy).
+        const int copied = before == nullptr ? 0 : (oldLength < n ? oldLength : n);
+        const int end = before == nullptr ? n + 1 : n;
+        std::memset(m_text + copied, 0, static_cast<std::size_t>(end - copied));
+    }
     return result;
 }
 

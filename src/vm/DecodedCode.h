@@ -35,6 +35,7 @@
 //   BinOpStore       BinOp, then PUSH r0 / POP r3 / LD r0,address / LD [r0],r3: the result into a variable
 //   PopBinOpStore    PopBinOp, then the same store
 //   PushStore        PUSH x / POP r3 / LD r0,address / LD [r0],s: an expression's value into a variable
+//                    (the three store runs take in a JMP right after the store: the end of a loop's body)
 //   TestAsBranch     a compare turned into 0 or 1 on the stack, popped, tested against 0 and branched on
 //   PairTestAsBranch PUSH x / PUSH y / POP r1 / POP r0, then TestAsBranch comparing r0 with r1
 //   IndexAddress     an index clamped to an array's bounds, times 4, plus the array's address
@@ -71,9 +72,9 @@ struct DecodedOp {
     // address register in rg, the address in c, the stored register in rh); PairTestAsBranch's two
     // conditions (cond2), popped register (re) and target (c).
     uint8_t re = 0, rf = 0, rg = 0, rh = 0;
-    uint8_t cond2 = 0;
+    uint8_t cond2 = 0;   // the store runs: 1 when a JMP follows the store and is part of the run
     uint32_t c = 0;
-    uint8_t spare[4] = {};
+    uint32_t d = 0;      // the store runs: that JMP's target
 
     Source FirstSource() const { return Source(cond & 0xF); }
     Source SecondSource() const { return Source(cond >> 4); }

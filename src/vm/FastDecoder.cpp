@@ -10,6 +10,8 @@ namespace {
 bool Readable(unsigned reg) { return reg != RP; }
 // Registers a fast handler may write: writes to rp and rs carry the plain interpreter's rules.
 bool Writable(unsigned reg) { return reg != RP && reg != RS; }
+// A fixed address whose 4 bytes lie inside memory: the handlers read and write it without a check.
+bool Inside(uint32_t address, uint32_t size) { return uint64_t(address) + 4 <= size; }
 
 DecodedOp Plain() {
     DecodedOp op;
@@ -28,22 +30,22 @@ DecodedOp Make(FastOp kind, unsigned length) {
 }
 
 // The 4-byte source of PUSH (mode from its low nibble), as fused handlers read it.
-bool PushSource(const uint8_t* code, Source& source, uint32_t& value) {
+bool PushSource(const uint8_t* code, uint32_t size, Source& source, uint32_t& value) {
     const unsigned mode = OneOperandMode(OpLow(code[0]));
     const uint32_t field = ReadU32(code + 1);
     switch (mode) {
     case ModeRegister: source = Source::Reg; value = code[1] & 7; return Readable(value);
     case ModeIndirect: source = Source::Ind; value = code[1] & 7; return Readable(value);
     case ModeImmediate: source = Source::Imm; value = field; return true;
-    default: source = Source::Mem; value = field; return true;
+    default: source = Source::Mem; value = field; return Inside(field, size);
     }
 }
 
-DecodedOp DecodePush(const uint8_t* code) {
+DecodedOp DecodePush(const uint8_t* code, uint32_t size) {
     if (code[0] == kOpPushAll) return Plain();
     Source source;
     uint32_t value;
-    if (!PushSource(code, source, value)) return Plain();
+    if (!PushSource(code, size, source, value)) return Plain();
     static constexpr FastOp kinds[] = {FastOp::PushR, FastOp::PushI, FastOp::PushM, FastOp::PushInd};
     DecodedOp op = Make(kinds[unsigned(source)], 5);
     op.cond = uint8_t(source);
@@ -60,7 +62,7 @@ DecodedOp DecodePop(const uint8_t* code) {
 }
 
 // LD of 4 bytes between registers and memory in the forms compiled code uses.
-DecodedOp DecodeLd(const uint8_t* code) {
+DecodedOp DecodeLd(const uint8_t* code, uint32_t size) {
     if (TypeWidth(OpLow(code[0])) != 4) return Plain();
     const unsigned dst = FirstMode(code[1]), src = SecondMode(code[1]);
     const unsigned d = code[2] & 7, s = code[6] & 7;
@@ -69,12 +71,12 @@ DecodedOp DecodeLd(const uint8_t* code) {
     if (dst == ModeRegister && Writable(d)) {
         if (src == ModeRegister && Readable(s)) op = Make(FastOp::LdRR, 10);
         else if (src == ModeImmediate) op = Make(FastOp::LdRI, 10);
-        else if (src == ModeDirect) op = Make(FastOp::LdRM, 10);
+        else if (src == ModeDirect && Inside(srcField, size)) op = Make(FastOp::LdRM, 10);
         else if (src == ModeIndirect && Readable(s)) op = Make(FastOp::LdRInd, 10);
         else return Plain();
     } else if (dst == ModeIndirect && Readable(d) && src == ModeRegister && Readable(s)) {
         op = Make(FastOp::LdIndR, 10);
-    } else if (dst == ModeDirect && src == ModeRegister && Readable(s)) {
+    } else if (dst == ModeDirect && Inside(dstField, size) && src == ModeRegister && Readable(s)) {
         op = Make(FastOp::LdMR, 10);
         op.a = dstField;
         op.rb = uint8_t(s);
@@ -155,8 +157,8 @@ DecodedOp DecodeIn(const uint8_t* code) {
 DecodedOp DecodeOne(const uint8_t* code, uint32_t size) {
     switch (ClassOf(code[0])) {
     case ClassNoop: return Make(FastOp::Noop, 1);
-    case ClassLd: return DecodeLd(code);
-    case ClassPush: return DecodePush(code);
+    case ClassLd: return DecodeLd(code, size);
+    case ClassPush: return DecodePush(code, size);
     case ClassPop: return DecodePop(code);
     case ClassJmp: case ClassJpc: case ClassCall: return DecodeJump(code, size);
     case ClassRet: return Make(FastOp::Ret, 1);
@@ -188,6 +190,7 @@ public:
         return at + kMaxInstructionLength <= m_size ? DecodeOne(m_memory + at, m_size) : Plain();
     }
     uint32_t Address(uint32_t offset) const { return m_address + offset; }
+    uint32_t MemorySize() const { return m_size; }
     // The same view from `offset` bytes on.
     Following After(uint32_t offset) const { return Following(m_memory, m_size, m_address + offset); }
 
@@ -204,6 +207,17 @@ DecodedOp Fused(DecodedOp op, FastOp kind, unsigned length, unsigned steps) {
     return op;
 }
 
+// A JMP to a fixed target right after a store into a variable (the last statement of a loop's body,
+// then the jump back to its head) joins the store's run: `length` bytes on from `op`'s address.
+void FuseJumpAfterStore(DecodedOp& op, const Following& next) {
+    const DecodedOp jmp = next.At(op.length);
+    if (jmp.op != FastOp::Jmp) return;
+    op.cond2 = 1;
+    op.d = jmp.a;
+    op.length = uint8_t(op.length + 5);
+    op.steps = uint8_t(op.steps + 1);
+}
+
 // After a binary operation whose result is in `result`, the compiler stores it into a variable:
 //       PUSH result / POP r / LD s,address / LD [s],t
 // True, with the store's registers and address in `op`, when the bytes `offset` on hold that store.
@@ -211,7 +225,8 @@ bool FuseStoreTail(DecodedOp& op, unsigned result, const Following& next, uint32
     const DecodedOp push = next.At(offset), pop = next.At(offset + 5);
     const DecodedOp address = next.At(offset + 10), store = next.At(offset + 20);
     const bool shape = push.op == FastOp::PushR && push.a == result && pop.op == FastOp::PopR &&
-                       address.op == FastOp::LdRI && store.op == FastOp::LdIndR && store.ra == address.ra;
+                       address.op == FastOp::LdRI && Inside(address.a, next.MemorySize()) && store.op == FastOp::LdIndR &&
+                       store.ra == address.ra;
     if (!shape) return false;
     op.rf = pop.ra;
     op.rg = address.ra;
@@ -219,6 +234,7 @@ bool FuseStoreTail(DecodedOp& op, unsigned result, const Following& next, uint32
     op.rh = store.rb;
     op.length = uint8_t(op.length + 30);
     op.steps = uint8_t(op.steps + 4);
+    FuseJumpAfterStore(op, next);
     return true;
 }
 
@@ -240,11 +256,12 @@ DecodedOp FusePushPop(DecodedOp push, const DecodedOp& pop, const Following& nex
     }
     if (third.op == FastOp::LdRI) {
         const DecodedOp store = next.At(20);
-        if (store.op != FastOp::LdIndR || store.ra != third.ra) return op;
+        if (store.op != FastOp::LdIndR || store.ra != third.ra || !Inside(third.a, next.MemorySize())) return op;
         op = Fused(op, FastOp::PushStore, 30, 4);
         op.rd = third.ra;
         op.b = third.a;
         op.rb = store.rb;
+        FuseJumpAfterStore(op, next);
         return op;
     }
     return op;
@@ -346,7 +363,7 @@ DecodedOp Fuse(DecodedOp first, const Following& next) {
         return op;
     } else if (first.op == FastOp::LdRI) {
         const DecodedOp second = next.At(10);
-        if (second.op != FastOp::LdIndR || second.ra != first.ra) return first;
+        if (second.op != FastOp::LdIndR || second.ra != first.ra || !Inside(first.a, next.MemorySize())) return first;
         DecodedOp op = Fused(first, FastOp::LdRIStoreInd, 20, 2);
         op.rb = second.rb;
         return op;

@@ -88,18 +88,6 @@ KESTREL_INLINE inline bool Arithmetic(FastOp kind, uint32_t& x, uint32_t y) {
     }
 }
 
-// Copies the registers one by one. Handlers write them one by one; a copy in wider pieces (as memcpy
-// makes it) would have to wait for those writes to reach the cache before it could read them, which
-// costs more than the rest of a service call.
-KESTREL_INLINE inline void CopyRegisters(uint32_t* to, const uint32_t* from) {
-    for (unsigned i = 0; i < kRegisterCount; ++i) {
-        to[i] = from[i];
-#if defined(__GNUC__) || defined(__clang__)
-        asm volatile("" ::: "memory");  // keeps the compiler from joining the copies
-#endif
-    }
-}
-
 }  // namespace
 
 void VirtualMachine::NoteCodeWrite(uint32_t address, unsigned width) {
@@ -129,7 +117,9 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     uint8_t* const memory = m_memory.get();
     const uint32_t size = m_size;
     const uint32_t lastWord = size - 4;  // the highest address of a 4-byte access inside memory
-    uint32_t r[kRegisterCount];
+    // The engine works on the machine's own registers, so that a service or a plain step needs no copy
+    // of them; only rp is kept apart, in pc.
+    uint32_t* const r = m_registers;
     uint32_t pc = 0;
     uint32_t floor = 0;  // pushes store at floor or above (0 on a stack of the program's own)
     int64_t left = int64_t(maxSteps > uint64_t(INT64_MAX) ? INT64_MAX : maxSteps);
@@ -139,7 +129,6 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
 
     // After Step() or a hook, which may have changed anything the machine holds, the cache included.
     auto loadState = [&] {
-        CopyRegisters(r, m_registers);
         pc = r[RP];
         floor = m_ownStack ? 0 : m_stackFloor;
         pages = m_decoded.Pages();
@@ -147,25 +136,29 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     };
     auto saveState = [&] {
         r[RP] = pc;
-        CopyRegisters(m_registers, r);
     };
     auto read = [&](uint32_t address) KESTREL_INLINE { return address <= lastWord ? ReadU32(memory + address) : ReadMemory(address, 4); };
-    // Stores 4 bytes; true when they fell on decoded code (the ops there are dropped).
-    auto store = [&](uint32_t address, uint32_t value) KESTREL_INLINE {
-        if (address > lastWord) {
-            WriteMemory(address, value, 4);
-            return true;
-        }
+    // Stores 4 bytes inside memory (address <= lastWord: a stack slot the handler has checked, or a fixed
+    // address the decoder has); true when they fell on decoded code (the ops there are dropped).
+    auto storeInside = [&](uint32_t address, uint32_t value) KESTREL_INLINE {
         WriteU32(memory + address, value);
         if (address >= coveredEnd || !m_decoded.Touches(address, 4)) return false;
         m_decoded.Invalidate(address, 4);
         return true;
     };
+    // The same at any address: one outside memory goes to WriteMemory, which reports it.
+    auto store = [&](uint32_t address, uint32_t value) KESTREL_INLINE {
+        if (address > lastWord) {
+            WriteMemory(address, value, 4);
+            return true;
+        }
+        return storeInside(address, value);
+    };
     auto fetch = [&](Source source, uint32_t value) KESTREL_INLINE {
         switch (source) {
         case Source::Reg: return r[value];
         case Source::Imm: return value;
-        case Source::Mem: return read(value);
+        case Source::Mem: return ReadU32(memory + value);  // the decoder made sure it is inside memory
         default: return read(r[value]);
         }
     };
@@ -182,12 +175,12 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         const uint32_t rs = r[RS];
         const uint32_t first = fetch(op->FirstSource(), op->a);
         r[RS] = rs - 4;
-        if (store(rs, first)) {
+        if (storeInside(rs, first)) {
             pc += 5;
             return false;
         }
         const uint32_t second = fetch(op->SecondSource(), op->b);
-        if (store(rs - 4, second)) {
+        if (storeInside(rs - 4, second)) {
             r[RS] = rs - 8;
             pc += 10;
             return false;
@@ -202,7 +195,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     auto pushPopPop = [&]() KESTREL_INLINE {
         const uint32_t rs = r[RS];
         const uint32_t value = fetch(op->FirstSource(), op->a);
-        if (store(rs, value)) {
+        if (storeInside(rs, value)) {
             r[RS] = rs - 4;
             pc += 5;
             return false;
@@ -217,7 +210,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     // the compiler's store of an expression's value into a variable.
     auto pushPopStore = [&](uint32_t rs, uint32_t value, unsigned popped, unsigned addressRegister, uint32_t address,
                             unsigned stored) KESTREL_INLINE {
-        if (store(rs, value)) {  // the slot is code: carry on after the PUSH
+        if (storeInside(rs, value)) {  // the slot is code: carry on after the PUSH
             r[RS] = rs - 4;
             pc += 5;
             return;
@@ -225,7 +218,13 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         r[popped] = value;
         r[addressRegister] = address;
         pc += 30;
-        store(address, r[stored]);
+        const bool jumps = op->cond2 != 0;  // read now: a store into code may drop this op
+        const uint32_t target = op->d;
+        if (storeInside(address, r[stored])) {  // the variable was code: the JMP after it is decoded afresh
+            if (jumps) left += 1;
+            return;
+        }
+        if (jumps) pc = target;
     };
     // From a compare's flags on: JPC c L1 / PUSH 1 / JMP L2 / L1: PUSH 0 / L2: POP reg / CMP int reg,0 /
     // JPC d target, with c and d in the low and high nibble of `conditions` and the slot at rs. The
@@ -238,7 +237,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         const uint32_t value = jumped ? 0 : 1;
         r[RF] = flags;
         if (jumped) left += 1;
-        if (store(rs, value)) {  // the slot is code: carry on after the PUSH
+        if (storeInside(rs, value)) {  // the slot is code: carry on after the PUSH
             r[RS] = rs - 4;
             pc += jumped ? 31 : 21;
             return;
@@ -309,16 +308,16 @@ next:
         }
         CASE(LdRR) { r[op->ra] = r[op->rb]; pc += 10; NEXT(); }
         CASE(LdRI) { r[op->ra] = op->a; pc += 10; NEXT(); }
-        CASE(LdRM) { r[op->ra] = read(op->a); pc += 10; NEXT(); }
+        CASE(LdRM) { r[op->ra] = ReadU32(memory + op->a); pc += 10; NEXT(); }
         CASE(LdRInd) { r[op->ra] = read(r[op->rb]); pc += 10; NEXT(); }
         CASE(LdIndR) { pc += 10; store(r[op->ra], r[op->rb]); NEXT(); }
-        CASE(LdMR) { pc += 10; store(op->a, r[op->rb]); NEXT(); }
+        CASE(LdMR) { pc += 10; storeInside(op->a, r[op->rb]); NEXT(); }
         CASE(PushR) CASE(PushI) CASE(PushM) CASE(PushInd) {
             const uint32_t rs = r[RS];
             if (!pushable(rs)) goto plain;
             const uint32_t value = fetch(op->FirstSource(), op->a);
             pc += 5;
-            store(rs, value);
+            storeInside(rs, value);
             r[RS] = rs - 4;
             NEXT();
         }
@@ -340,10 +339,10 @@ next:
             if (!pushable(rs) || rs < 4) goto plain;
             const uint32_t target = op->a;
             r[RS] = rs - 4;
-            if (store(rs, pc + 5)) {  // the return address fell on code, perhaps on this CALL's own bytes
+            if (storeInside(rs, pc + 5)) {  // the return address fell on code, perhaps on this CALL's own bytes
                 saveState();
                 const unsigned advance = JumpAfterCallPush(memory + pc);
-                if (m_registers[RP] == pc) m_registers[RP] = pc + advance;
+                if (r[RP] == pc) r[RP] = pc + advance;
                 loadState();
                 if (m_stopCode != 0) goto done;
                 NEXT();
@@ -395,7 +394,7 @@ next:
             const uint32_t rs = r[RS];
             if (!pushable(rs)) goto plain;
             const uint32_t value = fetch(op->FirstSource(), op->a);
-            if (store(rs, value)) {  // the push wrote into code: the POP is decoded afresh
+            if (storeInside(rs, value)) {  // the push wrote into code: the POP is decoded afresh
                 r[RS] = rs - 4;
                 pc += 5;
                 NEXT();
@@ -421,7 +420,7 @@ next:
         CASE(LdRIStoreInd) {
             r[op->ra] = op->a;
             pc += 20;
-            store(op->a, r[op->rb]);
+            storeInside(op->a, r[op->rb]);
             NEXT();
         }
         CASE(PushPush) {
@@ -430,11 +429,11 @@ next:
             const uint32_t first = fetch(op->FirstSource(), op->a);
             r[RS] = rs - 4;
             pc += 5;
-            if (store(rs, first)) NEXT();
+            if (storeInside(rs, first)) NEXT();
             const uint32_t second = fetch(op->SecondSource(), op->b);
             r[RS] = rs - 8;
             pc += 5;
-            store(rs - 4, second);
+            storeInside(rs - 4, second);
             NEXT();
         }
         // PUSH y / POP r / POP s: r gets y, s the value that was on top of the stack.
@@ -511,8 +510,8 @@ next:
         CASE(InR) {
             saveState();
             const uint32_t result = uint32_t(InputHook(int32_t(op->a)));
-            m_registers[op->ra] = result;
-            if (m_registers[RP] == pc) m_registers[RP] = pc + 10;
+            r[op->ra] = result;
+            if (r[RP] == pc) r[RP] = pc + 10;
             loadState();
             if (m_stopCode != 0) goto done;
             NEXT();

@@ -129,6 +129,23 @@ TEST(TextBuffer, SetLengthWritesOnlyWhenItReplacesStorage) {
     EXPECT_STREQ(text.Text(), "ab");
 }
 
+// Storage is not zero-filled when it is allocated (copies write what they need), so the characters a
+// longer length reaches past the old text must be filled by SetLength itself. A freed block of 'x's is
+// likely to come back as the new storage.
+TEST(TextBuffer, CharactersPastTheOldTextReadAsNul) {
+    {
+        CTextBuffer scratch;
+        scratch.Assign(std::string(300, 'x').c_str());
+    }
+    CTextBuffer text;
+    text.Assign("ab");
+    ASSERT_EQ(text.SetLength(250), 0);
+    for (int i = 2; i <= 250; ++i) ASSERT_EQ(text[i], '\0') << "at " << i;
+    CTextBuffer fresh;
+    EXPECT_EQ(fresh[0], '\0');
+    EXPECT_EQ(fresh[1], '\0');
+}
+
 TEST(TextBuffer, FormatAssignsTheFormattedText) {
     CTextBuffer text;
     ASSERT_EQ(text.Format("%s=%d at %lxh", "x", -5, 255UL), 0);

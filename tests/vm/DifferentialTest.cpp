@@ -248,11 +248,16 @@ private:
         }
     }
 
-    // PUSH result / POP r3 / LD int r0,variable / LD int [r0],r3: a result stored into a variable.
+    // PUSH result / POP r3 / LD int r0,variable / LD int [r0],r3: a result stored into a variable; at times
+    // followed by a JMP, as the last statement of a loop's body is, and at times stored into that JMP.
     void EmitStore(Register result) {
-        const uint32_t address = m_random.OneIn(4) ? m_random.Below(m_codeSize + 1) : Address();
+        const uint32_t at = m_code.Here();
+        const bool jumps = m_random.OneIn(3);
+        uint32_t address = m_random.OneIn(4) ? m_random.Below(m_codeSize + 1) : Address();
+        if (jumps && m_random.OneIn(4)) address = at + 28 + m_random.Below(6);
         m_code.One(ClassPush, Reg(result)); m_code.One(ClassPop, Reg(R3));
         m_code.Ld(Int, Reg(R0), Imm(address)); m_code.Ld(Int, AtReg(R0), Reg(R3));
+        if (jumps) m_code.One(ClassJmp, Imm(Target()));
     }
 
     void Emit() {
