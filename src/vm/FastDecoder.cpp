@@ -371,9 +371,40 @@ DecodedOp Fuse(DecodedOp first, const Following& next) {
     return first;
 }
 
+// The copies of the two-push runs for one pair of operand kinds.
+struct Specialisation {
+    FastOp general;
+    Source first, second;
+    FastOp special;
+};
+
+constexpr Specialisation kSpecialisations[] = {
+    {FastOp::BinOp, Source::Mem, Source::Imm, FastOp::BinOpMemImm},
+    {FastOp::BinOp, Source::Mem, Source::Mem, FastOp::BinOpMemMem},
+    {FastOp::BinOp, Source::Reg, Source::Imm, FastOp::BinOpRegImm},
+    {FastOp::BinOp, Source::Ind, Source::Imm, FastOp::BinOpIndImm},
+    {FastOp::BinOpStore, Source::Mem, Source::Imm, FastOp::BinOpStoreMemImm},
+    {FastOp::BinOpStore, Source::Mem, Source::Mem, FastOp::BinOpStoreMemMem},
+    {FastOp::PairTestAsBranch, Source::Mem, Source::Imm, FastOp::PairTestAsBranchMemImm},
+    {FastOp::PairTestAsBranch, Source::Mem, Source::Mem, FastOp::PairTestAsBranchMemMem},
+    {FastOp::PairTestAsBranch, Source::Ind, Source::Imm, FastOp::PairTestAsBranchIndImm},
+    {FastOp::PushPush, Source::Reg, Source::Imm, FastOp::PushPushRegImm},
+    {FastOp::PushPush, Source::Reg, Source::Mem, FastOp::PushPushRegMem},
+};
+
+DecodedOp Specialise(DecodedOp op) {
+    for (const Specialisation& s : kSpecialisations) {
+        if (op.op == s.general && op.FirstSource() == s.first && op.SecondSource() == s.second) {
+            op.op = s.special;
+            break;
+        }
+    }
+    return op;
+}
+
 }  // namespace
 
 DecodedOp DecodeFast(const uint8_t* memory, uint32_t size, uint32_t address) {
     if (uint64_t(address) + kMaxInstructionLength > size) return Plain();
-    return Fuse(DecodeOne(memory + address, size), Following(memory, size, address));
+    return Specialise(Fuse(DecodeOne(memory + address, size), Following(memory, size, address)));
 }

@@ -170,16 +170,16 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     };
     // The fused runs' shared beginnings. Each returns false when a push wrote into code: pc and rs
     // then stand after that push, and the rest of the run is decoded afresh.
-    //   PUSH x / PUSH y / POP rc / POP rd (x and y from op->a and op->b)
-    auto pushTwoPopTwo = [&]() KESTREL_INLINE {
+    //   PUSH x / PUSH y / POP rc / POP rd (x and y from op->a and op->b, read as the two Sources say)
+    auto pushTwoPopTwo = [&](Source firstSource, Source secondSource) KESTREL_INLINE {
         const uint32_t rs = r[RS];
-        const uint32_t first = fetch(op->FirstSource(), op->a);
+        const uint32_t first = fetch(firstSource, op->a);
         r[RS] = rs - 4;
         if (storeInside(rs, first)) {
             pc += 5;
             return false;
         }
-        const uint32_t second = fetch(op->SecondSource(), op->b);
+        const uint32_t second = fetch(secondSource, op->b);
         if (storeInside(rs - 4, second)) {
             r[RS] = rs - 8;
             pc += 10;
@@ -406,7 +406,7 @@ next:
         // PUSH x / PUSH y / POP r / POP s: r gets y and s gets x; rs ends where it started.
         CASE(PushPushPopPop) {
             if (!pairPushable()) goto plain;
-            pushTwoPopTwo();
+            pushTwoPopTwo(op->FirstSource(), op->SecondSource());
             NEXT();
         }
         CASE(CmpJpc) {
@@ -423,19 +423,25 @@ next:
             storeInside(op->a, r[op->rb]);
             NEXT();
         }
-        CASE(PushPush) {
-            const uint32_t rs = r[RS];
-            if (rs < 4 || !pushable(rs) || !pushable(rs - 4)) goto plain;
-            const uint32_t first = fetch(op->FirstSource(), op->a);
-            r[RS] = rs - 4;
-            pc += 5;
-            if (storeInside(rs, first)) NEXT();
-            const uint32_t second = fetch(op->SecondSource(), op->b);
-            r[RS] = rs - 8;
-            pc += 5;
-            storeInside(rs - 4, second);
-            NEXT();
-        }
+        // Two pushes; the first may write into code, the second is then decoded afresh.
+#define PUSH_PUSH(FIRST, SECOND)                            \
+    do {                                                    \
+        const uint32_t rs = r[RS];                          \
+        if (rs < 4 || !pushable(rs) || !pushable(rs - 4)) goto plain; \
+        const uint32_t first = fetch(FIRST, op->a);         \
+        r[RS] = rs - 4;                                     \
+        pc += 5;                                            \
+        if (storeInside(rs, first)) NEXT();                 \
+        const uint32_t second = fetch(SECOND, op->b);       \
+        r[RS] = rs - 8;                                     \
+        pc += 5;                                            \
+        storeInside(rs - 4, second);                        \
+        NEXT();                                             \
+    } while (0)
+        CASE(PushPush) { PUSH_PUSH(op->FirstSource(), op->SecondSource()); }
+        CASE(PushPushRegImm) { PUSH_PUSH(Source::Reg, Source::Imm); }
+        CASE(PushPushRegMem) { PUSH_PUSH(Source::Reg, Source::Mem); }
+#undef PUSH_PUSH
         // PUSH y / POP r / POP s: r gets y, s the value that was on top of the stack.
         CASE(PushPopPop) {
             const uint32_t rs = r[RS];
@@ -443,15 +449,25 @@ next:
             pushPopPop();
             NEXT();
         }
-        // PUSH x / PUSH y / POP r / POP s / CAL T op s,r: as PushPushPopPop, then the CAL.
+        // PUSH x / PUSH y / POP r / POP s / CAL T op s,r: as PushPushPopPop, then the CAL (by Step() when
+        // the fast path cannot make it).
+#define BIN_OP(FIRST, SECOND)                                                 \
+    if (!pairPushable()) goto plain;                                          \
+    if (!pushTwoPopTwo(FIRST, SECOND)) NEXT();                                \
+    if (!Arithmetic(FastOp(op->ra), r[op->rd], r[op->rc])) goto plain;       \
+    pc += 10
         CASE(BinOp) CASE(BinOpStore) {
-            if (!pairPushable()) goto plain;
-            if (!pushTwoPopTwo()) NEXT();
-            if (!Arithmetic(FastOp(op->ra), r[op->rd], r[op->rc])) goto plain;  // the CAL, by Step()
-            pc += 10;
+            BIN_OP(op->FirstSource(), op->SecondSource());
             if (op->op == FastOp::BinOpStore) goto storeResult;
             NEXT();
         }
+        CASE(BinOpMemImm) { BIN_OP(Source::Mem, Source::Imm); NEXT(); }
+        CASE(BinOpMemMem) { BIN_OP(Source::Mem, Source::Mem); NEXT(); }
+        CASE(BinOpRegImm) { BIN_OP(Source::Reg, Source::Imm); NEXT(); }
+        CASE(BinOpIndImm) { BIN_OP(Source::Ind, Source::Imm); NEXT(); }
+        CASE(BinOpStoreMemImm) { BIN_OP(Source::Mem, Source::Imm); goto storeResult; }
+        CASE(BinOpStoreMemMem) { BIN_OP(Source::Mem, Source::Mem); goto storeResult; }
+#undef BIN_OP
         // PUSH y / POP r / POP s / CAL T op s,r: the left operand is the value on top of the stack.
         CASE(PopBinOp) CASE(PopBinOpStore) {
             const uint32_t rs = r[RS];
@@ -487,13 +503,19 @@ next:
             NEXT();
         }
         // The pair's pops give the compare its operands: s (first pushed) against r.
-        CASE(PairTestAsBranch) {
-            if (!pairPushable()) goto plain;
-            const uint32_t rs = r[RS];
-            if (!pushTwoPopTwo()) NEXT();
-            testAsBranch(rs, CompareAs(FastOp(op->ra), r[op->rd], r[op->rc]), op->cond2, op->re, op->c);
-            NEXT();
-        }
+#define PAIR_TEST_AS_BRANCH(FIRST, SECOND)                                                                \
+    do {                                                                                                  \
+        if (!pairPushable()) goto plain;                                                                  \
+        const uint32_t rs = r[RS];                                                                        \
+        if (!pushTwoPopTwo(FIRST, SECOND)) NEXT();                                                        \
+        testAsBranch(rs, CompareAs(FastOp(op->ra), r[op->rd], r[op->rc]), op->cond2, op->re, op->c);     \
+        NEXT();                                                                                           \
+    } while (0)
+        CASE(PairTestAsBranch) { PAIR_TEST_AS_BRANCH(op->FirstSource(), op->SecondSource()); }
+        CASE(PairTestAsBranchMemImm) { PAIR_TEST_AS_BRANCH(Source::Mem, Source::Imm); }
+        CASE(PairTestAsBranchMemMem) { PAIR_TEST_AS_BRANCH(Source::Mem, Source::Mem); }
+        CASE(PairTestAsBranchIndImm) { PAIR_TEST_AS_BRANCH(Source::Ind, Source::Imm); }
+#undef PAIR_TEST_AS_BRANCH
         // The index clamped to the last element (the compare's flags stay), scaled, added to the address.
         CASE(IndexAddress) {
             const uint32_t bound = op->a;
