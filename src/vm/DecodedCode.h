@@ -40,6 +40,7 @@
 //   PairTestAsBranch PUSH x / PUSH y / POP r1 / POP r0, then TestAsBranch comparing r0 with r1
 //   IndexAddress     an index clamped to an array's bounds, times 4, plus the array's address
 //   InR              IN r,service
+//   LdIn             LD r,s / IN t,service: a service's operand put in place, then the service
 // The commonest runs of two pushes also come in copies for one pair of operand kinds each (MemImm: a
 // variable, then a constant), which read their operands without the switch on the kind.
 #define KESTREL_FAST_OPS(X)                                                                             \
@@ -52,7 +53,7 @@
     X(FAddRR) X(FSubRR) X(FMulRR) X(FDivRR)                                                              \
     X(PushPop) X(PushPushPopPop) X(CmpJpc) X(LdRIStoreInd) X(PushPush) X(PushPopPop)                     \
     X(BinOp) X(PopBinOp) X(BinOpStore) X(PopBinOpStore) X(PushStore) X(TestAsBranch) X(PairTestAsBranch) \
-    X(IndexAddress) X(InR)                                                                               \
+    X(IndexAddress) X(InR) X(LdIn)                                                                      \
     X(BinOpMemImm) X(BinOpMemMem) X(BinOpRegImm) X(BinOpIndImm) X(BinOpStoreMemImm) X(BinOpStoreMemMem)  \
     X(PairTestAsBranchMemImm) X(PairTestAsBranchMemMem) X(PairTestAsBranchIndImm)                       \
     X(PushPushRegImm) X(PushPushRegMem)

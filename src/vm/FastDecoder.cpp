@@ -149,7 +149,7 @@ DecodedOp DecodeIn(const uint8_t* code) {
     if (FirstMode(code[1]) != ModeRegister || !Writable(code[2] & 7) || SecondMode(code[1]) != ModeImmediate)
         return Plain();
     DecodedOp op = Make(FastOp::InR, 10);
-    op.ra = code[2] & 7;
+    op.rc = code[2] & 7;
     op.a = ReadU32(code + 6);
     return op;
 }
@@ -360,6 +360,13 @@ DecodedOp Fuse(DecodedOp first, const Following& next) {
         op.rc = uint8_t(first.op);  // the compare to make
         op.cond = second.cond;
         op.b = second.a;
+        return op;
+    } else if (first.op == FastOp::LdRR) {
+        const DecodedOp second = next.At(10);
+        if (second.op != FastOp::InR) return first;
+        DecodedOp op = Fused(first, FastOp::LdIn, 20, 2);
+        op.rc = second.rc;
+        op.a = second.a;
         return op;
     } else if (first.op == FastOp::LdRI) {
         const DecodedOp second = next.At(10);

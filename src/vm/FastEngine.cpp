@@ -528,11 +528,21 @@ next:
             pc += 56;
             NEXT();
         }
-        // IN r,service: the service is the machine's own hook, called as Step() calls it.
+        // LD r,s, then the IN after it.
+        CASE(LdIn) {
+            r[op->ra] = r[op->rb];
+            pc += 10;
+            goto service;
+        }
+        // IN r,service: the service is the machine's own hook, called as Step() calls it. The op is read
+        // before the call, which may change anything.
         CASE(InR) {
+        service:
+            const unsigned destination = op->rc;
+            const int32_t number = int32_t(op->a);
             saveState();
-            const uint32_t result = uint32_t(InputHook(int32_t(op->a)));
-            r[op->ra] = result;
+            const uint32_t result = uint32_t(InputHook(number));
+            r[destination] = result;
             if (r[RP] == pc) r[RP] = pc + 10;
             loadState();
             if (m_stopCode != 0) goto done;
