@@ -14,6 +14,10 @@ void* AllocBytes(std::size_t bytes);
 void* AllocUninitialisedBytes(std::size_t bytes);
 // free; nullptr is accepted.
 void FreeBytes(void* block);
+// Frees a block of `bytes` bytes (the size it was asked for with). A few blocks of each size that is a
+// whole number of 64-byte units up to 4 KiB are kept by the calling thread instead, and handed out again
+// by AllocUninitialisedBytes.
+void FreeSizedBytes(void* block, std::size_t bytes);
 
 // Test hook: after `successes` more successful allocations, every further one fails until the hook is
 // cleared with a negative value. Used to show that an exhausted heap leaves objects unchanged.

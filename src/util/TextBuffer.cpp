@@ -32,7 +32,7 @@ CTextBuffer& CTextBuffer::operator=(const CTextBuffer& other) {
 
 CTextBuffer& CTextBuffer::operator=(CTextBuffer&& other) noexcept {
     if (this != &other) {
-        FreeBytes(m_text);
+        Storage{m_text, m_capacity}.Free();
         m_length = std::exchange(other.m_length, 0);
         m_text = std::exchange(other.m_text, nullptr);
         m_capacity = std::exchange(other.m_capacity, 0);
@@ -40,13 +40,15 @@ CTextBuffer& CTextBuffer::operator=(CTextBuffer&& other) noexcept {
     return *this;
 }
 
-CTextBuffer::~CTextBuffer() { FreeBytes(m_text); }
+CTextBuffer::~CTextBuffer() { Storage{m_text, m_capacity}.Free(); }
+
+void CTextBuffer::Storage::Free() const { FreeSizedBytes(text, static_cast<std::size_t>(capacity)); }
 
 // The block rule. Blocks needed for the new length count three spare bytes, blocks assumed held for the
 // current length count none, so the storage is replaced whenever the two differ, in either direction. The
 // old storage is handed back instead of freed so that a source inside it stays readable until copied.
-int CTextBuffer::Resize(int n, char** oldStorage) {
-    *oldStorage = nullptr;
+int CTextBuffer::Resize(int n, Storage& old) {
+    old = Storage{};
     if (n < 0) return -1;
     long long needed = (static_cast<long long>(n) + 66) / 64;
     long long assumed = (static_cast<long long>(m_length) + 63) / 64;
@@ -63,7 +65,7 @@ int CTextBuffer::Resize(int n, char** oldStorage) {
     if (m_text != nullptr) {
         std::strncpy(storage, m_text, static_cast<std::size_t>(m_length < n ? m_length : n));
         storage[n] = '\0';
-        *oldStorage = m_text;
+        old = Storage{m_text, m_capacity};
     }
     m_text = storage;
     m_capacity = static_cast<int>(bytes);
@@ -74,9 +76,9 @@ int CTextBuffer::Resize(int n, char** oldStorage) {
 int CTextBuffer::SetLength(int n) {
     const char* before = m_text;
     const int oldLength = m_length;
-    char* old = nullptr;
-    int result = Resize(n, &old);
-    FreeBytes(old);
+    Storage old;
+    int result = Resize(n, old);
+    old.Free();
     if (result == 0 && m_text != before) {
         // New storage: the characters the old text did not reach read as NUL, as do the first
         // allocation's (its terminator included, which Resize writes only after a copy).
@@ -89,11 +91,11 @@ int CTextBuffer::SetLength(int n) {
 
 int CTextBuffer::Assign(const char* source, int n) {
     if (n < 0 || (source == nullptr && n > 0)) return -1;
-    char* old = nullptr;
-    if (Resize(n, &old) < 0) return -1;
+    Storage old;
+    if (Resize(n, old) < 0) return -1;
     if (n > 0) std::memmove(m_text, source, static_cast<std::size_t>(n));
     m_text[n] = '\0';
-    FreeBytes(old);
+    old.Free();
     return 0;
 }
 
@@ -108,11 +110,11 @@ int CTextBuffer::Append(const char* source, int n) {
     long long total = static_cast<long long>(m_length) + n;
     if (total > INT_MAX) return -1;
     int oldLength = m_length;
-    char* old = nullptr;
-    if (Resize(static_cast<int>(total), &old) < 0) return -1;
+    Storage old;
+    if (Resize(static_cast<int>(total), old) < 0) return -1;
     if (n > 0) std::memmove(m_text + oldLength, source, static_cast<std::size_t>(n));
     m_text[total] = '\0';
-    FreeBytes(old);
+    old.Free();
     return 0;
 }
 

@@ -40,7 +40,13 @@ public:
     int Capacity() const { return m_capacity; }
 
 private:
-    int Resize(int n, char** oldStorage);
+    // A block of storage and its size, as it was allocated.
+    struct Storage {
+        char* text = nullptr;
+        int capacity = 0;
+        void Free() const;
+    };
+    int Resize(int n, Storage& old);
 
     std::int32_t m_length = 0;
     std::int32_t m_unit = 64;
