@@ -34,6 +34,8 @@
 //   PopBinOp         PUSH y / POP r1 / POP r0 / CAL T op r0,r1: the left operand was on the stack
 //   BinOpStore       BinOp, then PUSH r0 / POP r3 / LD r0,address / LD [r0],r3: the result into a variable
 //   PopBinOpStore    PopBinOp, then the same store
+//   CalPopBinOp      CAL T op x,y, then PopBinOp (its CAL's FastOp in b, x in rb, y in re): the result of
+//                    one operation combined at once with the value on the stack; CalPopBinOpStore likewise
 //   PushStore        PUSH x / POP r3 / LD r0,address / LD [r0],s: an expression's value into a variable
 //                    (the three store runs take in a JMP right after the store: the end of a loop's body)
 //   TestAsBranch     a compare turned into 0 or 1 on the stack, popped, tested against 0 and branched on
@@ -53,7 +55,7 @@
     X(FAddRR) X(FSubRR) X(FMulRR) X(FDivRR)                                                              \
     X(PushPop) X(PushPushPopPop) X(CmpJpc) X(LdRIStoreInd) X(PushPush) X(PushPopPop)                     \
     X(BinOp) X(PopBinOp) X(BinOpStore) X(PopBinOpStore) X(PushStore) X(TestAsBranch) X(PairTestAsBranch) \
-    X(IndexAddress) X(InR) X(LdIn)                                                                      \
+    X(IndexAddress) X(InR) X(LdIn) X(CalPopBinOp) X(CalPopBinOpStore)                                  \
     X(BinOpMemImm) X(BinOpMemMem) X(BinOpRegImm) X(BinOpIndImm) X(BinOpStoreMemImm) X(BinOpStoreMemMem)  \
     X(PairTestAsBranchMemImm) X(PairTestAsBranchMemMem) X(PairTestAsBranchIndImm)                       \
     X(PushPushRegImm) X(PushPushRegMem)

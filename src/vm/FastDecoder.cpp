@@ -361,6 +361,18 @@ DecodedOp Fuse(DecodedOp first, const Following& next) {
         op.cond = second.cond;
         op.b = second.a;
         return op;
+    } else if (IsArithmeticRR(first.op)) {
+        const Following rest = next.After(10);
+        const DecodedOp push = rest.At(0), pop = rest.At(5);
+        if (!IsPush(push.op) || pop.op != FastOp::PopR) return first;
+        DecodedOp op = FusePushPop(push, pop, rest);
+        if (op.op != FastOp::PopBinOp && op.op != FastOp::PopBinOpStore) return first;
+        op = Fused(op, op.op == FastOp::PopBinOp ? FastOp::CalPopBinOp : FastOp::CalPopBinOpStore, op.length + 10,
+                   op.steps + 1);
+        op.b = uint32_t(first.op);
+        op.rb = first.ra;
+        op.re = first.rb;
+        return op;
     } else if (first.op == FastOp::LdRR) {
         const DecodedOp second = next.At(10);
         if (second.op != FastOp::InR) return first;

@@ -478,6 +478,18 @@ next:
             if (op->op == FastOp::PopBinOpStore) goto storeResult;
             NEXT();
         }
+        // CAL T op x,y, then as PopBinOp: the CAL's result pushed and combined with the value below it.
+        CASE(CalPopBinOp) CASE(CalPopBinOpStore) {
+            if (!Arithmetic(FastOp(op->b), r[op->rb], r[op->re])) goto plain;
+            pc += 10;
+            const uint32_t rs = r[RS];
+            if (!pushable(rs) || rs + 4 > lastWord) NEXT();  // the rest from the PUSH on, as decoded there
+            if (!pushPopPop()) NEXT();
+            if (!Arithmetic(FastOp(op->ra), r[op->rd], r[op->rc])) goto plain;
+            pc += 10;
+            if (op->op == FastOp::CalPopBinOpStore) goto storeResult;
+            NEXT();
+        }
         // After BinOpStore and PopBinOpStore: PUSH result / POP r / LD s,address / LD [s],t.
         storeResult: {
             const uint32_t rs = r[RS];
