@@ -43,6 +43,7 @@
 //   IndexAddress     an index clamped to an array's bounds, times 4, plus the array's address
 //   InR              IN r,service
 //   LdIn             LD r,s / IN t,service: a service's operand put in place, then the service
+//   PushPopPopLdIn   PushPopPop, then LdIn: as the compiler turns an int right operand into a float
 // The commonest runs of two pushes also come in copies for one pair of operand kinds each (MemImm: a
 // variable, then a constant), which read their operands without the switch on the kind.
 #define KESTREL_FAST_OPS(X)                                                                             \
@@ -55,7 +56,7 @@
     X(FAddRR) X(FSubRR) X(FMulRR) X(FDivRR)                                                              \
     X(PushPop) X(PushPushPopPop) X(CmpJpc) X(LdRIStoreInd) X(PushPush) X(PushPopPop)                     \
     X(BinOp) X(PopBinOp) X(BinOpStore) X(PopBinOpStore) X(PushStore) X(TestAsBranch) X(PairTestAsBranch) \
-    X(IndexAddress) X(InR) X(LdIn) X(CalPopBinOp) X(CalPopBinOpStore)                                  \
+    X(IndexAddress) X(InR) X(LdIn) X(PushPopPopLdIn) X(CalPopBinOp) X(CalPopBinOpStore)                                  \
     X(BinOpMemImm) X(BinOpMemMem) X(BinOpRegImm) X(BinOpIndImm) X(BinOpStoreMemImm) X(BinOpStoreMemMem)  \
     X(PairTestAsBranchMemImm) X(PairTestAsBranchMemMem) X(PairTestAsBranchIndImm)                       \
     X(PushPushRegImm) X(PushPushRegMem)
@@ -78,7 +79,8 @@ struct DecodedOp {
     uint32_t a = 0, b = 0;  // immediates, addresses or jump targets (CmpJpc: the target in b)
     // The longer runs: the store after a BinOp (the pushed register in re, the popped one in rf, the
     // address register in rg, the address in c, the stored register in rh); PairTestAsBranch's two
-    // conditions (cond2), popped register (re) and target (c).
+    // conditions (cond2), popped register (re) and target (c). IN keeps its register in rg and its
+    // number in b.
     uint8_t re = 0, rf = 0, rg = 0, rh = 0;
     uint8_t cond2 = 0;   // the store runs: 1 when a JMP follows the store and is part of the run
     uint32_t c = 0;

@@ -144,15 +144,17 @@ DecodedOp DecodeJump(const uint8_t* code, uint32_t size) {
     return op;
 }
 
-// IN r,service with a constant service number: the service itself is the machine's InputHook.
+// IN r,service with a constant service number: the service itself is the machine's InputHook. The
+// register goes in rg and the number in b, where the runs that end in an IN keep them too.
 DecodedOp DecodeIn(const uint8_t* code) {
     if (FirstMode(code[1]) != ModeRegister || !Writable(code[2] & 7) || SecondMode(code[1]) != ModeImmediate)
         return Plain();
     DecodedOp op = Make(FastOp::InR, 10);
-    op.rc = code[2] & 7;
-    op.a = ReadU32(code + 6);
+    op.rg = code[2] & 7;
+    op.b = ReadU32(code + 6);
     return op;
 }
+
 
 DecodedOp DecodeOne(const uint8_t* code, uint32_t size) {
     switch (ClassOf(code[0])) {
@@ -207,6 +209,19 @@ DecodedOp Fused(DecodedOp op, FastOp kind, unsigned length, unsigned steps) {
     return op;
 }
 
+// LD r,s / IN t,service, `offset` bytes on, joined to `op`'s run: false when the bytes there are not that.
+bool FuseLoadAndService(DecodedOp& op, const Following& next, uint32_t offset) {
+    const DecodedOp load = next.At(offset), service = next.At(offset + 10);
+    if (load.op != FastOp::LdRR || service.op != FastOp::InR) return false;
+    op.ra = load.ra;
+    op.rb = load.rb;
+    op.rg = service.rg;
+    op.b = service.b;
+    op.length = uint8_t(op.length + 20);
+    op.steps = uint8_t(op.steps + 2);
+    return true;
+}
+
 // A JMP to a fixed target right after a store into a variable (the last statement of a loop's body,
 // then the jump back to its head) joins the store's run: `length` bytes on from `op`'s address.
 void FuseJumpAfterStore(DecodedOp& op, const Following& next) {
@@ -247,6 +262,10 @@ DecodedOp FusePushPop(DecodedOp push, const DecodedOp& pop, const Following& nex
     if (third.op == FastOp::PopR && third.ra != pop.ra) {
         op = Fused(op, FastOp::PushPopPop, 15, 3);
         op.rd = third.ra;
+        if (FuseLoadAndService(op, next, 15)) {
+            op.op = FastOp::PushPopPopLdIn;
+            return op;
+        }
         const DecodedOp cal = next.At(15);
         if (!IsArithmeticRR(cal.op) || cal.ra != third.ra || cal.rb != pop.ra) return op;
         op = Fused(op, FastOp::PopBinOp, 25, 4);
@@ -374,12 +393,8 @@ DecodedOp Fuse(DecodedOp first, const Following& next) {
         op.re = first.rb;
         return op;
     } else if (first.op == FastOp::LdRR) {
-        const DecodedOp second = next.At(10);
-        if (second.op != FastOp::InR) return first;
-        DecodedOp op = Fused(first, FastOp::LdIn, 20, 2);
-        op.rc = second.rc;
-        op.a = second.a;
-        return op;
+        DecodedOp op = Fused(first, FastOp::LdIn, 0, 0);
+        return FuseLoadAndService(op, next, 0) ? op : first;
     } else if (first.op == FastOp::LdRI) {
         const DecodedOp second = next.At(10);
         if (second.op != FastOp::LdIndR || second.ra != first.ra || !Inside(first.a, next.MemorySize())) return first;

@@ -546,12 +546,20 @@ next:
             pc += 10;
             goto service;
         }
+        CASE(PushPopPopLdIn) {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs) || rs + 4 > lastWord) goto plain;
+            if (!pushPopPop()) NEXT();
+            r[op->ra] = r[op->rb];
+            pc += 10;
+            goto service;
+        }
         // IN r,service: the service is the machine's own hook, called as Step() calls it. The op is read
         // before the call, which may change anything.
         CASE(InR) {
         service:
-            const unsigned destination = op->rc;
-            const int32_t number = int32_t(op->a);
+            const unsigned destination = op->rg;
+            const int32_t number = int32_t(op->b);
             saveState();
             const uint32_t result = uint32_t(InputHook(number));
             r[destination] = result;

@@ -205,6 +205,10 @@ private:
         case 1:  // PUSH y / POP r1 / POP r0 / CAL T op r0,r1, often right after a CAL that made y
             if (m_random.OneIn(2)) m_code.Cal(type, m_random.Below(5), Reg(R0), Reg(R1));
             m_code.One(ClassPush, Source()); m_code.One(ClassPop, Reg(R1)); m_code.One(ClassPop, Reg(R0));
+            if (m_random.OneIn(3)) {  // y turned from int to float first, as the compiler does
+                m_code.Ld(Dword, Reg(R3), Reg(R1));
+                m_code.In(Reg(R1), m_random.OneIn(4) ? m_random.Below(14) : 1);
+            }
             m_code.Cal(type, m_random.Below(5), Reg(R0), Reg(m_random.OneIn(8) ? R2 : R1));
             if (m_random.OneIn(2)) EmitStore(R0);
             break;
