@@ -31,7 +31,9 @@ constexpr int32_t kNoPicturePath = 201;
 }  // namespace
 
 TerminalMachine::TerminalMachine(TerminalHost& host, CStream& console)
-    : m_host(host), m_console(console), m_ticks(&ReadTickCounter) {}
+    : m_host(host), m_console(console), m_ticks(&ReadTickCounter) {
+    KeepsInputHook(typeid(TerminalMachine));  // the runner adds output services only
+}
 
 TerminalMachine::~TerminalMachine() = default;
 

@@ -44,6 +44,8 @@
 //   InR              IN r,service
 //   LdIn             LD r,s / IN t,service: a service's operand put in place, then the service
 //   PushPopPopLdIn   PushPopPop, then LdIn: as the compiler turns an int right operand into a float
+//   LdIntToFloat, PushPopPopLdIntToFloat   the same with IN 1 (int to float), which the engine makes
+//                    itself when the machine's InputHook is its own
 // The commonest runs of two pushes also come in copies for one pair of operand kinds each (MemImm: a
 // variable, then a constant), which read their operands without the switch on the kind.
 #define KESTREL_FAST_OPS(X)                                                                             \
@@ -56,7 +58,7 @@
     X(FAddRR) X(FSubRR) X(FMulRR) X(FDivRR)                                                              \
     X(PushPop) X(PushPushPopPop) X(CmpJpc) X(LdRIStoreInd) X(PushPush) X(PushPopPop)                     \
     X(BinOp) X(PopBinOp) X(BinOpStore) X(PopBinOpStore) X(PushStore) X(TestAsBranch) X(PairTestAsBranch) \
-    X(IndexAddress) X(InR) X(LdIn) X(PushPopPopLdIn) X(CalPopBinOp) X(CalPopBinOpStore)                                  \
+    X(IndexAddress) X(InR) X(LdIn) X(PushPopPopLdIn) X(LdIntToFloat) X(PushPopPopLdIntToFloat) X(CalPopBinOp) X(CalPopBinOpStore)                                  \
     X(BinOpMemImm) X(BinOpMemMem) X(BinOpRegImm) X(BinOpIndImm) X(BinOpStoreMemImm) X(BinOpStoreMemMem)  \
     X(PairTestAsBranchMemImm) X(PairTestAsBranchMemMem) X(PairTestAsBranchIndImm)                       \
     X(PushPushRegImm) X(PushPushRegMem)

@@ -1,6 +1,7 @@
 #include "vm/FastDecoder.h"
 
 #include "vm/InstructionSet.h"
+#include "vm/ServiceNumbers.h"
 
 using namespace isa;
 
@@ -263,7 +264,7 @@ DecodedOp FusePushPop(DecodedOp push, const DecodedOp& pop, const Following& nex
         op = Fused(op, FastOp::PushPopPop, 15, 3);
         op.rd = third.ra;
         if (FuseLoadAndService(op, next, 15)) {
-            op.op = FastOp::PushPopPopLdIn;
+            op.op = op.b == uint32_t(services::InIntToFloat) ? FastOp::PushPopPopLdIntToFloat : FastOp::PushPopPopLdIn;
             return op;
         }
         const DecodedOp cal = next.At(15);
@@ -394,7 +395,9 @@ DecodedOp Fuse(DecodedOp first, const Following& next) {
         return op;
     } else if (first.op == FastOp::LdRR) {
         DecodedOp op = Fused(first, FastOp::LdIn, 0, 0);
-        return FuseLoadAndService(op, next, 0) ? op : first;
+        if (!FuseLoadAndService(op, next, 0)) return first;
+        if (op.b == uint32_t(services::InIntToFloat)) op.op = FastOp::LdIntToFloat;
+        return op;
     } else if (first.op == FastOp::LdRI) {
         const DecodedOp second = next.At(10);
         if (second.op != FastOp::LdIndR || second.ra != first.ra || !Inside(first.a, next.MemorySize())) return first;

@@ -11,6 +11,7 @@
 // a write to rp or rs) the engine hands that one instruction to Step(), which reports errors with the
 // right code and RP, calls the hooks and applies every rule; then it carries on.
 #include <cmath>
+#include <typeinfo>
 #include <cstring>
 #include <limits>
 
@@ -90,6 +91,11 @@ KESTREL_INLINE inline bool Arithmetic(FastOp kind, uint32_t& x, uint32_t y) {
 
 }  // namespace
 
+bool VirtualMachine::UsesOwnInputHook() const {
+    const std::type_info& type = typeid(*this);
+    return type == typeid(VirtualMachine) || (m_inputHookKeeper != nullptr && type == *m_inputHookKeeper);
+}
+
 void VirtualMachine::NoteCodeWrite(uint32_t address, unsigned width) {
     if (m_decoded.Empty()) return;
     if (m_size >= width && address <= m_size - width && !m_decoded.Touches(address, width)) return;
@@ -126,6 +132,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     const DecodedOp* op = nullptr;
     DecodedOp* const* pages = nullptr;  // set once the cache exists
     uint32_t coveredEnd = 0;            // the cache's CoveredEnd(), kept at hand
+    const bool ownInputHook = UsesOwnInputHook();
 
     // After Step() or a hook, which may have changed anything the machine holds, the cache included.
     auto loadState = [&] {
@@ -546,13 +553,25 @@ next:
             pc += 10;
             goto service;
         }
-        CASE(PushPopPopLdIn) {
+        // The same with IN 1: r3 as a signed int, turned into a float, as the machine's own hook does it.
+        CASE(LdIntToFloat) {
+            r[op->ra] = r[op->rb];
+            pc += 10;
+            if (!ownInputHook) goto service;
+            r[op->rg] = FloatBits(float(int32_t(r[R3])));
+            pc += 10;
+            NEXT();
+        }
+        CASE(PushPopPopLdIn) CASE(PushPopPopLdIntToFloat) {
             const uint32_t rs = r[RS];
             if (!pushable(rs) || rs + 4 > lastWord) goto plain;
             if (!pushPopPop()) NEXT();
             r[op->ra] = r[op->rb];
             pc += 10;
-            goto service;
+            if (op->op == FastOp::PushPopPopLdIn || !ownInputHook) goto service;
+            r[op->rg] = FloatBits(float(int32_t(r[R3])));
+            pc += 10;
+            NEXT();
         }
         // IN r,service: the service is the machine's own hook, called as Step() calls it. The op is read
         // before the call, which may change anything.

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <typeinfo>
 
 #include "vm/DecodedCode.h"
 #include "vm/InstructionSet.h"
@@ -94,6 +95,12 @@ protected:
     // OUT 10-12. The plain machine reads the process's standard input and drops the line feed.
     virtual void ReadConsoleLine(char* buffer, int32_t size);
 
+    // A subclass that keeps this class's InputHook says so, naming its own type: for objects of exactly
+    // that type (and of VirtualMachine itself) the fast engine makes the pure conversions among the
+    // services (IN 1, int to float) without calling the hook. A class derived from it again, which may
+    // override the hook, gets the call.
+    void KeepsInputHook(const std::type_info& type) { m_inputHookKeeper = &type; }
+
     std::unique_ptr<uint8_t[]> m_memory;
     uint32_t m_size = 0;
     uint32_t m_registers[isa::kRegisterCount] = {};
@@ -116,6 +123,9 @@ protected:
 
 private:
     DecodedCode m_decoded;  // the fast engine's decoded instructions, emptied by Load, Reset and Release
+    const std::type_info* m_inputHookKeeper = nullptr;
+    // True when this object's InputHook is this class's own (see KeepsInputHook).
+    bool UsesOwnInputHook() const;
     uint64_t ExecutePlain(uint64_t maxSteps);
 
     // ---- the interpreter's helpers (VirtualMachine.cpp) ----

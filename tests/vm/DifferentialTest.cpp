@@ -21,17 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A plain machine whose console lines come from a fixed text and whose clock stands still, so both runs
-// read the same input and the same time.
+// A plain machine whose console lines come from a fixed text, so that both runs read the same input. It
+// keeps the machine's own InputHook, so the fast engine makes the pure services itself.
 class ScriptedMachine : public VirtualMachine {
 public:
-    static constexpr int32_t kClockService = 15;
-
-    explicit ScriptedMachine(std::string input) : m_input(std::move(input)) {}
-
-    int32_t InputHook(int32_t service) override {
-        return service == kClockService ? 1000 : VirtualMachine::InputHook(service);
-    }
+    explicit ScriptedMachine(std::string input) : m_input(std::move(input)) { KeepsInputHook(typeid(ScriptedMachine)); }
 
 protected:
     void ReadConsoleLine(char* buffer, int32_t size) override {
@@ -44,6 +38,19 @@ protected:
 private:
     std::string m_input;
     size_t m_at = 0;
+};
+
+// The same with a clock that stands still, so that both runs read the same time. Its InputHook is its
+// own, so every service is a call of the hook.
+class StoppedClockMachine : public ScriptedMachine {
+public:
+    static constexpr int32_t kClockService = 15;
+
+    using ScriptedMachine::ScriptedMachine;
+
+    int32_t InputHook(int32_t service) override {
+        return service == kClockService ? 1000 : VirtualMachine::InputHook(service);
+    }
 };
 
 struct Outcome {
@@ -70,12 +77,13 @@ Outcome Capture(VirtualMachine& vm, const CapturedOutput& output) {
     return o;
 }
 
-// Loads the same image into two machines, steps one and runs the other; false when the plain run did not
-// stop within `maxSteps` (then nothing is compared).
+// Loads the same image into two machines of type Machine, steps one and runs the other; false when the
+// plain run did not stop within `maxSteps` (then nothing is compared).
+template <typename Machine = StoppedClockMachine>
 bool RunBoth(const std::vector<uint8_t>& image, const uint32_t* registers, const std::string& input,
              uint64_t maxSteps, Outcome& plain, Outcome& fast) {
     {
-        ScriptedMachine vm(input);
+        Machine vm(input);
         vm.Load(uint32_t(image.size()), image.data(), registers);
         CapturedOutput output;
         uint64_t steps = 0;
@@ -87,7 +95,7 @@ bool RunBoth(const std::vector<uint8_t>& image, const uint32_t* registers, const
         plain.steps = steps;
         if (!plain.stopped) return false;
     }
-    ScriptedMachine vm(input);
+    Machine vm(input);
     vm.Load(uint32_t(image.size()), image.data(), registers);
     CapturedOutput output;
     const uint64_t steps = vm.Execute(maxSteps * 2);
@@ -309,7 +317,11 @@ TEST(Differential, RandomProgramsRunAlikeOnBothEngines) {
         uint32_t registers[kRegisterCount];
         const std::vector<uint8_t> image = generator.Generate(12 + int(seed % 40), registers);
         Outcome plain, fast;
-        if (!RunBoth(image, registers, "12\nabc\n", 20000, plain, fast)) continue;
+        // Half on a machine whose services are all hook calls, half on one whose pure services the
+        // engine makes itself (the programs read no clock).
+        const bool ran = seed % 2 == 0 ? RunBoth<StoppedClockMachine>(image, registers, "12\nabc\n", 20000, plain, fast)
+                                       : RunBoth<ScriptedMachine>(image, registers, "12\nabc\n", 20000, plain, fast);
+        if (!ran) continue;
         ExpectSame(plain, fast, "seed " + std::to_string(seed));
         if (::testing::Test::HasFailure()) return;
         ++compared;

@@ -352,3 +352,53 @@ TEST(Services, ClockCountsMillisecondsForward) {
 }
 
 }  // namespace
+
+namespace {
+
+// IN 1 after LD dword r3,r1 (the compiler's int-to-float idiom), then the result printed with OUT 0.
+Code IntToFloatProgram() {
+    Code code;
+    code.Ld(Int, Reg(R1), Imm(7));
+    code.Ld(Dword, Reg(R3), Reg(R1));
+    code.In(Reg(R1), 1);
+    code.Out(0, Reg(R1));
+    code.Exit();
+    return code;
+}
+
+// Overrides the input hook: IN 1 answers 42.
+class OwnServices : public VirtualMachine {
+public:
+    int32_t InputHook(int32_t service) override { return service == 1 ? 42 : VirtualMachine::InputHook(service); }
+};
+
+// Says it keeps the machine's hook, though a class derived from it overrides the hook again.
+class KeepsTheHook : public VirtualMachine {
+public:
+    KeepsTheHook() { KeepsInputHook(typeid(KeepsTheHook)); }
+};
+class OverridesAgain : public KeepsTheHook {
+public:
+    int32_t InputHook(int32_t service) override { return service == 1 ? 42 : VirtualMachine::InputHook(service); }
+};
+
+template <typename Machine>
+std::string RunFast() {
+    Machine vm;
+    LoadLikeAssembler(vm, IntToFloatProgram());
+    CapturedOutput output;
+    vm.Execute(1000);
+    return output.Out();
+}
+
+}  // namespace
+
+// The fast engine makes IN 1 itself only for a machine whose hook is the machine's own; an override, also
+// one below a class that keeps the hook, is called as the plain interpreter calls it.
+TEST(Services, TheFastEngineCallsAnOverriddenInputHook) {
+    const std::string seven = std::to_string(int32_t(F(7.0f))) + "\r\n";
+    EXPECT_EQ(RunFast<VirtualMachine>(), seven);
+    EXPECT_EQ(RunFast<KeepsTheHook>(), seven);
+    EXPECT_EQ(RunFast<OwnServices>(), "42\r\n");
+    EXPECT_EQ(RunFast<OverridesAgain>(), "42\r\n");
+}
