@@ -34,6 +34,8 @@
 //   PopBinOp         PUSH y / POP r1 / POP r0 / CAL T op r0,r1: the left operand was on the stack
 //   BinOpStore       BinOp, then PUSH r0 / POP r3 / LD r0,address / LD [r0],r3: the result into a variable
 //   PopBinOpStore    PopBinOp, then the same store
+//   PushThen         PUSH x (its Source in rh, x in d), then one of the two-push copies below that
+//                    follows it (its FastOp in rb): an operand put aside before the next operation
 //   CalPopBinOp      CAL T op x,y, then PopBinOp (its CAL's FastOp in b, x in rb, y in re): the result of
 //                    one operation combined at once with the value on the stack; CalPopBinOpStore likewise
 //   PushStore        PUSH x / POP r3 / LD r0,address / LD [r0],s: an expression's value into a variable
@@ -58,7 +60,7 @@
     X(FAddRR) X(FSubRR) X(FMulRR) X(FDivRR)                                                              \
     X(PushPop) X(PushPushPopPop) X(CmpJpc) X(LdRIStoreInd) X(PushPush) X(PushPopPop)                     \
     X(BinOp) X(PopBinOp) X(BinOpStore) X(PopBinOpStore) X(PushStore) X(TestAsBranch) X(PairTestAsBranch) \
-    X(IndexAddress) X(InR) X(LdIn) X(PushPopPopLdIn) X(LdIntToFloat) X(PushPopPopLdIntToFloat) X(CalPopBinOp) X(CalPopBinOpStore)                                  \
+    X(IndexAddress) X(InR) X(LdIn) X(PushPopPopLdIn) X(LdIntToFloat) X(PushPopPopLdIntToFloat) X(CalPopBinOp) X(CalPopBinOpStore) X(PushThen)                                  \
     X(BinOpMemImm) X(BinOpMemMem) X(BinOpRegImm) X(BinOpIndImm) X(BinOpStoreMemImm) X(BinOpStoreMemMem)  \
     X(PairTestAsBranchMemImm) X(PairTestAsBranchMemMem) X(PairTestAsBranchIndImm)                       \
     X(PushPushRegImm) X(PushPushRegMem)
@@ -97,9 +99,9 @@ class DecodedCode {
 public:
     static constexpr unsigned kPageBits = 8;
     static constexpr uint32_t kPageSize = uint32_t(1) << kPageBits;
-    // The most bytes one DecodedOp covers (PairTestAsBranch's twelve instructions take 72): a store
+    // The most bytes one DecodedOp covers (a PUSH and PairTestAsBranch's twelve instructions take 77): a store
     // drops the ops that start fewer than this many bytes before it.
-    static constexpr uint32_t kMaxSpan = 72;
+    static constexpr uint32_t kMaxSpan = 77;
 
     // Empties the cache for a memory of `size` bytes.
     void Clear(uint32_t size);

@@ -439,9 +439,33 @@ DecodedOp Specialise(DecodedOp op) {
     return op;
 }
 
+// The ops that a PUSH before them may join (PushThen): they read nothing of the op but their own fields.
+bool CanFollowAPush(FastOp op) {
+    switch (op) {
+    case FastOp::BinOpMemImm: case FastOp::BinOpMemMem: case FastOp::BinOpRegImm: case FastOp::BinOpIndImm:
+    case FastOp::PairTestAsBranchMemImm: case FastOp::PairTestAsBranchMemMem: case FastOp::PairTestAsBranchIndImm:
+        return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 DecodedOp DecodeFast(const uint8_t* memory, uint32_t size, uint32_t address) {
     if (uint64_t(address) + kMaxInstructionLength > size) return Plain();
-    return Specialise(Fuse(DecodeOne(memory + address, size), Following(memory, size, address)));
+    const Following next(memory, size, address);
+    const DecodedOp first = DecodeOne(memory + address, size);
+    if (IsPush(first.op)) {
+        DecodedOp op = Specialise(Fuse(next.At(5), next.After(5)));
+        if (CanFollowAPush(op.op)) {
+            op.rb = uint8_t(op.op);
+            op.op = FastOp::PushThen;
+            op.rh = first.cond;  // the push's Source
+            op.d = first.a;
+            op.length = uint8_t(op.length + 5);
+            op.steps = uint8_t(op.steps + 1);
+            return op;
+        }
+    }
+    return Specialise(Fuse(first, next));
 }

@@ -272,10 +272,18 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         left -= op->steps;                                                             \
         goto* kLabels[size_t(op->op)];                                                 \
     } while (0)
+// On into the handler of `kind` with the same op (whose steps are already counted).
+#define DISPATCH_AS(kind) goto* kLabels[size_t(kind)]
 #else
+    FastOp kind = FastOp::Undecoded;
 #define CASE(name) case FastOp::name:
-#define DISPATCH() switch (op->op)
+#define DISPATCH() switch (kind)
 #define NEXT() goto next
+#define DISPATCH_AS(other) \
+    {                      \
+        kind = FastOp(other); \
+        continue;          \
+    }
 #endif
 
 next:
@@ -284,6 +292,7 @@ next:
     op = &pages[pc >> DecodedCode::kPageBits][pc & (DecodedCode::kPageSize - 1)];
     left -= op->steps;
 #ifndef KESTREL_THREADED
+    kind = op->op;
     for (;;)
 #endif
     {
@@ -573,6 +582,16 @@ next:
             pc += 10;
             NEXT();
         }
+        // PUSH x, then the op after it (its kind in rb), entered without a dispatch of its own.
+        CASE(PushThen) {
+            const uint32_t rs = r[RS];
+            if (!pushable(rs)) goto plain;
+            const uint32_t value = fetch(Source(op->rh), op->d);
+            r[RS] = rs - 4;
+            pc += 5;
+            if (storeInside(rs, value)) NEXT();  // into code: what follows is decoded afresh
+            DISPATCH_AS(op->rb);
+        }
         // IN r,service: the service is the machine's own hook, called as Step() calls it. The op is read
         // before the call, which may change anything.
         CASE(InR) {
@@ -600,4 +619,5 @@ done:
 #undef CASE
 #undef DISPATCH
 #undef NEXT
+#undef DISPATCH_AS
 }

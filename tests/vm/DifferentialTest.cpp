@@ -204,7 +204,8 @@ private:
     void EmitIdiom() {
         const unsigned type = m_random.OneIn(3) ? unsigned(Float) : unsigned(Int);
         switch (m_random.Below(5)) {
-        case 0:  // PUSH x / PUSH y / POP r1 / POP r0 / CAL T op r0,r1
+        case 0:  // PUSH x / PUSH y / POP r1 / POP r0 / CAL T op r0,r1, at times with an operand put aside first
+            if (m_random.OneIn(3)) m_code.One(ClassPush, Source());
             m_code.One(ClassPush, Source()); m_code.One(ClassPush, Source());
             m_code.One(ClassPop, Reg(R1)); m_code.One(ClassPop, Reg(R0));
             m_code.Cal(type, m_random.Below(5), Reg(m_random.OneIn(8) ? R1 : R0), Reg(R1));
