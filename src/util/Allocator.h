@@ -8,7 +8,7 @@
 // memory stream, a length near the int limit) fails like an exhausted heap instead of taking the machine down.
 inline constexpr std::size_t kMaxAllocationBytes = std::size_t{1} << 30;
 
-// malloc with the ceiling above and the test hook below; nullptr on failure. Memory comes back zero-filled.
+// calloc with the ceiling above and the test hook below; nullptr on failure. Memory comes back zero-filled.
 void* AllocBytes(std::size_t bytes);
 // The same, without the zero fill, for callers that write every byte they later read.
 void* AllocUninitialisedBytes(std::size_t bytes);
