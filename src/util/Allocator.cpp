@@ -33,6 +33,11 @@ void* Allocate(std::size_t bytes, bool zeroed) {
 // Freed blocks of whole 64-byte units up to 4 KiB, a few of each size, kept by each thread for its next
 // request of that size. A program that builds a text piece by piece frees a block and asks for one of
 // the same size over and over; the heap's own bins cost several times more for that.
+// A thread's cache is destroyed before the objects of static storage are; a text freed after that (by a
+// static object's destructor) goes back to the heap, as the flag tells. The flag, trivially destructible,
+// stays readable until the thread ends.
+thread_local bool t_blockCacheGone = false;
+
 class SizedBlockCache {
 public:
     static constexpr std::size_t kUnit = 64;
@@ -46,6 +51,7 @@ public:
         for (std::size_t size = 0; size < kSizes; ++size) {
             for (unsigned i = 0; i < m_counts[size]; ++i) std::free(m_blocks[size][i]);
         }
+        t_blockCacheGone = true;
     }
 
     // The index of `bytes`' size, or kSizes when blocks of that size are not kept.
@@ -73,7 +79,7 @@ void* AllocUninitialisedBytes(std::size_t bytes) {
     const std::size_t index = SizedBlockCache::IndexOf(bytes);
     if (index == SizedBlockCache::kSizes) return Allocate(bytes, false);
     if (!AllocationPermitted()) return nullptr;
-    void* block = t_blockCache.Take(index);
+    void* block = t_blockCacheGone ? nullptr : t_blockCache.Take(index);
     if (block == nullptr) block = std::malloc(bytes);
     if (block != nullptr) CountAllocation();
     return block;
@@ -84,7 +90,7 @@ void FreeBytes(void* block) { std::free(block); }
 void FreeSizedBytes(void* block, std::size_t bytes) {
     if (block == nullptr) return;
     const std::size_t index = SizedBlockCache::IndexOf(bytes);
-    if (index == SizedBlockCache::kSizes || !t_blockCache.Keep(index, block)) std::free(block);
+    if (index == SizedBlockCache::kSizes || t_blockCacheGone || !t_blockCache.Keep(index, block)) std::free(block);
 }
 
 void FailAllocationsAfter(long successes) { g_failAfter.store(successes < 0 ? -1 : successes); }

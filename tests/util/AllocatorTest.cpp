@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "HeapExhaustion.h"
 #include "util/Allocator.h"
@@ -39,6 +40,21 @@ TEST(Allocator, AnExhaustedHeapRefusesKeptBlocksToo) {
     void* block = AllocUninitialisedBytes(256);
     EXPECT_NE(block, nullptr);
     FreeSizedBytes(block, 256);
+}
+
+// A thread's kept blocks go back to the heap when the thread ends (the leak checker of the test build
+// would report them otherwise), and a block freed on another thread than the one that took it is fine.
+TEST(Allocator, AThreadsKeptBlocksAreFreedWhenItEnds) {
+    void* handedOver = AllocUninitialisedBytes(512);
+    ASSERT_NE(handedOver, nullptr);
+    std::thread worker([handedOver] {
+        for (std::size_t bytes = 64; bytes <= 4096; bytes += 64) FreeSizedBytes(AllocUninitialisedBytes(bytes), bytes);
+        FreeSizedBytes(handedOver, 512);
+    });
+    worker.join();
+    void* again = AllocUninitialisedBytes(512);
+    EXPECT_NE(again, nullptr);
+    FreeSizedBytes(again, 512);
 }
 
 }  // namespace
