@@ -1,4 +1,4 @@
-// The fast engine: runs a program on pre-decoded instructions with the registers in locals.
+// The fast engine: runs a program on pre-decoded instructions, with pc and the values it looks at most in locals.
 //
 // It gives exactly the plain interpreter's results (Step() stays the reference, and the
 // differential tests hold the two side by side). The speed comes from three things: each
@@ -11,9 +11,9 @@
 // a write to rp or rs) the engine hands that one instruction to Step(), which reports errors with the
 // right code and RP, calls the hooks and applies every rule; then it carries on.
 #include <cmath>
-#include <typeinfo>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "vm/FastDecoder.h"
 #include "vm/FloatArithmetic.h"
