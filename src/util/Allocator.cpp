@@ -22,14 +22,6 @@ void CountAllocation() {
     g_allocations.store(g_allocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
-void* Allocate(std::size_t bytes, bool zeroed) {
-    if (bytes > kMaxAllocationBytes || !AllocationPermitted()) return nullptr;
-    if (bytes == 0) bytes = 1;
-    void* block = zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
-    if (block != nullptr) CountAllocation();
-    return block;
-}
-
 // Freed blocks of whole 64-byte units up to 4 KiB, a few of each size, kept by each thread for its next
 // request of that size. A program that builds a text piece by piece frees a block and asks for one of
 // the same size over and over; the heap's own bins cost several times more for that.
@@ -71,19 +63,26 @@ private:
 };
 
 thread_local SizedBlockCache t_blockCache;
+
+// A kept block of exactly `bytes` bytes, or nullptr.
+void* TakeKeptBlock(std::size_t bytes) {
+    const std::size_t index = SizedBlockCache::IndexOf(bytes);
+    return index == SizedBlockCache::kSizes || t_blockCacheGone ? nullptr : t_blockCache.Take(index);
+}
+
+void* Allocate(std::size_t bytes, bool zeroed) {
+    if (bytes > kMaxAllocationBytes || !AllocationPermitted()) return nullptr;
+    if (bytes == 0) bytes = 1;
+    void* block = zeroed ? std::calloc(bytes, 1) : TakeKeptBlock(bytes);
+    if (block == nullptr && !zeroed) block = std::malloc(bytes);
+    if (block != nullptr) CountAllocation();
+    return block;
+}
 }  // namespace
 
 void* AllocBytes(std::size_t bytes) { return Allocate(bytes, true); }
 
-void* AllocUninitialisedBytes(std::size_t bytes) {
-    const std::size_t index = SizedBlockCache::IndexOf(bytes);
-    if (index == SizedBlockCache::kSizes) return Allocate(bytes, false);
-    if (!AllocationPermitted()) return nullptr;
-    void* block = t_blockCacheGone ? nullptr : t_blockCache.Take(index);
-    if (block == nullptr) block = std::malloc(bytes);
-    if (block != nullptr) CountAllocation();
-    return block;
-}
+void* AllocUninitialisedBytes(std::size_t bytes) { return Allocate(bytes, false); }
 
 void FreeBytes(void* block) { std::free(block); }
 

@@ -210,6 +210,12 @@ DecodedOp Fused(DecodedOp op, FastOp kind, unsigned length, unsigned steps) {
     return op;
 }
 
+// Lengthens `op`'s run by the `instructions` in the `bytes` after it.
+void Lengthen(DecodedOp& op, unsigned bytes, unsigned instructions) {
+    op.length = uint8_t(op.length + bytes);
+    op.steps = uint8_t(op.steps + instructions);
+}
+
 // LD r,s / IN t,service, `offset` bytes on, joined to `op`'s run: false when the bytes there are not that.
 bool FuseLoadAndService(DecodedOp& op, const Following& next, uint32_t offset) {
     const DecodedOp load = next.At(offset), service = next.At(offset + 10);
@@ -218,8 +224,7 @@ bool FuseLoadAndService(DecodedOp& op, const Following& next, uint32_t offset) {
     op.rb = load.rb;
     op.rg = service.rg;
     op.b = service.b;
-    op.length = uint8_t(op.length + 20);
-    op.steps = uint8_t(op.steps + 2);
+    Lengthen(op, 20, 2);
     return true;
 }
 
@@ -230,8 +235,7 @@ void FuseJumpAfterStore(DecodedOp& op, const Following& next) {
     if (jmp.op != FastOp::Jmp) return;
     op.cond2 = 1;
     op.d = jmp.a;
-    op.length = uint8_t(op.length + 5);
-    op.steps = uint8_t(op.steps + 1);
+    Lengthen(op, 5, 1);
 }
 
 // After a binary operation whose result is in `result`, the compiler stores it into a variable:
@@ -248,8 +252,7 @@ bool FuseStoreTail(DecodedOp& op, unsigned result, const Following& next, uint32
     op.rg = address.ra;
     op.c = address.a;
     op.rh = store.rb;
-    op.length = uint8_t(op.length + 30);
-    op.steps = uint8_t(op.steps + 4);
+    Lengthen(op, 30, 4);
     FuseJumpAfterStore(op, next);
     return true;
 }
@@ -462,8 +465,7 @@ DecodedOp DecodeFast(const uint8_t* memory, uint32_t size, uint32_t address) {
             op.op = FastOp::PushThen;
             op.rh = first.cond;  // the push's Source
             op.d = first.a;
-            op.length = uint8_t(op.length + 5);
-            op.steps = uint8_t(op.steps + 1);
+            Lengthen(op, 5, 1);
             return op;
         }
     }

@@ -485,28 +485,22 @@ next:
         CASE(BinOpStoreMemMem) { BIN_OP(Source::Mem, Source::Mem); goto storeResult; }
 #undef BIN_OP
         // PUSH y / POP r / POP s / CAL T op s,r: the left operand is the value on top of the stack.
-        CASE(PopBinOp) CASE(PopBinOpStore) {
+        CASE(PopBinOp) CASE(PopBinOpStore) popBinOp: {
             const uint32_t rs = r[RS];
             if (!pushable(rs) || rs + 4 > lastWord) goto plain;
             if (!pushPopPop()) NEXT();
             if (!Arithmetic(FastOp(op->ra), r[op->rd], r[op->rc])) goto plain;
             pc += 10;
-            if (op->op == FastOp::PopBinOpStore) goto storeResult;
+            if (op->op == FastOp::PopBinOpStore || op->op == FastOp::CalPopBinOpStore) goto storeResult;
             NEXT();
         }
         // CAL T op x,y, then as PopBinOp: the CAL's result pushed and combined with the value below it.
         CASE(CalPopBinOp) CASE(CalPopBinOpStore) {
             if (!Arithmetic(FastOp(op->b), r[op->rb], r[op->re])) goto plain;
             pc += 10;
-            const uint32_t rs = r[RS];
-            if (!pushable(rs) || rs + 4 > lastWord) NEXT();  // the rest from the PUSH on, as decoded there
-            if (!pushPopPop()) NEXT();
-            if (!Arithmetic(FastOp(op->ra), r[op->rd], r[op->rc])) goto plain;
-            pc += 10;
-            if (op->op == FastOp::CalPopBinOpStore) goto storeResult;
-            NEXT();
+            goto popBinOp;
         }
-        // After BinOpStore and PopBinOpStore: PUSH result / POP r / LD s,address / LD [s],t.
+        // After the runs that store their result: PUSH result / POP r / LD s,address / LD [s],t.
         storeResult: {
             const uint32_t rs = r[RS];
             if (!pushable(rs)) goto plain;
@@ -558,12 +552,14 @@ next:
         }
         // LD r,s, then the IN after it.
         CASE(LdIn) {
+        loadThenService:
             r[op->ra] = r[op->rb];
             pc += 10;
             goto service;
         }
         // The same with IN 1: r3 as a signed int, turned into a float, as the machine's own hook does it.
         CASE(LdIntToFloat) {
+        loadThenIntToFloat:
             r[op->ra] = r[op->rb];
             pc += 10;
             if (!ownInputHook) goto service;
@@ -575,12 +571,8 @@ next:
             const uint32_t rs = r[RS];
             if (!pushable(rs) || rs + 4 > lastWord) goto plain;
             if (!pushPopPop()) NEXT();
-            r[op->ra] = r[op->rb];
-            pc += 10;
-            if (op->op == FastOp::PushPopPopLdIn || !ownInputHook) goto service;
-            r[op->rg] = FloatBits(float(int32_t(r[R3])));
-            pc += 10;
-            NEXT();
+            if (op->op == FastOp::PushPopPopLdIn) goto loadThenService;
+            goto loadThenIntToFloat;
         }
         // PUSH x, then the op after it (its kind in rb), entered without a dispatch of its own.
         CASE(PushThen) {
