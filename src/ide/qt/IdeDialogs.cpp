@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ide/qt/IdeWindowTexts.h"
 
@@ -18,9 +19,31 @@ CIdeDialogs::SaveChoice CWidgetDialogs::AskSaveChanges(QWidget* parent, const QS
     return answer == QMessageBox::Discard ? SaveChoice::Discard : SaveChoice::Cancel;
 }
 
-bool CWidgetDialogs::AskRestoreJournal(QWidget* parent, const QString& documentName) {
-    return QMessageBox::question(parent, IdeWindowText::kAppTitle, IdeWindowText::kRestoreJournal.arg(documentName),
+bool CWidgetDialogs::AskRestoreJournal(QWidget* parent, const QString& documentName, const QString& replacing) {
+    const QString question = replacing.isEmpty() ? IdeWindowText::kRestoreJournal.arg(documentName)
+                                                 : IdeWindowText::kRestoreJournalOver.arg(documentName, replacing);
+    return QMessageBox::question(parent, IdeWindowText::kAppTitle, question,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+CIdeDialogs::DiskChoice CWidgetDialogs::AskReloadChangedFile(QWidget* parent, const QString& documentName) {
+    QMessageBox box(QMessageBox::Question, IdeWindowText::kAppTitle, IdeWindowText::kFileChangedOnDisk.arg(documentName),
+                    QMessageBox::NoButton, parent);
+    QPushButton* reload = box.addButton(QStringLiteral("Reload"), QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton(QStringLiteral("Keep Mine"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.exec();
+    return box.clickedButton() == reload ? DiskChoice::Reload : DiskChoice::KeepMine;
+}
+
+bool CWidgetDialogs::AskOverwriteChangedFile(QWidget* parent, const QString& documentName) {
+    return QMessageBox::warning(parent, IdeWindowText::kAppTitle, IdeWindowText::kOverwriteChangedFile.arg(documentName),
+                                QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Yes;
+}
+
+bool CWidgetDialogs::AskSaveAsUtf8(QWidget* parent, const QString& question) {
+    return QMessageBox::question(parent, IdeWindowText::kAppTitle, question, QMessageBox::Yes | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
 // Open and save dialogs show all files: the document type has no filter and no default extension.

@@ -16,6 +16,25 @@ inline const QString kSaveAsCaption = QStringLiteral("Save As");
 inline const QString kSaveChangesTo = QStringLiteral("Save changes to %1?");
 inline const QString kRestoreJournal =
     QStringLiteral("Kestrel was closed while %1 had unsaved changes.\nRestore the unsaved text?");
+inline const QString kFileChangedOnDisk =
+    QStringLiteral("%1 was changed on disk by another program.\nReload it (the editor's text is dropped), or keep the "
+                   "editor's text?");
+inline const QString kOverwriteChangedFile =
+    QStringLiteral("%1 was changed on disk by another program since it was loaded.\nWrite the editor's text over "
+                   "those changes?");
+inline const QString kFileGone = QStringLiteral("%1 was deleted or renamed on disk; its text stays in the editor.");
+inline const QString kCannotEncode =
+    QStringLiteral("Line %1 holds characters that %2 cannot hold.\nSave %3 as UTF-8 from now on?");
+inline const QString kOpenedReadOnly = QStringLiteral("%1 is open read-only: %2.");
+inline const QString kWriteFailedDetail = QStringLiteral("%1: %2");
+inline const QString kNewTextKeptIn = QStringLiteral("The new text is kept in %1.");
+inline const QString kReadOnly = QStringLiteral("Read-only");
+inline const QString kJournalFailed =
+    QStringLiteral("The unsaved text could not be kept in the journal (%1); save the file to keep it.");
+inline const QString kJournalMovedAside = QStringLiteral("A journal of unsaved text could not be read; it was moved to %1.");
+inline const QString kRestoreJournalOver =
+    QStringLiteral("Kestrel was closed while %1 had unsaved changes.\nRestore the unsaved text? It takes the place "
+                   "of %2 in the editor (the file on disk stays as it is).");
 inline const QString kLineColumn = QStringLiteral("Ln %1, Col %2");
 inline const QString kEmbeddedRunActive = QStringLiteral("An embedded run is active: stop it first (Esc)");
 

@@ -12,4 +12,6 @@ public:
     void SelectLine(int line);
     // The text exactly as held: lines end in a line feed, every other character (no-break spaces too) unchanged.
     QString EditorText() const;
+    // The same text as lines, without their ends.
+    QStringList EditorLines() const;
 };

@@ -43,6 +43,8 @@ CMainFrame::CMainFrame(const CIdeEnvironment& environment)
     ConnectEmbeddedRunner();
     OnLook(m_currentLook);
     connect(m_doc.get(), &CKestrelDoc::TitleChanged, this, &CMainFrame::UpdateTitle);
+    connect(m_doc.get(), &CKestrelDoc::FormatChanged, this, &CMainFrame::ShowFileFormat);
+    connect(m_doc.get(), &CKestrelDoc::Notice, this, [this](const QString& text) { statusBar()->showMessage(text); });
     UpdateTitle();
     resize(960, 680);
     restoreGeometry(m_settings.ReadGeometry());
@@ -89,6 +91,8 @@ void CMainFrame::ImposeProportions() {
 void CMainFrame::ConnectEditor() {
     m_journal = new DocumentJournal(this);
     m_journal->Attach(m_view->document());
+    connect(m_journal, &DocumentJournal::WriteFailed, this, &CMainFrame::ShowJournalFailure);
+    connect(m_journal, &DocumentJournal::Written, this, [this] { m_journalFailing = false; });
     connect(m_doc.get(), &CKestrelDoc::FileChanged, this, &CMainFrame::FollowDocumentFile);
     m_outlineTimer = new QTimer(this);
     m_outlineTimer->setSingleShot(true);
@@ -120,6 +124,24 @@ void CMainFrame::RefreshOutline() {
 void CMainFrame::UpdateTitle() {
     setWindowTitle(m_doc->DisplayName() + QStringLiteral("[*] - ") + IdeWindowText::kAppTitle);
     setWindowModified(m_doc->IsModified());
+}
+
+// The file's encoding and line ends, and whether it is open read-only.
+void CMainFrame::ShowFileFormat() {
+    if (!m_formatLabel) return;
+    QString text = m_doc->EncodingName() + QStringLiteral("  ") + m_doc->LineBreakName();
+    if (m_doc->IsReadOnly()) text += QStringLiteral("  ") + IdeWindowText::kReadOnly;
+    m_formatLabel->setText(text);
+}
+
+// The first failure of a run of them is a box (the unsaved text is then only in the editor); later ones stay in
+// the status bar until a journal write succeeds again.
+void CMainFrame::ShowJournalFailure(const QString& reason) {
+    const QString text = IdeWindowText::kJournalFailed.arg(reason);
+    statusBar()->showMessage(text);
+    if (m_journalFailing) return;
+    m_journalFailing = true;
+    m_dialogs->ShowMessageBox(this, text);
 }
 
 void CMainFrame::ShowCaret(int line, int column) {

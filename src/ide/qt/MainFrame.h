@@ -95,6 +95,8 @@ private:
     void CreateClient();
     void UpdateTitle();
     void ShowCaret(int line, int column);
+    void ShowFileFormat();
+    void ShowJournalFailure(const QString& reason);
     void ShowLockKeys();
     void ShowTreeLine(const QString& file, int line);
     void SwitchPane(int step);
@@ -148,6 +150,8 @@ private:
     QList<QAction*> m_recentActions;
     QStringList m_recentFiles;
     QLabel* m_caretLabel = nullptr;
+    QLabel* m_formatLabel = nullptr;
+    bool m_journalFailing = false;
     QLabel* m_lockLabels[3] = {};
     QTimer* m_lockTimer = nullptr;
 

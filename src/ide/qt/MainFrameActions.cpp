@@ -181,6 +181,10 @@ void CMainFrame::CreateStatusBar() {
     m_caretLabel = new QLabel(this);
     m_caretLabel->setObjectName("CaretLabel");
     statusBar()->addPermanentWidget(m_caretLabel);
+    m_formatLabel = new QLabel(this);
+    m_formatLabel->setObjectName("FormatLabel");
+    statusBar()->addPermanentWidget(m_formatLabel);
+    ShowFileFormat();
     const char* names[] = {"CAP", "NUM", "SCRL"};
     for (int i = 0; i < 3; ++i) {
         m_lockLabels[i] = new QLabel(QString::fromLatin1(names[i]), this);

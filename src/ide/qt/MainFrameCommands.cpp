@@ -113,16 +113,23 @@ void CMainFrame::OnAbout() {
     box.exec();
 }
 
+// Every leftover journal is offered until one is taken (the others wait for the next start). The question says
+// when the restored text would take the place of a file already open in the editor.
 void CMainFrame::OfferJournalRestore() {
-    for (const JournalRecord& record : m_journal->Leftovers()) {
+    QStringList movedAside;
+    const QList<JournalRecord> leftovers = m_journal->Leftovers(&movedAside);
+    for (const QString& file : movedAside) m_dialogs->ShowMessageBox(this, IdeWindowText::kJournalMovedAside.arg(file));
+    for (const JournalRecord& record : leftovers) {
         const QString name =
             record.documentPath.isEmpty() ? IdeWindowText::kUntitled : QFileInfo(record.documentPath).fileName();
-        const bool restore = m_dialogs->AskRestoreJournal(this, name);
+        const QString replacing = m_doc->m_sourcePath.empty() ? QString() : m_doc->DisplayName();
+        const bool restore = m_dialogs->AskRestoreJournal(this, name, replacing);
         if (restore) {
             const LineEnd end = record.lineEnd == QStringLiteral("\r\n") ? LineEnd::CrLf : LineEnd::Lf;
             m_doc->RestoreUnsavedText(record.documentPath, end, record.text);
         }
-        DocumentJournal::DiscardLeftover(record);
-        if (restore) return;
+        m_journal->DiscardLeftover(record);
+        if (restore) break;
     }
+    m_view->setFocus(Qt::OtherFocusReason);
 }

@@ -13,12 +13,38 @@ CIdeDialogs::SaveChoice ScriptedDialogs::AskSaveChanges(QWidget*, const QString&
     return choice;
 }
 
-bool ScriptedDialogs::AskRestoreJournal(QWidget*, const QString& name) {
-    calls << "restore? " + name;
+bool ScriptedDialogs::AskRestoreJournal(QWidget*, const QString& name, const QString& replacing) {
+    calls << "restore? " + name + (replacing.isEmpty() ? QString() : " over " + replacing);
     if (restoreAnswers.empty()) return false;
     const bool answer = restoreAnswers.front();
     restoreAnswers.pop_front();
     return answer;
+}
+
+namespace {
+
+template <typename T> T TakeAnswer(std::deque<T>& answers, T otherwise) {
+    if (answers.empty()) return otherwise;
+    const T answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
+
+CIdeDialogs::DiskChoice ScriptedDialogs::AskReloadChangedFile(QWidget*, const QString& name) {
+    calls << "reload? " + name;
+    return TakeAnswer(diskChoices, DiskChoice::KeepMine);
+}
+
+bool ScriptedDialogs::AskOverwriteChangedFile(QWidget*, const QString& name) {
+    calls << "overwrite? " + name;
+    return TakeAnswer(overwriteAnswers, false);
+}
+
+bool ScriptedDialogs::AskSaveAsUtf8(QWidget*, const QString& question) {
+    calls << "utf-8? " + question;
+    return TakeAnswer(utf8Answers, false);
 }
 
 QString ScriptedDialogs::AskOpenPath(QWidget*) {

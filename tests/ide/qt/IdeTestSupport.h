@@ -11,19 +11,26 @@
 #include "ide/qt/IdeDialogs.h"
 #include "ide/qt/MainFrame.h"
 
-// Records every box and question ("box: TEXT", "save? NAME", "restore? NAME", "open?", "save as? SUGGESTION") and
-// answers from the queues; an empty queue answers Cancel, No or an empty path.
+// Records every box and question ("box: TEXT", "save? NAME", "restore? NAME" or "restore? NAME over FILE", "open?", "save as? SUGGESTION",
+// "reload? NAME", "overwrite? NAME", "utf-8? QUESTION") and answers from the queues; an empty queue answers Cancel,
+// No, Keep Mine or an empty path.
 class ScriptedDialogs : public CIdeDialogs {
 public:
     void ShowMessageBox(QWidget*, const QString& text) override { calls << "box: " + text; }
     SaveChoice AskSaveChanges(QWidget*, const QString& name) override;
-    bool AskRestoreJournal(QWidget*, const QString& name) override;
+    bool AskRestoreJournal(QWidget*, const QString& name, const QString& replacing) override;
+    DiskChoice AskReloadChangedFile(QWidget*, const QString& name) override;
+    bool AskOverwriteChangedFile(QWidget*, const QString& name) override;
+    bool AskSaveAsUtf8(QWidget*, const QString& question) override;
     QString AskOpenPath(QWidget*) override;
     QString AskSavePath(QWidget*, const QString& suggestion) override;
 
     QStringList calls;
     std::deque<SaveChoice> saveChoices;
     std::deque<bool> restoreAnswers;
+    std::deque<DiskChoice> diskChoices;
+    std::deque<bool> overwriteAnswers;
+    std::deque<bool> utf8Answers;
     std::deque<QString> paths;
 
 private:

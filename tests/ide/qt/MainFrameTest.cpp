@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -499,7 +500,8 @@ void MainFrameTest::SaveFailureLeavesDocumentAndFile() {
         dialogs.calls.clear();
         dialogs.paths.push_back(target);
         frame->Action(FileSaveAs)->trigger();
-        QCOMPARE(dialogs.calls.last(), "box: " + QString::fromUtf8(IdeText::kCreateDocumentFailed));
+        // The box names the file and the reason after the system's own text.
+        QVERIFY(dialogs.calls.last().startsWith("box: " + QString::fromUtf8(IdeText::kCreateDocumentFailed) + "\n" + target + ": "));
         QCOMPARE(frame->Doc().SourcePath(), path);
         QVERIFY(frame->Doc().IsModified());
     }
@@ -518,8 +520,9 @@ void MainFrameTest::OpeningASecondFileReplacesTheText() {
     QVERIFY(frame->OpenFile(second));
     QCOMPARE(frame->View().EditorText().toUtf8(), ReadFileBytes(second));
     QCOMPARE(frame->windowTitle(), QStringLiteral("hello.bas[*] - Kestrel"));
-    // The caret is left at the end of the text.
-    QCOMPARE(frame->View().textCursor().position(), frame->View().document()->characterCount() - 1);
+    // The file opens at its top, ready for typing.
+    QCOMPARE(frame->View().textCursor().position(), 0);
+    QCOMPARE(frame->View().verticalScrollBar()->value(), 0);
 }
 
 void MainFrameTest::ClosingAModifiedDocumentAsks_data() {
@@ -545,7 +548,7 @@ void MainFrameTest::ClosingAModifiedDocumentAsks() {
     frame->Action(AppExit)->trigger();
     QCOMPARE(dialogs.calls, QStringList({"save? hello.bas"}));
     QCOMPARE(frame->isVisible(), !closes);
-    QCOMPARE(ReadFileBytes(path).endsWith("' more\n"), saved);
+    QCOMPARE(ReadFileBytes(path).startsWith("' more\n"), saved);
 }
 
 void MainFrameTest::RecentFilesKeepFourNewestFirst() {

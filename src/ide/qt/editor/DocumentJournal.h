@@ -4,13 +4,19 @@
 //
 // While the attached document is modified, its text is written every few seconds (and whenever WriteNow() is
 // called, before a Compile or a Run) to a journal file in the user's state folder, $XDG_STATE_HOME/kestrel/
-// (~/.local/state/kestrel/ by default). Each write replaces the file atomically, so a journal is always whole.
-// The journal is keyed by the document's path; an untitled document gets one per IDE process. When the document
-// becomes unmodified (a clean save) the journal is removed, and Discard() removes it on a clean exit. Destroying
-// the journal object leaves the file, so nothing is lost when the window goes away without asking.
+// (~/.local/state/kestrel/ by default), readable by its owner only. Each write replaces the file atomically, so a
+// journal is always whole; a write that fails (a full disk) leaves the previous journal and is reported.
 //
-// At start the IDE asks Leftovers() for journals whose writing process no longer runs, offers to restore each,
-// and removes it with DiscardLeftover() once the text is back in the editor or the user declines.
+// Every journal object (one per window) has an id of its own and holds a lock on the file window-ID.lock for its
+// whole life, so two windows on one file keep two journals and neither takes the other's. The journal file is
+// named by the document's path and that id. When the document becomes unmodified (a clean save) the journal is
+// removed, and Discard() removes it on a clean exit. Destroying the journal object leaves the file, so nothing is
+// lost when the window goes away without asking.
+//
+// At start the IDE asks Leftovers() for journals whose window is gone: its lock is free (the kernel frees it when
+// the process ends, however it ends) or its process is exiting. It offers to restore each and removes it with
+// DiscardLeftover() once the text is back in the editor or the user declines. A journal that cannot be read is
+// moved aside (NAME.corrupt) and reported, never silently ignored.
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -30,6 +36,7 @@ struct JournalRecord {
     QDateTime savedAt;
     qint64 writerPid = 0;
     QString writerBoot;   // the boot the writer ran in: a pid of an earlier boot is no live process
+    QString writerId;     // the id of the journal object that wrote it (empty in journals of older IDEs)
 };
 
 class DocumentJournal : public QObject {
@@ -41,6 +48,7 @@ public:
 
     explicit DocumentJournal(QObject* parent = nullptr);
     explicit DocumentJournal(const QString& folder, QObject* parent = nullptr);
+    ~DocumentJournal() override;
 
     // $XDG_STATE_HOME/kestrel when that variable holds an absolute path, else ~/.local/state/kestrel.
     static QString DefaultFolder();
@@ -61,11 +69,12 @@ public:
     // The journal file of the current document.
     QString JournalFile() const;
 
-    // Journals left by processes that no longer run, newest first.
-    QList<JournalRecord> Leftovers() const;
+    // Journals left by windows that are gone, newest first. Journals that cannot be read are moved aside; their
+    // new paths are added to `movedAside` when given.
+    QList<JournalRecord> Leftovers(QStringList* movedAside = nullptr) const;
     // The leftover journal of one document path (empty: an untitled one), if any.
     std::optional<JournalRecord> LeftoverFor(const QString& documentPath) const;
-    static bool DiscardLeftover(const JournalRecord& record);
+    bool DiscardLeftover(const JournalRecord& record) const;
 
     // Reads one journal file; false when it is not a whole, well-formed journal.
     static bool ReadRecord(const QString& file, JournalRecord& record);
@@ -73,16 +82,22 @@ public:
 Q_SIGNALS:
     // A journal could not be written (full disk, no permission): the text is only in the editor.
     void WriteFailed(const QString& reason);
+    // A journal was written.
+    void Written();
 
 private:
     void DocumentChanged();
     void ModificationChanged(bool modified);
     bool WriteRecord(const QString& file);
-    static bool WriterIsGone(const JournalRecord& record);
+    bool WriterIsGone(const JournalRecord& record) const;
+    QString LockFile(const QString& writerId) const;
+    void TakeLock();
 
     QString m_folder;
     QPointer<QTextDocument> m_document;
     QString m_documentPath;
     QString m_lineEnd = QStringLiteral("\n");
     QTimer m_timer;
+    QString m_id;
+    int m_lockFd = -1;
 };

@@ -43,7 +43,7 @@ private Q_SLOTS:
     void WritesOnlyWhileModifiedAndRemovesOnCleanSave();
     void KeysJournalsByDocument();
     void OwnJournalIsNoLeftover();
-    void LeftoversSkipWhatIsNotAJournal();
+    void LeftoversMoveAsideWhatIsNotAJournal();
     void FailedWriteIsReported();
     void KilledWriterLeavesAWholeJournal();
 };
@@ -139,7 +139,7 @@ void DocumentJournalTest::OwnJournalIsNoLeftover() {
     QVERIFY(journal.Leftovers().isEmpty());
 }
 
-void DocumentJournalTest::LeftoversSkipWhatIsNotAJournal() {
+void DocumentJournalTest::LeftoversMoveAsideWhatIsNotAJournal() {
     QTemporaryDir folder;
     WriteFile(folder.filePath("good.journal"), JournalOfDeadWriter("/src/prog.bas", "PRINT 1\\n"));
     WriteFile(folder.filePath("torn.journal"), JournalOfDeadWriter("/src/x.bas", "PRINT").left(40));
@@ -151,15 +151,24 @@ void DocumentJournalTest::LeftoversSkipWhatIsNotAJournal() {
     WriteFile(folder.filePath("not-a-journal.txt"), JournalOfDeadWriter("/w.bas", ""));
 
     DocumentJournal journal(folder.path());
-    QList<JournalRecord> found = journal.Leftovers();
+    QStringList movedAside;
+    QList<JournalRecord> found = journal.Leftovers(&movedAside);
     QCOMPARE(found.size(), 1);
+    // Each unreadable journal is kept under another name, out of the way of the next start, and reported.
+    movedAside.sort();
+    QCOMPARE(movedAside.size(), 5);
+    for (const char* name : {"array", "binary", "other-version", "text-not-string", "torn"})
+        QVERIFY2(movedAside.contains(folder.filePath(QString(name) + ".journal.corrupt")), name);
+    QVERIFY(QFile::exists(folder.filePath("not-a-journal.txt")));
     QCOMPARE(found[0].documentPath, QString("/src/prog.bas"));
     QCOMPARE(found[0].text, QString("PRINT 1\n"));
     QVERIFY(journal.LeftoverFor("/src/prog.bas").has_value());
     QVERIFY(!journal.LeftoverFor("/src/other.bas").has_value());
 
-    QVERIFY(DocumentJournal::DiscardLeftover(found[0]));
-    QVERIFY(journal.Leftovers().isEmpty());
+    QVERIFY(journal.DiscardLeftover(found[0]));
+    movedAside.clear();
+    QVERIFY(journal.Leftovers(&movedAside).isEmpty());
+    QVERIFY(movedAside.isEmpty());
 }
 
 void DocumentJournalTest::FailedWriteIsReported() {
@@ -205,7 +214,7 @@ void DocumentJournalTest::KilledWriterLeavesAWholeJournal() {
     editor.setPlainText(record->text);
     editor.document()->setModified(true);
     QCOMPARE(editor.toPlainText(), record->text);
-    QVERIFY(DocumentJournal::DiscardLeftover(*record));
+    QVERIFY(later.DiscardLeftover(*record));
     QVERIFY(!later.LeftoverFor(document).has_value());
 }
 
