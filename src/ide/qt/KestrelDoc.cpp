@@ -58,7 +58,7 @@ void CKestrelDoc::Load(const std::string& bytes, const QString& path) {
     m_codec = SourceFileCodec::Decode(bytes);
     m_disk = DiskFileState::Of(path, bytes);
     m_view.setReadOnly(m_codec.IsReadOnly());
-    m_view.setPlainText(m_codec.EditorText());
+    m_view.SetTextFittingLayout(m_codec.EditorText(), m_codec.LongestLine());
     m_view.moveCursor(QTextCursor::Start);
     m_view.ensureCursorVisible();
     SetModified(false);

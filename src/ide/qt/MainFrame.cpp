@@ -1,10 +1,14 @@
 #include "ide/qt/MainFrame.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -48,6 +52,25 @@ CMainFrame::CMainFrame(const CIdeEnvironment& environment)
     UpdateTitle();
     resize(960, 680);
     restoreGeometry(m_settings.ReadGeometry());
+    FitToScreen();
+}
+
+// A window remembered on a larger screen (or at another scale) is made to fit the screen it opens on, whole.
+void CMainFrame::FitToScreen() {
+    QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize decoration = frame.size() - geometry().size();
+    const QSize fitted = geometry().size().boundedTo(available.size() - decoration);
+    if (fitted != geometry().size()) resize(fitted);
+    QRect placed = frameGeometry();
+    placed.moveRight(std::min(placed.right(), available.right()));
+    placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+    placed.moveLeft(std::max(placed.left(), available.left()));
+    placed.moveTop(std::max(placed.top(), available.top()));
+    if (placed.topLeft() != frameGeometry().topLeft()) move(placed.topLeft());
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -67,7 +90,8 @@ void CMainFrame::CreateClient() {
     connect(m_view, &CodeEditor::CaretMoved, this, &CMainFrame::ShowCaret);
     connect(m_tree, &CLeftTreeView::LineChosen, this, &CMainFrame::ShowTreeLine);
     m_splittersReady = true;
-    m_info->setFocus(Qt::OtherFocusReason);
+    // Typing goes to the editor from the start.
+    m_view->setFocus(Qt::OtherFocusReason);
 }
 
 // The proportions are imposed anew on every resize, so a dragged splitter bar lasts until the next one.

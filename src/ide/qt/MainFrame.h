@@ -93,6 +93,7 @@ protected:
 private:
     // MainFrame.cpp
     void CreateClient();
+    void FitToScreen();
     void UpdateTitle();
     void ShowCaret(int line, int column);
     void ShowFileFormat();

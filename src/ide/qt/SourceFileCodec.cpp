@@ -1,9 +1,12 @@
 #include "ide/qt/SourceFileCodec.h"
 
+#include <algorithm>
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include "ide/LineMatch.h"
+#include "util/Utf8.h"
 
 namespace {
 
@@ -14,9 +17,12 @@ constexpr char16_t kSeparatorStandIn = 0x204B;
 bool StartsWith(const std::string& bytes, const char* prefix) { return bytes.rfind(prefix, 0) == 0; }
 
 bool IsUtf8(const std::string& bytes) {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    (void)decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    return !decoder.hasError();
+    for (size_t at = 0; at < bytes.size();) {
+        const Utf8Unit unit = DecodeUtf8(bytes, at);
+        if (!unit.wellFormed) return false;
+        at += unit.length;
+    }
+    return true;
 }
 
 // GB18030 reads the file when its text, written back, gives the same bytes.
@@ -158,6 +164,12 @@ void SourceFileCodec::ConvertToUtf8() {
         bool ok = true;
         m_lines[size_t(i)].bytes = EncodeLine(m_editorLines[i], &ok);
     }
+}
+
+qsizetype SourceFileCodec::LongestLine() const {
+    qsizetype longest = 0;
+    for (const QString& line : m_editorLines) longest = std::max(longest, line.size());
+    return longest;
 }
 
 QString SourceFileCodec::EncodingName() const {

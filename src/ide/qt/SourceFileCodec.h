@@ -25,7 +25,7 @@ public:
     // An empty new document: UTF-8, LF.
     SourceFileCodec();
     // Reads `bytes` as the locale suggests.
-    static SourceFileCodec Decode(const std::string& bytes, const QLocale& locale = QLocale::system());
+    static SourceFileCodec Decode(const std::string& bytes, const QLocale& locale = QLocale());
     // Reads `bytes` in a given encoding (after a save, the one the file was written in).
     static SourceFileCodec DecodeAs(const std::string& bytes, Encoding encoding);
 
@@ -38,6 +38,8 @@ public:
     // "LF", "CRLF", "CR" or "Mixed".
     QString LineBreakName() const { return QString::fromStdString(DescribeLineBreaks(m_lines)); }
     LineBreak NewLineBreak() const { return m_newLineBreak; }
+    // The length of the longest line, in the editor's characters.
+    qsizetype LongestLine() const;
     // A file that is kept from editing, and why (it is binary, or of an encoding the editor cannot hold).
     bool IsReadOnly() const { return !m_readOnlyReason.isEmpty(); }
     QString ReadOnlyReason() const { return m_readOnlyReason; }

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
@@ -104,6 +105,8 @@ private Q_SLOTS:
     void OutlineFollowsTheTextAndLeadsToItsLines();
     void FailedCompileShowsItsFindingInTheTree();
     void PanesSwitchWithF6();
+    void StartsWithTheEditorFocused();
+    void ARememberedWindowLargerThanTheScreenIsFitted();
     void PrintsToPdf();
     void StatusBarShowsReadyLocksAndCaret();
 };
@@ -653,6 +656,32 @@ void MainFrameTest::PanesSwitchWithF6() {
     QVERIFY(frame->Tree().hasFocus());
     QTest::keyClick(frame.get(), Qt::Key_F6, Qt::ShiftModifier);
     QVERIFY(frame->Info().hasFocus());
+}
+
+void MainFrameTest::StartsWithTheEditorFocused() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QApplication::setActiveWindow(frame.get());
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+    QCOMPARE(QApplication::focusWidget(), &frame->View());
+    QTest::keyClicks(QApplication::focusWidget(), "PRINT 1");
+    QCOMPARE(frame->View().EditorText(), QString("PRINT 1"));
+}
+
+void MainFrameTest::ARememberedWindowLargerThanTheScreenIsFitted() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        auto frame = MakeFrame(kit, dialogs);
+        frame->setGeometry(available.x() + 300, available.y() + 200, available.width() * 2, available.height() * 2);
+        dialogs.saveChoices.push_back(CIdeDialogs::SaveChoice::Discard);
+        QVERIFY(frame->close()); // remembers the window's place
+    }
+    CMainFrame fresh(CIdeEnvironment{kit.Folder(), &dialogs});
+    QVERIFY2(available.contains(fresh.frameGeometry()),
+             qPrintable(QString("%1,%2 %3x%4").arg(fresh.x()).arg(fresh.y()).arg(fresh.width()).arg(fresh.height())));
 }
 
 void MainFrameTest::PrintsToPdf() {

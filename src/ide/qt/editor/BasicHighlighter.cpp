@@ -4,6 +4,7 @@
 
 #include "basic/KeywordTable.h"
 #include "ide/BasicLineScanner.h"
+#include "ide/qt/editor/CodeEditor.h"
 
 BasicHighlighter::BasicHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
     SetColours(EditorColours::FromPalette(QPalette()));
@@ -29,6 +30,7 @@ void BasicHighlighter::SetColours(const EditorColours& colours) {
 // The word USE of a USE line is coloured as a keyword, since the build treats it as one. The string of VASM("...") is a line of VAsm, not a BASIC string: it gets its own colour. The keyword, an
 // opening parenthesis and the string must follow each other.
 void BasicHighlighter::highlightBlock(const QString& text) {
+    if (text.size() > CodeEditor::kLongLine) return;
     std::u16string_view line(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
     std::size_t use = UseLineStart(line);
     if (use != std::u16string_view::npos) setFormat(static_cast<int>(use), 3, m_keyword);

@@ -34,6 +34,13 @@ CodeEditor::CodeEditor(QWidget* parent)
     ApplyPalette();
 }
 
+void CodeEditor::SetTextFittingLayout(const QString& text, qsizetype longestLine) {
+    const bool wrap = longestLine <= kLongLine;
+    setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setPlainText(text);
+}
+
 int CodeEditor::CurrentLine() const { return textCursor().blockNumber() + 1; }
 
 int CodeEditor::CurrentColumn() const {

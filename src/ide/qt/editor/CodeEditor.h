@@ -19,6 +19,14 @@ public:
     int CurrentColumn() const;
     int LineCount() const { return blockCount(); }
 
+    // Lines longer than this are neither wrapped nor coloured: laying out a wrapped line costs time that grows with
+    // the square of its length (a 5 MB line would take minutes).
+    static constexpr int kLongLine = 20000;
+    // Sets the text as setPlainText() does, first turning wrapping off when a line is longer than kLongLine (and
+    // back on otherwise).
+    void SetTextFittingLayout(const QString& text, qsizetype longestLine);
+    bool WrapsLines() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
+
     // Puts the caret at the start of `line` (clamped to the text) and scrolls it into view.
     void GoToLine(int line);
     // Selects the whole of `line` (clamped), without its line end, and scrolls it into view.

@@ -9,6 +9,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "ide/qt/editor/CodeEditor.h"
 #include "ide/qt/editor/DocumentJournal.h"
 
@@ -45,6 +48,7 @@ private Q_SLOTS:
     void OwnJournalIsNoLeftover();
     void LeftoversMoveAsideWhatIsNotAJournal();
     void FailedWriteIsReported();
+    void AnExitingWriterLeavesALeftover();
     void KilledWriterLeavesAWholeJournal();
 };
 
@@ -182,6 +186,22 @@ void DocumentJournalTest::FailedWriteIsReported() {
     Type(document, "PRINT 1");
     QVERIFY(!journal.WriteNow());
     QCOMPARE(failed.size(), 1);
+}
+
+// A killed IDE can take a moment to end, and kill(pid, 0) still finds it until its parent has reaped it: the
+// offer must not wait for that. A child that has exited but is not reaped (a zombie) stands in for it.
+void DocumentJournalTest::AnExitingWriterLeavesALeftover() {
+    QTemporaryDir folder;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    QVERIFY(child > 0);
+    QTest::qWait(50);
+    QByteArray journal = JournalOfDeadWriter("/src/prog.bas", "PRINT 1\\n");
+    journal.replace("2147483000", QByteArray::number(child));
+    WriteFile(folder.filePath("doc.journal"), journal);
+    DocumentJournal later(folder.path());
+    QCOMPARE(later.Leftovers().size(), 1);
+    ::waitpid(child, nullptr, 0);
 }
 
 // The helper adds a line every 10 ms and journals every 30 ms; it is killed while it goes on. The journal found
