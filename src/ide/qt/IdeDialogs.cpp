@@ -46,6 +46,14 @@ bool CWidgetDialogs::AskSaveAsUtf8(QWidget* parent, const QString& question) {
                                  QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
+bool CWidgetDialogs::AskCompileFirst(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Information, IdeWindowText::kAppTitle, text, QMessageBox::Cancel, parent);
+    QPushButton* compile = box.addButton(IdeWindowText::kCompileButton, QMessageBox::AcceptRole);
+    box.setDefaultButton(compile);
+    box.exec();
+    return box.clickedButton() == compile;
+}
+
 // Open and save dialogs show all files: the document type has no filter and no default extension.
 QString CWidgetDialogs::AskOpenPath(QWidget* parent) {
     return QFileDialog::getOpenFileName(parent, IdeWindowText::kOpenCaption, QString(), IdeWindowText::kAllFiles);

@@ -24,6 +24,8 @@ public:
     virtual bool AskOverwriteChangedFile(QWidget* parent, const QString& documentName) = 0;
     // Asked when an edited line holds characters the file's encoding cannot hold; true saves the file as UTF-8.
     virtual bool AskSaveAsUtf8(QWidget* parent, const QString& question) = 0;
+    // Asked when Run or Embedded Run finds no current build ("请先编译源文件!"); true compiles first.
+    virtual bool AskCompileFirst(QWidget* parent, const QString& text) = 0;
     // A path chosen by the user, or an empty text when the dialog was cancelled.
     virtual QString AskOpenPath(QWidget* parent) = 0;
     virtual QString AskSavePath(QWidget* parent, const QString& suggestion) = 0;
@@ -37,6 +39,7 @@ public:
     DiskChoice AskReloadChangedFile(QWidget* parent, const QString& documentName) override;
     bool AskOverwriteChangedFile(QWidget* parent, const QString& documentName) override;
     bool AskSaveAsUtf8(QWidget* parent, const QString& question) override;
+    bool AskCompileFirst(QWidget* parent, const QString& text) override;
     QString AskOpenPath(QWidget* parent) override;
     QString AskSavePath(QWidget* parent, const QString& suggestion) override;
 };

@@ -28,6 +28,8 @@ inline const QString kCannotEncode =
 inline const QString kOpenedReadOnly = QStringLiteral("%1 is open read-only: %2.");
 inline const QString kWriteFailedDetail = QStringLiteral("%1: %2");
 inline const QString kNewTextKeptIn = QStringLiteral("The new text is kept in %1.");
+inline const QString kCompileButton = QStringLiteral("Compile");
+inline const QString kRunnerDidNotStart = QStringLiteral("The runner could not be started: %1");
 inline const QString kReadOnly = QStringLiteral("Read-only");
 inline const QString kJournalFailed =
     QStringLiteral("The unsaved text could not be kept in the journal (%1); save the file to keep it.");

@@ -1,5 +1,6 @@
 #include "ide/qt/KestrelDoc.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QTextBlock>
 
@@ -29,6 +30,7 @@ CKestrelDoc::CKestrelDoc(CKestrelView& view, CIdeDialogs& dialogs, QWidget* dial
 }
 
 void CKestrelDoc::NewDocument() {
+    ForgetBuild();
     m_view.clear();
     m_view.setReadOnly(false);
     SetModified(false);
@@ -55,6 +57,7 @@ bool CKestrelDoc::OpenDocument(const QString& path) {
 
 // The file's bytes become the editor's text, the caret at the top.
 void CKestrelDoc::Load(const std::string& bytes, const QString& path) {
+    ForgetBuild();
     m_codec = SourceFileCodec::Decode(bytes);
     m_disk = DiskFileState::Of(path, bytes);
     m_view.setReadOnly(m_codec.IsReadOnly());
@@ -158,6 +161,7 @@ void CKestrelDoc::RestoreUnsavedText(const QString& path, LineEnd lineEnd, const
         m_codec = SourceFileCodec::DecodeAs(lineEnd == LineEnd::CrLf ? "\r\n" : "", SourceFileCodec::Encoding::Utf8);
         m_disk = DiskFileState();
     }
+    ForgetBuild();
     m_view.setReadOnly(false);
     QTextCursor cursor(m_view.document());
     cursor.select(QTextCursor::Document);
@@ -167,6 +171,33 @@ void CKestrelDoc::RestoreUnsavedText(const QString& path, LineEnd lineEnd, const
     Watch(path);
     SetFile(path.toStdString(), lineEnd);
     Q_EMIT FormatChanged();
+}
+
+void CKestrelDoc::RecordBuild() {
+    std::string image;
+    if (m_imagePath.empty() || !CFile::ReadAll(m_imagePath, image)) {
+        ForgetBuild();
+        return;
+    }
+    m_builtTextHash = TextHash();
+    m_builtImage = DiskFileState::Of(QString::fromStdString(m_imagePath), image);
+}
+
+bool CKestrelDoc::HasCurrentBuild() const {
+    if (m_imagePath.empty() || !m_builtImage.IsKnown() || TextHash() != m_builtTextHash) return false;
+    return m_builtImage.CompareWith(QString::fromStdString(m_imagePath)) == DiskFileState::Comparison::Same;
+}
+
+// Another text in the editor (New, Open, a restore) has no build until it is compiled.
+void CKestrelDoc::ForgetBuild() {
+    m_imagePath.clear();
+    m_vasmPath.clear();
+    m_builtTextHash.clear();
+    m_builtImage = DiskFileState();
+}
+
+QByteArray CKestrelDoc::TextHash() const {
+    return QCryptographicHash::hash(m_view.EditorText().toUtf8(), QCryptographicHash::Sha256);
 }
 
 void CKestrelDoc::SetFile(const std::string& path, LineEnd lineEnd) {

@@ -52,6 +52,14 @@ public:
     QString LineBreakName() const { return m_codec.LineBreakName(); }
     bool IsReadOnly() const { return m_codec.IsReadOnly(); }
 
+    // The text in the editor has no build (a Compile starts, or another text came).
+    void ForgetBuild();
+    // Remembers the text a Compile just built and the image it wrote; the build is current until either changes.
+    void RecordBuild();
+    // True when the document has an image of its own (NAME.bin) built from the text now in the editor, and that
+    // image is still the one the build wrote.
+    bool HasCurrentBuild() const;
+
     // Looks at the file on disk now, as a change notice does (tests call it instead of waiting for the notice).
     void CheckFileOnDisk();
 
@@ -71,6 +79,7 @@ private:
     std::optional<std::string> EncodeEditorText(const QString& target);
     bool MayWriteOver(const QString& target);
     void Watch(const QString& path);
+    QByteArray TextHash() const;
 
     CKestrelView& m_view;
     CIdeDialogs& m_dialogs;
@@ -81,4 +90,6 @@ private:
     QFileSystemWatcher m_watcher;
     QTimer m_diskCheck;
     bool m_checkingDisk = false;
+    QByteArray m_builtTextHash;
+    DiskFileState m_builtImage;
 };

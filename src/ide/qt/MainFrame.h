@@ -120,6 +120,7 @@ private:
     void OpenRecentFile(int index);
     void RememberRecent(const QString& path);
     void ClearFindings();
+    bool EnsureCurrentBuild();
     // MainFrameEmbeddedRun.cpp
     void ConnectEmbeddedRunner();
     void OnEmbeddedRunFinished();

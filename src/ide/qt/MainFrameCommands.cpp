@@ -1,6 +1,7 @@
 // The window's document and build commands: New, Open, Save, Save As, the recent files, Compile, Run, Download and
 // About. Embedded Run and Stop are in MainFrameEmbeddedRun.cpp.
 #include <QFileInfo>
+#include <QStatusBar>
 
 #include "ide/BuildPipeline.h"
 #include "ide/IdeTexts.h"
@@ -91,18 +92,31 @@ void CMainFrame::OnCompile() {
     m_journal->WriteNow();
     CWindowBuildHost host(*m_info, *m_dialogs, this);
     CBuildPipeline pipeline(KitFolders::ForExecutableIn(m_environment.kitFolder.toStdString()), host);
+    // An image left from an earlier build is not this build's, should this one stop before writing its own.
+    m_doc->ForgetBuild();
     pipeline.Compile(*m_doc);
+    m_doc->RecordBuild();
     m_tree->ShowDiagnostics(pipeline.Diagnostics());
     m_view->SetLineMarks(LineMarksFromDiagnostics(pipeline.Diagnostics(), m_doc->m_sourcePath));
 }
 
+// Run and Embedded Run start this document's own image, built from the text now in the editor: not whatever was
+// built last in the folder (tmp.cod is shared), nor an image older than an edit. Without one the user is offered a
+// Compile first.
+bool CMainFrame::EnsureCurrentBuild() {
+    if (m_doc->HasCurrentBuild()) return true;
+    if (!m_dialogs->AskCompileFirst(this, QString::fromUtf8(IdeText::kCompileFirst))) return false;
+    OnCompile();
+    return m_doc->HasCurrentBuild();
+}
+
+// The runner gets the image; the line map beside it lets it name the line of a run-time error.
 void CMainFrame::OnRun() {
-    if (m_doc->m_vasmPath.empty()) {
-        m_dialogs->ShowMessageBox(this, QString::fromUtf8(IdeText::kCompileFirst));
-        return;
-    }
+    if (!EnsureCurrentBuild()) return;
     m_journal->WriteNow();
-    RunnerLauncher::Start(m_environment.kitFolder, QString::fromStdString(m_doc->m_vasmPath));
+    const QString runner = RunnerLauncher::RunnerPath(m_environment.kitFolder);
+    if (!RunnerLauncher::Start(m_environment.kitFolder, QString::fromStdString(m_doc->m_imagePath)))
+        statusBar()->showMessage(IdeWindowText::kRunnerDidNotStart.arg(runner));
 }
 
 // Download is a command without an effect.

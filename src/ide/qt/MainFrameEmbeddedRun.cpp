@@ -25,10 +25,7 @@ void CMainFrame::ConnectEmbeddedRunner() {
 // Without an image there is nothing to run. The machine exists once, so a second run is refused while one is active;
 // the status bar says why, as a box would interrupt the running program's output.
 void CMainFrame::OnEmbeddedRun() {
-    if (m_doc->m_imagePath.empty()) {
-        m_dialogs->ShowMessageBox(this, QString::fromUtf8(IdeText::kCompileFirst));
-        return;
-    }
+    if (!m_embeddedRunner->Running() && !EnsureCurrentBuild()) return;
     if (!m_embeddedRunner->Start(QString::fromStdString(m_doc->m_imagePath))) {
         statusBar()->showMessage(IdeWindowText::kEmbeddedRunActive, 5000);
         return;

@@ -6,8 +6,8 @@ namespace RunnerLauncher {
 
 QString RunnerPath(const QString& kitFolder) { return kitFolder + QStringLiteral("/gantry"); }
 
-bool Start(const QString& kitFolder, const QString& vasmPath) {
-    return QProcess::startDetached(RunnerPath(kitFolder), {vasmPath});
+bool Start(const QString& kitFolder, const QString& programPath) {
+    return QProcess::startDetached(RunnerPath(kitFolder), {programPath});
 }
 
 } // namespace RunnerLauncher

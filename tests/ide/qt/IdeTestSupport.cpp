@@ -47,6 +47,11 @@ bool ScriptedDialogs::AskSaveAsUtf8(QWidget*, const QString& question) {
     return TakeAnswer(utf8Answers, false);
 }
 
+bool ScriptedDialogs::AskCompileFirst(QWidget*, const QString& text) {
+    calls << "compile? " + text;
+    return TakeAnswer(compileAnswers, false);
+}
+
 QString ScriptedDialogs::AskOpenPath(QWidget*) {
     calls << "open?";
     return TakePath();

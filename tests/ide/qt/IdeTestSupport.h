@@ -12,7 +12,7 @@
 #include "ide/qt/MainFrame.h"
 
 // Records every box and question ("box: TEXT", "save? NAME", "restore? NAME" or "restore? NAME over FILE", "open?", "save as? SUGGESTION",
-// "reload? NAME", "overwrite? NAME", "utf-8? QUESTION") and answers from the queues; an empty queue answers Cancel,
+// "reload? NAME", "overwrite? NAME", "utf-8? QUESTION", "compile? TEXT") and answers from the queues; an empty queue answers Cancel,
 // No, Keep Mine or an empty path.
 class ScriptedDialogs : public CIdeDialogs {
 public:
@@ -22,6 +22,7 @@ public:
     DiskChoice AskReloadChangedFile(QWidget*, const QString& name) override;
     bool AskOverwriteChangedFile(QWidget*, const QString& name) override;
     bool AskSaveAsUtf8(QWidget*, const QString& question) override;
+    bool AskCompileFirst(QWidget*, const QString& text) override;
     QString AskOpenPath(QWidget*) override;
     QString AskSavePath(QWidget*, const QString& suggestion) override;
 
@@ -31,6 +32,7 @@ public:
     std::deque<DiskChoice> diskChoices;
     std::deque<bool> overwriteAnswers;
     std::deque<bool> utf8Answers;
+    std::deque<bool> compileAnswers;
     std::deque<QString> paths;
 
 private:

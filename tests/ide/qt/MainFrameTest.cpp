@@ -82,8 +82,10 @@ private Q_SLOTS:
     void RunBeforeAGoodCompileIsRefused_data();
     void RunBeforeAGoodCompileIsRefused();
     void CompileListsTheBuildNewestFirst();
-    void RunStartsTheRunnerOnTheVasmFile_data();
-    void RunStartsTheRunnerOnTheVasmFile();
+    void RunStartsTheRunnerOnTheImage();
+    void RunNeverStartsAnotherProgram_data();
+    void RunNeverStartsAnotherProgram();
+    void RunAfterTheOfferedCompileStartsThisText();
     void EmbeddedRunWithoutImageAsksForACompile();
     void EmbeddedRunListsTheOutputNewestFirstThenTheTime();
     void EmbeddedStopEndsAnEndlessRun();
@@ -239,7 +241,7 @@ void MainFrameTest::RunBeforeAGoodCompileIsRefused() {
         QCOMPARE(frame->Info().Lines().first(), QString::fromUtf8(IdeText::kCompileFailed));
     }
     frame->Action(Id(command))->trigger();
-    QCOMPARE(dialogs.calls, QStringList({"box: " + kCompileFirst}));
+    QCOMPARE(dialogs.calls, QStringList({"compile? " + kCompileFirst}));
     QVERIFY(kit.RunnerArguments(300).isEmpty());
     QVERIFY(!frame->EmbeddedRunner().Running());
 }
@@ -263,28 +265,72 @@ void MainFrameTest::CompileListsTheBuildNewestFirst() {
     QCOMPARE(dialogs.calls, QStringList({"open?"}));
 }
 
-// A build whose assembler stage failed still leaves its VAsm file to run.
-void MainFrameTest::RunStartsTheRunnerOnTheVasmFile_data() {
-    QTest::addColumn<QByteArray>("source");
-    QTest::addColumn<QString>("lastLine");
-    QTest::newRow("good build") << QByteArray("PRINT \"hi\"\n") << QString();
-    QTest::newRow("assembler failed") << QByteArray("VASM(\"BOGUS r0\")\n") << QString::fromUtf8(IdeText::kImageFailed);
-}
-
-void MainFrameTest::RunStartsTheRunnerOnTheVasmFile() {
-    QFETCH(QByteArray, source);
-    QFETCH(QString, lastLine);
+// Run starts the document's own image, with its line map beside it.
+void MainFrameTest::RunStartsTheRunnerOnTheImage() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
-    WriteFileBytes(kit.File("prog.bas"), source);
+    WriteFileBytes(kit.File("prog.bas"), "PRINT \"hi\"\n");
     QVERIFY(frame->OpenFile(kit.File("prog.bas")));
     frame->Action(Compile)->trigger();
-    if (!lastLine.isEmpty()) QCOMPARE(frame->Info().Lines().first(), lastLine);
     frame->Action(Run)->trigger();
     // One argument, blanks and all: the folder of the kit is "kit folder".
-    QCOMPARE(kit.RunnerArguments(), QStringList({kit.File("tmp.cod")}));
+    QCOMPARE(kit.RunnerArguments(), QStringList({kit.File("prog.bin")}));
+    QVERIFY(QFile::exists(kit.File("prog.map")));
     QVERIFY(dialogs.calls.isEmpty());
+}
+
+// Never the wrong program: not one built later in the folder, not the old one after New or Open, not an image
+// older than an edit. Each case is refused with the offer to compile; accepting compiles and runs this text.
+void MainFrameTest::RunNeverStartsAnotherProgram_data() {
+    QTest::addColumn<QString>("after");
+    QTest::newRow("another build in the folder") << "other build";
+    QTest::newRow("an edit") << "edit";
+    QTest::newRow("File New") << "new";
+    QTest::newRow("opening another file") << "open";
+    QTest::newRow("a build whose assembler failed") << "bad asm";
+}
+
+void MainFrameTest::RunNeverStartsAnotherProgram() {
+    QFETCH(QString, after);
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    WriteFileBytes(kit.File("guess.bas"), "PRINT \"guess\"\n");
+    WriteFileBytes(kit.File("words.bas"), "PRINT \"words\"\n");
+    QVERIFY(frame->OpenFile(kit.File("guess.bas")));
+    frame->Action(Compile)->trigger();
+    QVERIFY(frame->Doc().HasCurrentBuild());
+    if (after == "other build") {
+        // As `kestrel --build guess.bas` from a terminal would: the image is another one now.
+        QTest::qWait(20);
+        WriteFileBytes(kit.File("guess.bin"), ReadFileBytes(kit.File("guess.bin")) + "x");
+    } else if (after == "edit") {
+        frame->View().insertPlainText("PRINT 2\n");
+    } else if (after == "new") {
+        frame->Action(FileNew)->trigger();
+    } else if (after == "open") {
+        QVERIFY(frame->OpenFile(kit.File("words.bas")));
+    } else {
+        frame->View().insertPlainText("VASM(\"BOGUS r0\")\n");
+        frame->Action(Compile)->trigger();
+    }
+    dialogs.calls.clear();
+    frame->Action(Run)->trigger();
+    QCOMPARE(dialogs.calls, QStringList({"compile? " + kCompileFirst}));
+    QVERIFY(kit.RunnerArguments(300).isEmpty());
+}
+
+void MainFrameTest::RunAfterTheOfferedCompileStartsThisText() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    WriteFileBytes(kit.File("guess.bas"), "PRINT \"guess\"\n");
+    QVERIFY(frame->OpenFile(kit.File("guess.bas")));
+    dialogs.compileAnswers.push_back(true);
+    frame->Action(Run)->trigger();
+    QCOMPARE(dialogs.calls, QStringList({"compile? " + kCompileFirst}));
+    QCOMPARE(kit.RunnerArguments(), QStringList({kit.File("guess.bin")}));
 }
 
 void MainFrameTest::EmbeddedRunWithoutImageAsksForACompile() {
@@ -292,7 +338,7 @@ void MainFrameTest::EmbeddedRunWithoutImageAsksForACompile() {
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
     frame->Action(EmbeddedRun)->trigger();
-    QCOMPARE(dialogs.calls, QStringList({"box: " + kCompileFirst}));
+    QCOMPARE(dialogs.calls, QStringList({"compile? " + kCompileFirst}));
 }
 
 void MainFrameTest::EmbeddedRunListsTheOutputNewestFirstThenTheTime() {
