@@ -1,62 +1,52 @@
 #include "embedded/qt/EmbeddedRunController.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <string>
 
 #include <QCoreApplication>
 #include <QEvent>
-
-#include <poll.h>
-#include <unistd.h>
 
 #include "embedded/EmbeddedConfig.h"
 #include "embedded/EmbeddedRun.h"
 
 namespace {
 
-// Forwards a run's output to the controller's thread; runs on the worker thread.
-class QueuedOutputList : public EmbeddedOutputList {
+// The run's side of the buffer; runs on the worker thread.
+class BufferedOutputList : public EmbeddedOutputList {
 public:
-    QueuedOutputList(CEmbeddedRunController* controller, const std::atomic<bool>& stop)
-        : m_controller(controller), m_stop(stop) {}
+    BufferedOutputList(CEmbeddedRunController* controller, RunOutputBuffer& buffer)
+        : m_controller(controller), m_buffer(buffer) {}
 
-    void AddLine(std::string_view text) override {
-        QString line = QString::fromUtf8(text.data(), qsizetype(text.size()));
-        CEmbeddedRunController* c = m_controller;
-        QMetaObject::invokeMethod(c, [c, line] { Q_EMIT c->LineAdded(line); }, Qt::QueuedConnection);
-    }
+    void AddLine(std::string_view text) override { m_buffer.AddLine(std::string(text)); }
+    // A box comes after every line before it: the controller delivers them first.
     void ShowMessage(std::string_view text) override {
         QString message = QString::fromUtf8(text.data(), qsizetype(text.size()));
         CEmbeddedRunController* c = m_controller;
-        QMetaObject::invokeMethod(c, [c, message] { Q_EMIT c->MessageShown(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            c,
+            [c, message] {
+                c->DeliverNow();
+                Q_EMIT c->MessageShown(message);
+            },
+            Qt::QueuedConnection);
     }
-    void WriteConsole(std::string_view text) override {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-    }
-    // One line of standard input, waiting in short slices so that Stop also ends a wait for input.
+    void WriteConsole(std::string_view text) override { m_buffer.AddConsoleText(std::string(text)); }
     std::string ReadLine() override {
-        std::string line;
-        char c;
-        while (!m_stop.load()) {
-            pollfd input{STDIN_FILENO, POLLIN, 0};
-            int ready = poll(&input, 1, 50);
-            if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
-            if (ready < 0 || read(STDIN_FILENO, &c, 1) != 1 || c == '\n') break;
-            if (line.size() < embedded_config::kLineBytes - 1) line += c;
-        }
+        std::string line = m_buffer.ReadLine();
+        if (line.size() > embedded_config::kLineBytes - 1) line.resize(embedded_config::kLineBytes - 1);
         return line;
     }
 
 private:
     CEmbeddedRunController* m_controller;
-    const std::atomic<bool>& m_stop;
+    RunOutputBuffer& m_buffer;
 };
 
 }  // namespace
 
-CEmbeddedRunController::CEmbeddedRunController(QObject* parent) : QObject(parent) {}
+CEmbeddedRunController::CEmbeddedRunController(QObject* parent) : QObject(parent) {
+    m_delivery.setInterval(kDeliveryMs);
+    connect(&m_delivery, &QTimer::timeout, this, &CEmbeddedRunController::DeliverNow);
+}
 
 CEmbeddedRunController::~CEmbeddedRunController() {
     Stop();
@@ -66,26 +56,49 @@ CEmbeddedRunController::~CEmbeddedRunController() {
 bool CEmbeddedRunController::Start(const QString& imagePath) {
     if (Running() || EmbeddedRunActive()) return false;
     m_stop = false;
+    m_buffer.Reset();
     std::string path = imagePath.toStdString();
     m_thread = std::thread([this, path] {
-        QueuedOutputList output(this, m_stop);
+        BufferedOutputList output(this, m_buffer);
         int outcome = int(RunEmbeddedImage(path, output, &m_stop));
         QMetaObject::invokeMethod(this, [this, outcome] { OnWorkerDone(outcome); }, Qt::QueuedConnection);
     });
+    m_delivery.start();
     return true;
 }
 
-void CEmbeddedRunController::Stop() { m_stop = true; }
+void CEmbeddedRunController::Stop() {
+    m_stop = true;
+    m_buffer.Cancel();
+}
 
 void CEmbeddedRunController::StopAndWait() {
     if (!Running()) return;
     Stop();
     m_thread.join();
-    // The worker's queued calls (lines, the time, the end) wait in this thread's queue: hand them out now.
+    // The worker's queued calls (the time, the end) wait in this thread's queue: hand them out now.
+    DeliverNow();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+bool CEmbeddedRunController::ProvideInput(const QString& line) { return m_buffer.ProvideInput(line.toStdString()); }
+
+void CEmbeddedRunController::DeliverNow() {
+    if (!m_buffer.HasNews()) return;
+    RunOutputBuffer::Batch batch = m_buffer.Take();
+    if (!batch.lines.empty() || batch.droppedLines) {
+        QStringList lines;
+        lines.reserve(qsizetype(batch.lines.size()));
+        for (const std::string& line : batch.lines) lines << QString::fromStdString(line);
+        Q_EMIT LinesAdded(lines, qint64(batch.droppedLines));
+    }
+    if (!batch.console.empty()) Q_EMIT ConsoleText(QString::fromStdString(batch.console), batch.consoleCut);
+    if (batch.inputWanted) Q_EMIT InputWanted();
 }
 
 void CEmbeddedRunController::OnWorkerDone(int outcome) {
     if (m_thread.joinable()) m_thread.join();
+    m_delivery.stop();
+    DeliverNow();
     Q_EMIT Finished(outcome);
 }

@@ -1,12 +1,13 @@
 // CEmbeddedRunController: the IDE's Embedded Run on a worker thread.
 //
-// Start() runs one program image on the embedded machine on a thread of its own and returns at
-// once. What the run produces reaches the controller's thread (the GUI thread) through queued
-// calls only: each output-list line as LineAdded, the load-failure text or the run time as
-// MessageShown, and the end as Finished. Stop() ends the run at its next step (or ends a wait
-// for input); the time still follows. Destroying the controller stops the run and waits for it,
-// so closing the IDE during a run is safe. OUT 0 writes to the process's standard output and
-// OUT 10-12 read its standard input, as the IDE has no console window of its own.
+// Start() runs one program image on the embedded machine on a thread of its own and returns at once. What the run
+// produces collects in a bounded buffer (embedded/RunOutputBuffer.h) that the controller's thread (the GUI thread)
+// empties every kDeliveryMs: the output-list lines as one LinesAdded per batch (with the count of lines that fell
+// out of a flood), the same output as console text in reading order (ConsoleText, which OUT 0 writes to as well),
+// and InputWanted when the program waits for a line, which ProvideInput hands over. The load-failure text or the
+// run time follows as MessageShown, after every line before it, and the end as Finished. Stop() ends the run at its
+// next step (and ends a wait for input); the time still follows. Destroying the controller stops the run and waits
+// for it, so closing the IDE during a run is safe.
 #pragma once
 
 #include <atomic>
@@ -14,10 +15,16 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include "embedded/RunOutputBuffer.h"
 
 class CEmbeddedRunController : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kDeliveryMs = 40;
+
     explicit CEmbeddedRunController(QObject* parent = nullptr);
     ~CEmbeddedRunController() override;
 
@@ -29,9 +36,17 @@ public:
     // is delivered before this returns, and Finished follows, so the caller may reuse the list at once.
     void StopAndWait();
     bool Running() const { return m_thread.joinable(); }
+    // The user's line for the program's INPUT; false when the program waits for none.
+    bool ProvideInput(const QString& line);
+    // Hands out what the run produced since the last delivery (the timer does this every kDeliveryMs).
+    void DeliverNow();
 
 Q_SIGNALS:
-    void LineAdded(const QString& text);
+    // List lines in the order the program added them; `dropped` lines before them were left out.
+    void LinesAdded(const QStringList& lines, qint64 dropped);
+    // The run's output in reading order; `cut` when older text was left out before it.
+    void ConsoleText(const QString& text, bool cut);
+    void InputWanted();
     void MessageShown(const QString& text);
     // The EmbeddedRunOutcome of the run, as an int.
     void Finished(int outcome);
@@ -41,4 +56,6 @@ private:
 
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
+    RunOutputBuffer m_buffer;
+    QTimer m_delivery;
 };

@@ -30,6 +30,10 @@ inline const QString kWriteFailedDetail = QStringLiteral("%1: %2");
 inline const QString kNewTextKeptIn = QStringLiteral("The new text is kept in %1.");
 inline const QString kCompileButton = QStringLiteral("Compile");
 inline const QString kRunnerDidNotStart = QStringLiteral("The runner could not be started: %1");
+inline const QString kLinesNotShown = QStringLiteral("… %1 lines not shown");
+inline const QString kConsoleInputHint = QStringLiteral("Input for the program: type a line, Enter sends it");
+inline const QString kConsoleTitle = QStringLiteral("Device console");
+inline const QString kConsoleOlderCut = QStringLiteral("… (older output not shown)\n");
 inline const QString kReadOnly = QStringLiteral("Read-only");
 inline const QString kJournalFailed =
     QStringLiteral("The unsaved text could not be kept in the journal (%1); save the file to keep it.");

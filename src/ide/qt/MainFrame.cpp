@@ -16,6 +16,7 @@
 #include "ide/LockKeys.h"
 #include "ide/ProgramOutline.h"
 #include "ide/qt/ApplicationLook.h"
+#include "ide/qt/DeviceConsole.h"
 #include "ide/qt/EditorPrinting.h"
 #include "ide/qt/IdeDialogs.h"
 #include "ide/qt/IdeWindowTexts.h"
@@ -75,16 +76,19 @@ void CMainFrame::FitToScreen() {
 
 CMainFrame::~CMainFrame() = default;
 
-// Outer splitter: editor row above, message list below; inner splitter: tree left, editor right.
+// Outer splitter: editor row above, message list and device console below; inner splitter: tree left, editor right.
 void CMainFrame::CreateClient() {
     m_outer = new QSplitter(Qt::Vertical, this);
     m_outer->setObjectName("OuterSplitter");
     m_inner = new QSplitter(Qt::Horizontal, m_outer);
     m_inner->setObjectName("InnerSplitter");
-    m_info = new CInfoView(m_outer);
+    m_bottom = new QSplitter(Qt::Horizontal, m_outer);
+    m_bottom->setObjectName("BottomSplitter");
+    m_info = new CInfoView(m_bottom);
+    m_console = new CDeviceConsole(m_bottom);
     m_tree = new CLeftTreeView(m_inner);
     m_view = new CKestrelView(m_inner);
-    for (QSplitter* splitter : {m_outer, m_inner}) splitter->setChildrenCollapsible(false);
+    for (QSplitter* splitter : {m_outer, m_inner, m_bottom}) splitter->setChildrenCollapsible(false);
     setCentralWidget(m_outer);
     m_outer->installEventFilter(this);
     connect(m_view, &CodeEditor::CaretMoved, this, &CMainFrame::ShowCaret);
@@ -109,6 +113,9 @@ void CMainFrame::ImposeProportions() {
     const int tree = width / 5;
     m_outer->setSizes({upper, height - upper});
     m_inner->setSizes({tree, width - tree});
+    // The message list keeps the larger part of the bottom row; the console takes two fifths.
+    const int bottom = qMax(0, m_outer->width() - m_bottom->handleWidth());
+    m_bottom->setSizes({bottom * 3 / 5, bottom - bottom * 3 / 5});
 }
 
 // The journal follows the document's text and file; the outline follows the text after a short pause in typing.

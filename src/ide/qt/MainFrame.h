@@ -15,6 +15,7 @@
 #include "ide/qt/IdeSettings.h"
 
 class CEditorPrinting;
+class CDeviceConsole;
 class CEmbeddedRunController;
 class DocumentJournal;
 class EditorCommands;
@@ -49,6 +50,8 @@ public:
     CKestrelDoc& Doc() { return *m_doc; }
     CKestrelView& View() { return *m_view; }
     CInfoView& Info() { return *m_info; }
+    CDeviceConsole& Console() { return *m_console; }
+    QSplitter& BottomSplitter() { return *m_bottom; }
     CLeftTreeView& Tree() { return *m_tree; }
     QSplitter& OuterSplitter() { return *m_outer; }
     QSplitter& InnerSplitter() { return *m_inner; }
@@ -134,7 +137,9 @@ private:
 
     QSplitter* m_outer = nullptr;
     QSplitter* m_inner = nullptr;
+    QSplitter* m_bottom = nullptr;
     CInfoView* m_info = nullptr;
+    CDeviceConsole* m_console = nullptr;
     CLeftTreeView* m_tree = nullptr;
     CKestrelView* m_view = nullptr;
     std::unique_ptr<CKestrelDoc> m_doc;

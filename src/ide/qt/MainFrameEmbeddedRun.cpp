@@ -6,6 +6,7 @@
 
 #include "embedded/qt/EmbeddedRunController.h"
 #include "ide/IdeTexts.h"
+#include "ide/qt/DeviceConsole.h"
 #include "ide/qt/IdeDialogs.h"
 #include "ide/qt/IdeWindowTexts.h"
 #include "ide/qt/InfoView.h"
@@ -14,9 +15,11 @@
 
 void CMainFrame::ConnectEmbeddedRunner() {
     m_embeddedRunner = new CEmbeddedRunController(this);
-    // The list puts every line on top, so the newest output stands first.
-    connect(m_embeddedRunner, &CEmbeddedRunController::LineAdded, this,
-            [this](const QString& line) { m_info->AddMessage(line.toStdString()); });
+    // The list puts every line on top, so the newest output stands first; the console reads as the device prints.
+    connect(m_embeddedRunner, &CEmbeddedRunController::LinesAdded, m_info, &CInfoView::AddRunLines);
+    connect(m_embeddedRunner, &CEmbeddedRunController::ConsoleText, m_console, &CDeviceConsole::AppendOutput);
+    connect(m_embeddedRunner, &CEmbeddedRunController::InputWanted, m_console, &CDeviceConsole::WantInput);
+    connect(m_console, &CDeviceConsole::LineEntered, m_embeddedRunner, &CEmbeddedRunController::ProvideInput);
     connect(m_embeddedRunner, &CEmbeddedRunController::MessageShown, this,
             [this](const QString& text) { m_dialogs->ShowMessageBox(this, text); });
     connect(m_embeddedRunner, &CEmbeddedRunController::Finished, this, &CMainFrame::OnEmbeddedRunFinished);
@@ -32,13 +35,17 @@ void CMainFrame::OnEmbeddedRun() {
     }
     // The run's lines arrive through this thread's queue, so clearing after the start loses none of them.
     m_info->ClearMessages();
+    m_console->Clear();
     Action(IdeCommand::EmbeddedStop)->setEnabled(true);
 }
 
 // The run ends at its next step (or its wait for input ends); the time box follows as after any run.
 void CMainFrame::OnEmbeddedStop() { m_embeddedRunner->Stop(); }
 
-void CMainFrame::OnEmbeddedRunFinished() { Action(IdeCommand::EmbeddedStop)->setEnabled(m_embeddedRunner->Running()); }
+void CMainFrame::OnEmbeddedRunFinished() {
+    Action(IdeCommand::EmbeddedStop)->setEnabled(m_embeddedRunner->Running());
+    if (!m_embeddedRunner->Running()) m_console->EndInput();
+}
 
 // Compile clears the list and rewrites the image, and closing the window ends the process: an active run is ended
 // first. Compile still shows the run's last lines and its time; closing drops them.

@@ -30,9 +30,10 @@ private Q_SLOTS:
         TemporaryImage image("controller-lines");
         CEmbeddedRunController controller;
         QStringList lines;
-        connect(&controller, &CEmbeddedRunController::LineAdded, this, [&](const QString& line) {
+        connect(&controller, &CEmbeddedRunController::LinesAdded, this, [&](const QStringList& batch, qint64 dropped) {
             QCOMPARE(QThread::currentThread(), qApp->thread());
-            lines << line;
+            QCOMPARE(dropped, 0);
+            lines << batch;
         });
         QSignalSpy boxes(&controller, &CEmbeddedRunController::MessageShown);
         QSignalSpy finished(&controller, &CEmbeddedRunController::Finished);

@@ -1,5 +1,6 @@
 // The IDE's main window, driven offscreen: its commands, panes, document, build and run.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,8 @@
 #include "embedded/qt/EmbeddedRunController.h"
 #include "ide/IdeTexts.h"
 #include "ide/qt/ApplicationLook.h"
+#include "ide/qt/DeviceConsole.h"
+#include <QLineEdit>
 #include "ide/qt/EditorPrinting.h"
 #include "ide/qt/IdeWindowTexts.h"
 #include "ide/qt/InfoView.h"
@@ -89,6 +92,8 @@ private Q_SLOTS:
     void EmbeddedRunWithoutImageAsksForACompile();
     void EmbeddedRunListsTheOutputNewestFirstThenTheTime();
     void EmbeddedStopEndsAnEndlessRun();
+    void AnEmbeddedFloodStaysBoundedAndStopsAtOnce();
+    void TheDeviceConsoleShowsLinesAndTakesInput();
     void CompileOrCloseDuringAnEmbeddedRunEndsItFirst_data();
     void CompileOrCloseDuringAnEmbeddedRunEndsItFirst();
     void NewDocumentMustBeSavedBeforeCompile();
@@ -383,6 +388,67 @@ void MainFrameTest::EmbeddedStopEndsAnEndlessRun() {
     QVERIFY2(IsTimeBox(dialogs.calls.first()), qPrintable(dialogs.calls.first()));
     QVERIFY(!frame->Action(EmbeddedStop)->isEnabled());
     QVERIFY(!EmbeddedRunActive());
+}
+
+// The address sanitizer keeps freed memory aside (256 MB by default) to catch late uses; with a small quarantine the
+// flood test's resident size shows what the IDE itself holds.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
+namespace {
+
+qint64 ResidentKiB() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+} // namespace
+
+// A program that prints as fast as it can: the list shows its newest lines live with a count of the rest, the
+// memory stays bounded, and Stop ends it at once. The figures are printed; the limits only catch a runaway.
+void MainFrameTest::AnEmbeddedFloodStaysBoundedAndStopsAtOnce() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    CompileProgram(*frame, kit, "WHILE 1 = 1 : I = I + 1 : PRINT I : WEND\n");
+    QSignalSpy finished(&frame->EmbeddedRunner(), &CEmbeddedRunController::Finished);
+    const qint64 before = ResidentKiB();
+    frame->Action(EmbeddedRun)->trigger();
+    QTRY_VERIFY(frame->Info().count() > 100); // shown while it runs
+    QTest::qWait(2000);
+    const qint64 grown = ResidentKiB() - before;
+    QVERIFY(frame->Info().count() <= CInfoView::kMaxRunRows + 1);
+    QTRY_VERIFY(frame->Info().Lines().last().endsWith(" lines not shown"));
+    QElapsedTimer stopping;
+    stopping.start();
+    QTest::keyClick(frame.get(), Qt::Key_Escape);
+    QVERIFY(finished.wait(10000));
+    const qint64 stopMs = stopping.elapsed();
+    std::printf("flood: memory grew by %lld KiB in 2 s; Stop took %lld ms\n", grown, stopMs);
+    QVERIFY2(grown < 100 * 1024, qPrintable(QString::number(grown)));
+    QVERIFY2(stopMs < 2000, qPrintable(QString::number(stopMs)));
+    QCOMPARE(finished.first().first().toInt(), int(EmbeddedRunOutcome::Stopped));
+}
+
+void MainFrameTest::TheDeviceConsoleShowsLinesAndTakesInput() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    CompileProgram(*frame, kit, "PRINT \"name\"; 1\nINPUT A$\nPRINT \"got \"; A$\n");
+    QSignalSpy finished(&frame->EmbeddedRunner(), &CEmbeddedRunController::Finished);
+    frame->Action(EmbeddedRun)->trigger();
+    QTRY_VERIFY(frame->Console().WaitsForInput());
+    QCOMPARE(QApplication::focusWidget(), &frame->Console().Input());
+    QTest::keyClicks(&frame->Console().Input(), "hello");
+    QTest::keyClick(&frame->Console().Input(), Qt::Key_Return);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().first().toInt(), int(EmbeddedRunOutcome::Exited));
+    QCOMPARE(frame->Console().OutputText(), QString("name1\n?hello\ngot hello\n"));
+    QVERIFY(!frame->Console().WaitsForInput());
+    // The message list keeps the machine's own rows.
+    QCOMPARE(frame->Info().Lines(), QStringList({"\n", "hello", "got ", "?", "\n", "1", "name"}));
 }
 
 // Compile stops the run, shows its time and then lists the build; closing stops it and drops its last output.
