@@ -52,5 +52,6 @@ inline const QString kAboutPurpose = QStringLiteral("BASIC IDE，used for window
 inline const QString kAboutContact =
     QStringLiteral("Questions and reports: the issue tracker of the kit's repository.");
 inline const QString kUserGuideLink = QStringLiteral("Kestrel user guide");
+inline const QString kGuideUnreadable = QStringLiteral("The user guide cannot be opened: %1 cannot be read.");
 
 } // namespace IdeWindowText

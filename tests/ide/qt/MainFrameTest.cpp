@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -22,6 +23,7 @@
 #include "embedded/EmbeddedRun.h"
 #include "embedded/qt/EmbeddedRunController.h"
 #include "ide/IdeTexts.h"
+#include "ide/qt/AboutBox.h"
 #include "ide/qt/ApplicationLook.h"
 #include "ide/qt/DeviceConsole.h"
 #include <QLineEdit>
@@ -112,6 +114,7 @@ private Q_SLOTS:
     void OutlineFollowsTheTextAndLeadsToItsLines();
     void FailedCompileShowsItsFindingInTheTree();
     void PanesSwitchWithF6();
+    void TheAboutBoxOpensTheGuide();
     void StartsWithTheEditorFocused();
     void ARememberedWindowLargerThanTheScreenIsFitted();
     void PrintsToPdf();
@@ -768,6 +771,31 @@ void MainFrameTest::PanesSwitchWithF6() {
     QVERIFY(frame->Tree().hasFocus());
     QTest::keyClick(frame.get(), Qt::Key_F6, Qt::ShiftModifier);
     QVERIFY(frame->Info().hasFocus());
+}
+
+// The guide is an HTML page made by the build; the desktop opens it, or the IDE's own viewer does where nothing
+// is set up for that, and a guide that is gone is said so.
+void MainFrameTest::TheAboutBoxOpensTheGuide() {
+    const QString built = FindUserGuide(QCoreApplication::applicationDirPath());
+    QVERIFY2(built.endsWith("/share/doc/kestrel/guide.html"), qPrintable(built));
+    QList<QUrl> opened;
+    for (bool desktopOpens : {true, false}) {
+        CAboutBox box(built, nullptr, [&](const QUrl& url) {
+            opened << url;
+            return desktopOpens;
+        });
+        box.OpenGuide();
+        QCOMPARE(opened.last(), QUrl::fromLocalFile(built));
+        QCOMPARE(box.GuideViewer() != nullptr, !desktopOpens);
+        if (box.GuideViewer()) {
+            QVERIFY(box.GuideViewer()->isVisible());
+            QVERIFY(box.GuideViewer()->findChild<QTextBrowser*>()->toPlainText().contains("Kestrel"));
+        }
+        QVERIFY(box.Problem().isEmpty());
+    }
+    CAboutBox gone("/nonexistent/guide.html", nullptr, [](const QUrl&) { return true; });
+    gone.OpenGuide();
+    QCOMPARE(gone.Problem(), QString("The user guide cannot be opened: /nonexistent/guide.html cannot be read."));
 }
 
 void MainFrameTest::StartsWithTheEditorFocused() {
