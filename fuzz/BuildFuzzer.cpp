@@ -62,7 +62,7 @@ struct Folders {
 
 void WriteFile(const std::string& path, std::string_view bytes) {
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);  // an empty view may hold no pointer
         std::fclose(file);
     }
 }

@@ -29,6 +29,8 @@ void ListImage(const TerminalMachine& machine) {
 
 }  // namespace
 
+// The mutator exists only under libFuzzer; a replay program runs the inputs as they are.
+#ifndef KESTREL_FUZZ_REPLAY
 extern "C" std::size_t LLVMFuzzerMutate(uint8_t* data, std::size_t size, std::size_t maxSize);
 
 extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size, std::size_t maxSize,
@@ -39,6 +41,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(uint8_t* data, std::size_t size, 
         isa::WriteU32(data + isa::kImageRegisterBytes, static_cast<uint32_t>(size - isa::kImageHeaderBytes));
     return size;
 }
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size >= isa::kImageHeaderBytes && isa::ReadU32(data + isa::kImageRegisterBytes) > kMaxFuzzedSize) return 0;

@@ -1,13 +1,16 @@
 #!/bin/sh
-# Runs every fuzz target for SECONDS seconds, one after the other, and prints for each the inputs executed, the
-# coverage reached and the findings (crash-, timeout-, leak- and oom- files) it left.
-#   fuzz/run-all.sh SECONDS [BUILD_FOLDER]      (default BUILD_FOLDER: build-fuzz; build it first, docs/fuzz.md)
+# Runs fuzz targets for SECONDS seconds each and prints for each the inputs executed, the coverage reached and the
+# findings (crash-, timeout-, leak- and oom- files) it left.
+#   fuzz/run-all.sh SECONDS [BUILD_FOLDER [TARGET...]]   (default BUILD_FOLDER: build-fuzz; build it first, docs/fuzz.md)
+# Without targets every target runs. With FUZZ_PARALLEL=1 the targets run side by side, one core each, instead of
+# one after the other; with FUZZ_KEEP_GOING=1 a target runs in libFuzzer's fork mode (one worker) and goes on after a
+# finding, so one known fault does not end its search; `fuzz/run-all.sh --report [TARGET...]` prints the table of
+# the last runs again.
 # New inputs and findings go to $FUZZ_WORK (default /tmp/kestrel-fuzz)/<target>/; the committed seeds stay as they are.
 set -u
-seconds=${1:?usage: fuzz/run-all.sh SECONDS [BUILD_FOLDER]}
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${2:-$root/build-fuzz}
 work=${FUZZ_WORK:-/tmp/kestrel-fuzz}
+all_targets="image vasm basic build tga console embedded"
 
 seeds_for() {
     case $1 in
@@ -21,28 +24,67 @@ seeds_for() {
     esac
 }
 
-printf '%-8s %12s %8s %8s %9s\n' target executions cov ft findings
+# One target's run, its output in $work/<target>/last-run.log.
+run_target() {
+    mkdir -p "$work/$1/corpus" "$work/$1/findings"
+    keep_going=""
+    [ "${FUZZ_KEEP_GOING:-0}" != 1 ] || keep_going="-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1"
+    # shellcheck disable=SC2046 # the seed list is split into words on purpose
+    ASAN_OPTIONS=quarantine_size_mb=16 "$2" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3000 \
+        -print_final_stats=1 -artifact_prefix="$work/$1/findings/" $keep_going "$work/$1/corpus" \
+        $(seeds_for "$1") > "$work/$1/last-run.log" 2>&1
+}
+
+# One line of the table from a target's log and findings folder; returns 1 when it left a finding.
+report_target() {
+    log="$work/$1/last-run.log"
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    [ -n "$executions" ] || executions=$(sed -n 's/^#\([0-9]*\).*/\1/p' "$log" | tail -n 1)
+    cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+    ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+    findings=$(find "$work/$1/findings" -type f | wc -l)
+    printf '%-8s %12s %8s %8s %9s\n' "$1" "${executions:-?}" "${cov:-?}" "${ft:-?}" "$findings"
+    [ "$findings" -eq 0 ]
+}
+
+report() {
+    printf '%-8s %12s %8s %8s %9s\n' target executions cov ft findings
+    status=0
+    for target in "$@"; do
+        report_target "$target" || status=1
+    done
+    echo "logs and findings: $work/<target>/"
+    return $status
+}
+
+if [ "${1:-}" = "--report" ]; then
+    shift
+    [ $# -gt 0 ] || set -- $all_targets
+    report "$@"
+    exit $?
+fi
+seconds=${1:?usage: fuzz/run-all.sh SECONDS [BUILD_FOLDER [TARGET...]]}
+build=${2:-$root/build-fuzz}
+shift $(($# < 2 ? $# : 2))
+[ $# -gt 0 ] || set -- $all_targets
+
 status=0
-for target in image vasm basic build tga console embedded; do
+ran=""
+for target in "$@"; do
     program="$build/bin/fuzz_$target"
     if [ ! -x "$program" ]; then
         printf '%-8s not built (%s)\n' "$target" "$program"
         status=1
         continue
     fi
-    mkdir -p "$work/$target/corpus" "$work/$target/findings"
-    log="$work/$target/last-run.log"
-    # shellcheck disable=SC2046 # the seed list is split into words on purpose
-    ASAN_OPTIONS=quarantine_size_mb=16 "$program" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3000 \
-        -print_final_stats=1 -artifact_prefix="$work/$target/findings/" "$work/$target/corpus" \
-        $(seeds_for "$target") > "$log" 2>&1
-    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-    [ -n "$executions" ] || executions=$(sed -n 's/^#\([0-9]*\).*/\1/p' "$log" | tail -n 1)
-    cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' "$log" | tail -n 1)
-    ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' "$log" | tail -n 1)
-    findings=$(find "$work/$target/findings" -type f | wc -l)
-    [ "$findings" -eq 0 ] || status=1
-    printf '%-8s %12s %8s %8s %9s\n' "$target" "${executions:-?}" "${cov:-?}" "${ft:-?}" "$findings"
+    ran="$ran $target"
+    if [ "${FUZZ_PARALLEL:-0}" = 1 ]; then
+        run_target "$target" "$program" &
+    else
+        run_target "$target" "$program"
+    fi
 done
-echo "logs and findings: $work/<target>/"
+wait
+# shellcheck disable=SC2086 # the list of targets is split into words on purpose
+report $ran || status=1
 exit $status

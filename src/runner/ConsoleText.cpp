@@ -4,11 +4,14 @@
 
 #include "util/Utf8.h"
 
+// Counted as the view shows the line: one per well-formed character and one per ill-formed piece (its U+FFFD), so a
+// stray continuation byte takes a column as it takes a place on the screen.
 std::size_t ConsoleText::Column() const {
     const std::size_t lineFeed = m_text.rfind('\n');
-    const std::size_t lineStart = lineFeed == std::string::npos ? 0 : lineFeed + 1;
-    return std::size_t(std::count_if(m_text.begin() + std::ptrdiff_t(lineStart), m_text.end(),
-                                     [](char c) { return !IsUtf8Continuation(static_cast<unsigned char>(c)); }));
+    std::size_t characters = 0;
+    for (std::size_t at = lineFeed == std::string::npos ? 0 : lineFeed + 1; at < m_text.size(); ++characters)
+        at += DecodeUtf8(m_text, at).length;
+    return characters;
 }
 
 std::size_t ConsoleText::Write(std::string_view bytes) {

@@ -21,8 +21,9 @@ public:
 
     const std::string& Text() const { return m_text; }
     std::size_t End() const { return m_text.size(); }
-    // The number of characters since the last line feed (or the start of the text). The text is UTF-8: the bytes
-    // that continue a character do not count, so tab stops line up under text with accents.
+    // The number of characters since the last line feed (or the start of the text) as the window shows them: the
+    // text is UTF-8, a character of several bytes counts once and so does each ill-formed piece (shown as U+FFFD),
+    // so tab stops line up under text with accents.
     std::size_t Column() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "runner/StdioConsole.h"
 
+#include <cerrno>
 #include <string>
 
 #include <termios.h>
@@ -19,8 +20,10 @@ int StdioConsole::ReadLine(char* buffer, int size) {
     auto keep = [&](char c) {
         if (line.size() < limit + 3) line += c;
     };
-    int c;
+    int c = 0;
+    bool readAny = false;
     while (m_input && RunInterruptSignal() == 0 && (c = std::fgetc(m_input)) != EOF) {
+        readAny = true;
         if (pendingCr && c != '\n') keep('\r');
         pendingCr = c == '\r';
         if (pendingCr) continue;
@@ -28,6 +31,7 @@ int StdioConsole::ReadLine(char* buffer, int size) {
         if (c == '\n') break;
     }
     if (pendingCr) keep('\r');
+    if (m_input && c == EOF && !readAny && m_readsAtEnd < 2) ++m_readsAtEnd;
     const std::size_t kept = Utf8CutLength(line, limit);
     line.copy(buffer, kept);
     buffer[kept] = 0;
@@ -42,7 +46,9 @@ int StdioConsole::DoRead(void* buffer, int length) {
 int StdioConsole::DoWrite(const void* buffer, int length) {
     if (!m_output || length <= 0) return 0;
     if (m_flushFirst) std::fflush(m_flushFirst);
-    std::fwrite(buffer, 1, size_t(length), m_output);
+    // The program's output that cannot be written ends the run; a diagnostic that cannot (stderr gone) does not.
+    if (std::fwrite(buffer, 1, size_t(length), m_output) != size_t(length) && m_output != stderr)
+        InterruptRunForOutputFailure(errno);
     return 0;
 }
 
@@ -62,7 +68,7 @@ int StdioConsole::DoGetC() {
 StdioHost::StdioHost(FILE* input) : m_input(input), m_flushAtPump(!isatty(fileno(stdout))) {}
 
 bool StdioHost::PumpEvent() {
-    if (m_flushAtPump) std::fflush(stdout);
+    if (m_flushAtPump && std::fflush(stdout) != 0) InterruptRunForOutputFailure(errno);
     return false;
 }
 

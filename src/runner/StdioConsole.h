@@ -25,9 +25,13 @@ public:
     // before the line feed is dropped. At the end of input the text is what was read, possibly
     // empty. Returns the number of characters kept.
     int ReadLine(char* buffer, int size);
+    // True once a second read found the input at its end (the first gets an empty text): a program
+    // reading in a loop would otherwise spin forever on a closed input, so the run ends there.
+    bool InputEnded() const { return m_readsAtEnd >= 2; }
 
 protected:
-    int DoEof() override { return 0; }
+    // What the machine asks after a line read: nonzero when the run must end for lack of input.
+    int DoEof() override { return InputEnded() ? 1 : 0; }
     int DoRead(void* buffer, int length) override;
     int DoWrite(const void* buffer, int length) override;
     int DoSeek(long offset, int whence) override { return int(offset + whence); }
@@ -39,6 +43,7 @@ private:
     FILE* m_input;
     FILE* m_output;
     FILE* m_flushFirst;
+    int m_readsAtEnd = 0;  // reads that found no byte left to read
 };
 
 class StdioHost : public TerminalHost, public RunnerHost {
