@@ -79,7 +79,7 @@ inline constexpr std::array kCommands{
     Command{Run, "Run", "", "Run the active document\nRun"},
     Command{EmbeddedRun, "Embedded Run", "", "Embedded Run the file\nEmbedded Run"},
     Command{EmbeddedStop, "Stop", "Esc", "Stop the embedded run\nStop"},
-    Command{Download, "Download", "", "Downoad the file\nDownload"},
+    Command{Download, "Download", "", "Download the file\nDownload"},
     Command{DownloadUnused, "Download", "", "Download the file\nDownload"},
 };
 

@@ -33,4 +33,17 @@ inline constexpr char kOpenDocumentFailed[] = "打开文件失败！";   // fail
 inline constexpr char kCreateDocumentFailed[] = "创建文件失败！"; // failed to create the file
 inline constexpr char kCompileFirst[] = "请先编译源文件!";        // compile the source file first
 
+// The embedded machine's own lines, as it writes them (its firmware cannot share this header's texts).
+inline constexpr char kEmbeddedRunError[] = "运行错误，错误代码code=%d!"; // run error, error code=%d
+inline constexpr char kEmbeddedRunTime[] = "本次运行耗时%d ms";             // this run took %d ms
+inline constexpr char kEmbeddedLoadFailed[] = "读入BIN文件失败!...ERROR!";  // reading the BIN file failed
+
+// Every text above: the ones a host shows in the user's language (ide/SystemTextTranslation.h).
+inline constexpr const char* kSystemTexts[] = {
+    kSaveFirst, kCreateTempFailed, kOpenSourceFailed, kOpenTempFailed, kStartCompile, kOpenFailed, kCompileFailed,
+    kCompileOk, kLinkFailed, kLinkOk, kImageFailed, kImageWrittenHead, kImageWrittenTail, kSyntaxErrorInLine,
+    kLibraryMissing, kUseNameTooLong, kOutputIsSource, kTempPathTooLong, kOpenDocumentFailed, kCreateDocumentFailed,
+    kCompileFirst, kEmbeddedRunError, kEmbeddedRunTime, kEmbeddedLoadFailed,
+};
+
 } // namespace IdeText

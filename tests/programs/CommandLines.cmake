@@ -6,6 +6,9 @@ file(MAKE_DIRECTORY "${WORK}")
 
 include(${CMAKE_CURRENT_LIST_DIR}/../ExpectInScripts.cmake)
 
+# The build's own (Chinese) texts, whatever the locale of the machine that runs the tests.
+set(ENV{KESTREL_LANG} zh)
+
 # -h is --help, not a program path.
 foreach(option -h --help)
   execute_process(COMMAND "${GANTRY}" ${option} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -49,3 +52,24 @@ execute_process(COMMAND "${GANTRY}" --console div.bin WORKING_DIRECTORY "${WORK}
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 expect("exit status without a map" "${rc}" "1")
 expect_match("run-time error without a map" "${err}" "^\\[Vm Error\\]: 1 at RP=[0-9a-f]+h[\r\n]+$")
+
+# The build speaks the user's language: English for a locale that is not Chinese, Chinese for a Chinese one, and
+# --lang or KESTREL_LANG choose.
+file(WRITE "${WORK}/lang.bas" "PRINT 1\n")
+foreach(case "LANG=C.UTF-8|--quiet|Compiling file " "LANG=zh_CN.UTF-8|--quiet|开始编译文件 "
+             "LANG=C.UTF-8|--lang,zh|开始编译文件 " "KESTREL_LANG=en|--quiet|Compiling file ")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 environment)
+  list(GET parts 1 options)
+  list(GET parts 2 first)
+  string(REPLACE "," " " options_text "${options}")
+  string(REPLACE "," ";" options "${options}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=KESTREL_LANG --unset=LC_ALL --unset=LC_MESSAGES ${environment}
+                          "${KESTREL}" --build ${options} lang.bas
+                  WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect("exit status with ${environment} ${options_text}" "${rc}" "0")
+  expect_match("first line with ${environment} ${options_text}" "${out}" "^${first}")
+endforeach()
+execute_process(COMMAND "${KESTREL}" --build --lang fr lang.bas WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc
+                OUTPUT_QUIET ERROR_QUIET)
+expect("exit status for an unknown language" "${rc}" "2")

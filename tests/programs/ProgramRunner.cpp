@@ -348,6 +348,8 @@ int main(int argc, char** argv) {
     }
     fs::path bin = fs::absolute(argv[1]);
     std::vector<fs::path> files = ProgramsIn({argv + 2, argv + argc});
+    // The expectations hold the build's own (Chinese) texts, whatever the locale of the machine that runs them.
+    setenv("KESTREL_LANG", "zh", 1);
 
     fs::path scratch = fs::temp_directory_path() / ("kestrel-prog-" + std::to_string(getpid()));
     int passed = 0, failed = 0;

@@ -10,6 +10,7 @@ const char kOrganisation[] = "BCGP AppWizard-Generated Applications";
 const char kApplication[] = "Kestrel";
 const char kLookKey[] = "Settings/ApplicationLook";
 const char kGeometryKey[] = "Settings/WindowGeometry";
+const char kLanguageKey[] = "Settings/Language";
 const char kRecentGroup[] = "Recent File List";
 
 
@@ -30,6 +31,18 @@ int CIdeSettings::ReadLook() const {
 void CIdeSettings::WriteLook(int look) {
     QSettings settings(kOrganisation, kApplication);
     settings.setValue(kLookKey, look);
+}
+
+std::optional<UserLanguage> CIdeSettings::ReadLanguage() const {
+    return ParseUserLanguage(ReadValue(kLanguageKey).toString().toStdString());
+}
+
+void CIdeSettings::WriteLanguage(std::optional<UserLanguage> language) {
+    QSettings settings(kOrganisation, kApplication);
+    if (!language)
+        settings.remove(kLanguageKey);
+    else
+        settings.setValue(kLanguageKey, *language == UserLanguage::Chinese ? QStringLiteral("zh") : QStringLiteral("en"));
 }
 
 QStringList CIdeSettings::ReadRecentFiles() const {

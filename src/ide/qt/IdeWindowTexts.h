@@ -34,6 +34,10 @@ inline const QString kLinesNotShown = QStringLiteral("… %1 lines not shown");
 inline const QString kConsoleInputHint = QStringLiteral("Input for the program: type a line, Enter sends it");
 inline const QString kConsoleTitle = QStringLiteral("Device console");
 inline const QString kConsoleOlderCut = QStringLiteral("… (older output not shown)\n");
+inline const QString kLanguageMenu = QStringLiteral("&Language");
+inline const QString kLanguageSystem = QStringLiteral("As the &System");
+inline const QString kLanguageEnglish = QStringLiteral("&English");
+inline const QString kLanguageChinese = QStringLiteral("中文 (&Chinese)");
 inline const QString kReadOnly = QStringLiteral("Read-only");
 inline const QString kJournalFailed =
     QStringLiteral("The unsaved text could not be kept in the journal (%1); save the file to keep it.");

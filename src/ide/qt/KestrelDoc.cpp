@@ -7,6 +7,7 @@
 #include "ide/File.h"
 #include "ide/IdeTexts.h"
 #include "ide/SafeFileWrite.h"
+#include "ide/SystemTextTranslation.h"
 #include "ide/qt/IdeDialogs.h"
 #include "ide/qt/IdeWindowTexts.h"
 #include "ide/qt/KestrelView.h"
@@ -44,7 +45,7 @@ void CKestrelDoc::NewDocument() {
 bool CKestrelDoc::OpenDocument(const QString& path) {
     std::string bytes;
     if (QFileInfo(path).size() > kMaxDocumentBytes || !CFile::ReadAll(path.toStdString(), bytes)) {
-        m_dialogs.ShowMessageBox(m_dialogParent, QString::fromUtf8(IdeText::kOpenDocumentFailed));
+        m_dialogs.ShowMessageBox(m_dialogParent, QString::fromStdString(ShowInUserLanguage(IdeText::kOpenDocumentFailed)));
         return false;
     }
     Load(bytes, AbsolutePath(path));
@@ -76,7 +77,7 @@ bool CKestrelDoc::SaveDocument(const std::string& path) {
     if (!bytes || !MayWriteOver(target)) return false;
     const SafeWriteResult written = WriteFileSafely(target.toStdString(), *bytes);
     if (!written.ok) {
-        QString text = QString::fromUtf8(IdeText::kCreateDocumentFailed) + QLatin1Char('\n') +
+        QString text = QString::fromStdString(ShowInUserLanguage(IdeText::kCreateDocumentFailed)) + QLatin1Char('\n') +
                        IdeWindowText::kWriteFailedDetail.arg(target, QString::fromStdString(written.reason));
         if (!written.keptCopy.empty())
             text += QLatin1Char('\n') + IdeWindowText::kNewTextKeptIn.arg(QString::fromStdString(written.keptCopy));

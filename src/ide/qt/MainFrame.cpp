@@ -18,6 +18,7 @@
 #include "ide/qt/ApplicationLook.h"
 #include "ide/qt/DeviceConsole.h"
 #include "ide/qt/EditorPrinting.h"
+#include "ide/qt/IdeTranslation.h"
 #include "ide/qt/IdeDialogs.h"
 #include "ide/qt/IdeWindowTexts.h"
 #include "ide/qt/InfoView.h"
@@ -33,6 +34,7 @@ CMainFrame::CMainFrame(const CIdeEnvironment& environment)
       m_dialogs(environment.dialogs ? environment.dialogs : m_ownDialogs.get()),
       m_currentLook(m_settings.ReadLook()) {
     setObjectName("MainFrame");
+    UseUserLanguage(IdeLanguage(m_settings.ReadLanguage()));
     setWindowIcon(QIcon(QStringLiteral(":/icons/kestrel.svg")));
     CreateClient();
     m_doc = std::make_unique<CKestrelDoc>(*m_view, *m_dialogs, this);

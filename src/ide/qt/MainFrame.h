@@ -12,7 +12,10 @@
 
 #include "ide/IdeCommands.h"
 #include "ide/LineEnds.h"
+#include "ide/UserLanguage.h"
 #include "ide/qt/IdeSettings.h"
+
+#include <optional>
 
 class CEditorPrinting;
 class CDeviceConsole;
@@ -114,6 +117,8 @@ private:
     QMenu* CreateFileMenu();
     QMenu* CreateEditMenu();
     QMenu* CreateViewMenu();
+    QMenu* CreateLanguageMenu();
+    void ChooseLanguage(std::optional<UserLanguage> language);
     void CreateToolbar();
     void CreateStatusBar();
     void UpdateRecentFileMenu();

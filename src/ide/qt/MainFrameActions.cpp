@@ -14,6 +14,7 @@
 #include "ide/qt/EditorPrinting.h"
 #include "ide/qt/IdeWindowTexts.h"
 #include "ide/qt/KestrelView.h"
+#include "ide/qt/IdeTranslation.h"
 #include "ide/qt/MainFrame.h"
 #include "ide/qt/editor/EditorCommands.h"
 
@@ -156,7 +157,40 @@ QMenu* CMainFrame::CreateViewMenu() {
     view->addAction(Action(ViewStatusBar));
     QMenu* looks = view->addMenu(QStringLiteral("&Application Look"));
     for (Id id : {LookOffice2000, LookOfficeXp, LookOffice2003, LookVs2005, LookWindowsXp}) looks->addAction(Action(id));
+    view->addMenu(CreateLanguageMenu());
     return view;
+}
+
+// View > Language: the system's language, or one the user picks; the choice is remembered. Messages shown from then
+// on are in the new language.
+QMenu* CMainFrame::CreateLanguageMenu() {
+    auto* menu = new QMenu(IdeWindowText::kLanguageMenu, this);
+    auto* group = new QActionGroup(this);
+    const std::optional<UserLanguage> chosen = m_settings.ReadLanguage();
+    const struct {
+        const QString& text;
+        const char* name;
+        std::optional<UserLanguage> language;
+    } choices[] = {
+        {IdeWindowText::kLanguageSystem, "LanguageSystem", std::nullopt},
+        {IdeWindowText::kLanguageEnglish, "LanguageEnglish", UserLanguage::English},
+        {IdeWindowText::kLanguageChinese, "LanguageChinese", UserLanguage::Chinese},
+    };
+    for (const auto& choice : choices) {
+        QAction* action = menu->addAction(choice.text);
+        action->setObjectName(QString::fromLatin1(choice.name));
+        action->setCheckable(true);
+        action->setChecked(choice.language == chosen);
+        group->addAction(action);
+        const std::optional<UserLanguage> language = choice.language;
+        connect(action, &QAction::triggered, this, [this, language] { ChooseLanguage(language); });
+    }
+    return menu;
+}
+
+void CMainFrame::ChooseLanguage(std::optional<UserLanguage> language) {
+    m_settings.WriteLanguage(language);
+    UseUserLanguage(IdeLanguage(language));
 }
 
 void CMainFrame::CreateToolbar() {

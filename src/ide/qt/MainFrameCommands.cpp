@@ -6,6 +6,7 @@
 #include "ide/BuildPipeline.h"
 #include "ide/IdeTexts.h"
 #include "ide/KitFolders.h"
+#include "ide/SystemTextTranslation.h"
 #include "ide/qt/AboutBox.h"
 #include "ide/qt/IdeDialogs.h"
 #include "ide/qt/IdeWindowTexts.h"
@@ -105,7 +106,7 @@ void CMainFrame::OnCompile() {
 // Compile first.
 bool CMainFrame::EnsureCurrentBuild() {
     if (m_doc->HasCurrentBuild()) return true;
-    if (!m_dialogs->AskCompileFirst(this, QString::fromUtf8(IdeText::kCompileFirst))) return false;
+    if (!m_dialogs->AskCompileFirst(this, QString::fromStdString(ShowInUserLanguage(IdeText::kCompileFirst)))) return false;
     OnCompile();
     return m_doc->HasCurrentBuild();
 }

@@ -6,6 +6,7 @@
 
 #include "embedded/qt/EmbeddedRunController.h"
 #include "ide/IdeTexts.h"
+#include "ide/SystemTextTranslation.h"
 #include "ide/qt/DeviceConsole.h"
 #include "ide/qt/IdeDialogs.h"
 #include "ide/qt/IdeWindowTexts.h"
@@ -16,12 +17,17 @@
 void CMainFrame::ConnectEmbeddedRunner() {
     m_embeddedRunner = new CEmbeddedRunController(this);
     // The list puts every line on top, so the newest output stands first; the console reads as the device prints.
-    connect(m_embeddedRunner, &CEmbeddedRunController::LinesAdded, m_info, &CInfoView::AddRunLines);
+    connect(m_embeddedRunner, &CEmbeddedRunController::LinesAdded, this, [this](QStringList lines, qint64 dropped) {
+        for (QString& line : lines) line = QString::fromStdString(ShowInUserLanguage(line.toStdString()));
+        m_info->AddRunLines(lines, dropped);
+    });
     connect(m_embeddedRunner, &CEmbeddedRunController::ConsoleText, m_console, &CDeviceConsole::AppendOutput);
     connect(m_embeddedRunner, &CEmbeddedRunController::InputWanted, m_console, &CDeviceConsole::WantInput);
     connect(m_console, &CDeviceConsole::LineEntered, m_embeddedRunner, &CEmbeddedRunController::ProvideInput);
     connect(m_embeddedRunner, &CEmbeddedRunController::MessageShown, this,
-            [this](const QString& text) { m_dialogs->ShowMessageBox(this, text); });
+            [this](const QString& text) {
+                m_dialogs->ShowMessageBox(this, QString::fromStdString(ShowInUserLanguage(text.toStdString())));
+            });
     connect(m_embeddedRunner, &CEmbeddedRunController::Finished, this, &CMainFrame::OnEmbeddedRunFinished);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The Compile command's user interface in the window: lines go to the message list, boxes through the dialogs.
+// The Compile command's user interface in the window: lines go to the message list, boxes through the dialogs, both
+// in the user's language.
 #include "ide/BuildHost.h"
+#include "ide/SystemTextTranslation.h"
 #include "ide/qt/IdeDialogs.h"
 
 class CWindowBuildHost : public CBuildHost {
@@ -9,9 +11,9 @@ public:
         : m_list(list), m_dialogs(dialogs), m_parent(parent) {}
 
     void ClearMessages() override { m_list.ClearMessages(); }
-    void AddMessage(const std::string& line) override { m_list.AddMessage(line); }
+    void AddMessage(const std::string& line) override { m_list.AddMessage(ShowInUserLanguage(line)); }
     void ShowMessageBox(const std::string& text) override {
-        m_dialogs.ShowMessageBox(m_parent, QString::fromStdString(text));
+        m_dialogs.ShowMessageBox(m_parent, QString::fromStdString(ShowInUserLanguage(text)));
     }
 
 private:

@@ -111,6 +111,8 @@ void UsePrivateSettingsAndState() {
     QDir().mkpath(root + "/state");
     qputenv("XDG_CONFIG_HOME", (root + "/config").toUtf8());
     qputenv("XDG_STATE_HOME", (root + "/state").toUtf8());
+    // The system's own (Chinese) texts, whatever the locale of the machine that runs the tests.
+    qputenv("KESTREL_LANG", "zh");
 }
 
 QByteArray ReadFileBytes(const QString& path) {

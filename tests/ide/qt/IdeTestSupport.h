@@ -59,8 +59,8 @@ private:
 // A main window over `dialogs` in `kit`, shown at a fixed size.
 std::unique_ptr<CMainFrame> MakeFrame(const ScratchKit& kit, ScriptedDialogs& dialogs);
 
-// Points QSettings and the journal at private folders below the system's temporary folder. Call before the
-// QApplication is made.
+// Points QSettings and the journal at private folders below the system's temporary folder, and shows the system's
+// texts as they are (Chinese) whatever the locale. Call before the QApplication is made.
 void UsePrivateSettingsAndState();
 
 QByteArray ReadFileBytes(const QString& path);

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTranslator>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -23,7 +24,9 @@
 #include "embedded/EmbeddedRun.h"
 #include "embedded/qt/EmbeddedRunController.h"
 #include "ide/IdeTexts.h"
+#include "ide/SystemTextTranslation.h"
 #include "ide/qt/AboutBox.h"
+#include "ide/qt/IdeTranslation.h"
 #include "ide/qt/ApplicationLook.h"
 #include "ide/qt/DeviceConsole.h"
 #include <QLineEdit>
@@ -115,6 +118,8 @@ private Q_SLOTS:
     void FailedCompileShowsItsFindingInTheTree();
     void PanesSwitchWithF6();
     void TheAboutBoxOpensTheGuide();
+    void MessagesFollowTheChosenLanguage();
+    void EverySystemTextHasItsEnglish();
     void StartsWithTheEditorFocused();
     void ARememberedWindowLargerThanTheScreenIsFitted();
     void PrintsToPdf();
@@ -160,7 +165,7 @@ void MainFrameTest::Commands_data() {
     row("Run", Run, "Run", {}, "Run the active document", "Run");
     row("Embedded Run", EmbeddedRun, "Embedded Run", {}, "Embedded Run the file", "Embedded Run");
     row("Stop", EmbeddedStop, "Stop", {"Esc"}, "Stop the embedded run", "Stop");
-    row("Download", Download, "Download", {}, "Downoad the file", "Download");
+    row("Download", Download, "Download", {}, "Download the file", "Download");
     row("Download unused", DownloadUnused, "Download", {}, "Download the file", "Download");
 }
 
@@ -189,7 +194,7 @@ void MainFrameTest::MenusAndToolbar() {
              QStringList({"&New", "&Open...", "&Save", "Save &As...", "-", "&Print...", "Print Pre&view",
                           "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
     QVERIFY(!frame->Action(FileRecent)->isEnabled());
-    QCOMPARE(MenuItems(TopMenu(*frame, "&View")), QStringList({"&Toolbars", "&Status Bar", "&Application Look"}));
+    QCOMPARE(MenuItems(TopMenu(*frame, "&View")), QStringList({"&Toolbars", "&Status Bar", "&Application Look", "&Language"}));
     QMenu* looks = TopMenu(*frame, "&View")->actions().at(2)->menu();
     QCOMPARE(MenuItems(looks), QStringList({"Office &2000", "Office &XP", "Office 200&3", "Visual Studio.NET 200&5",
                                             "&Windows XP"}));
@@ -775,6 +780,47 @@ void MainFrameTest::PanesSwitchWithF6() {
 
 // The guide is an HTML page made by the build; the desktop opens it, or the IDE's own viewer does where nothing
 // is set up for that, and a guide that is gone is said so.
+// English for a locale that is not Chinese, Chinese when chosen; the choice is remembered across starts.
+void MainFrameTest::MessagesFollowTheChosenLanguage() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    qunsetenv("KESTREL_LANG"); // the test machine's locale is not Chinese
+    auto compileBadProgram = [&](CMainFrame& frame) {
+        WriteFileBytes(kit.File("bad.bas"), "PRINT (1 +\n");
+        QVERIFY(frame.OpenFile(kit.File("bad.bas")));
+        frame.Action(Compile)->trigger();
+    };
+    if (QLocale::system().name().startsWith("zh")) QSKIP("the test needs a locale that is not Chinese");
+    {
+        auto frame = MakeFrame(kit, dialogs);
+        compileBadProgram(*frame);
+        QCOMPARE(frame->Info().Lines(), QStringList({"Compile failed...Error!", "Compiling file " + kit.File("bad.bas")}));
+        frame->findChild<QAction*>("LanguageChinese")->trigger();
+        compileBadProgram(*frame);
+        QCOMPARE(frame->Info().Lines().first(), QString::fromUtf8(IdeText::kCompileFailed));
+    }
+    auto later = MakeFrame(kit, dialogs);
+    QVERIFY(later->findChild<QAction*>("LanguageChinese")->isChecked());
+    compileBadProgram(*later);
+    QCOMPARE(later->Info().Lines().first(), QString::fromUtf8(IdeText::kCompileFailed));
+    later->findChild<QAction*>("LanguageSystem")->trigger();
+    QCOMPARE(QString::fromStdString(ShowInUserLanguage(IdeText::kCompileFirst)), QString("Compile the source file first!"));
+    qputenv("KESTREL_LANG", "zh");
+    UseUserLanguage(UserLanguage::Chinese);
+}
+
+// The translation that ships has every one of the system's texts (a new text without one would stay Chinese).
+void MainFrameTest::EverySystemTextHasItsEnglish() {
+    QTranslator english;
+    QVERIFY(english.load(":/i18n/kestrel_en.qm"));
+    for (const char* text : IdeText::kSystemTexts) {
+        const QString translated = english.translate("SystemText", text);
+        QVERIFY2(!translated.isEmpty(), text);
+        QCOMPARE(translated.count("%d"), QString::fromUtf8(text).count("%d"));
+        QCOMPARE(translated.count("%s"), QString::fromUtf8(text).count("%s"));
+    }
+}
+
 void MainFrameTest::TheAboutBoxOpensTheGuide() {
     const QString built = FindUserGuide(QCoreApplication::applicationDirPath());
     QVERIFY2(built.endsWith("/share/doc/kestrel/guide.html"), qPrintable(built));
