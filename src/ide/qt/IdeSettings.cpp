@@ -11,6 +11,7 @@ const char kApplication[] = "Kestrel";
 const char kLookKey[] = "Settings/ApplicationLook";
 const char kGeometryKey[] = "Settings/WindowGeometry";
 const char kLanguageKey[] = "Settings/Language";
+const char kZoomKey[] = "Settings/EditorZoom";
 const char kRecentGroup[] = "Recent File List";
 
 
@@ -43,6 +44,13 @@ void CIdeSettings::WriteLanguage(std::optional<UserLanguage> language) {
         settings.remove(kLanguageKey);
     else
         settings.setValue(kLanguageKey, *language == UserLanguage::Chinese ? QStringLiteral("zh") : QStringLiteral("en"));
+}
+
+int CIdeSettings::ReadZoom() const { return ReadValue(kZoomKey).toInt(); }
+
+void CIdeSettings::WriteZoom(int steps) {
+    QSettings settings(kOrganisation, kApplication);
+    settings.setValue(kZoomKey, steps);
 }
 
 QStringList CIdeSettings::ReadRecentFiles() const {

@@ -26,6 +26,10 @@ public:
     std::optional<UserLanguage> ReadLanguage() const;
     void WriteLanguage(std::optional<UserLanguage> language);
 
+    // The editor's zoom, in steps of one point (0: the font's own size).
+    int ReadZoom() const;
+    void WriteZoom(int steps);
+
     QByteArray ReadGeometry() const;
     void WriteGeometry(const QByteArray& geometry);
 };

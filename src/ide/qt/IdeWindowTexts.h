@@ -34,6 +34,7 @@ inline const QString kLinesNotShown = QStringLiteral("… %1 lines not shown");
 inline const QString kConsoleInputHint = QStringLiteral("Input for the program: type a line, Enter sends it");
 inline const QString kConsoleTitle = QStringLiteral("Device console");
 inline const QString kConsoleOlderCut = QStringLiteral("… (older output not shown)\n");
+inline const QString kBuildMenu = QStringLiteral("&Build");
 inline const QString kLanguageMenu = QStringLiteral("&Language");
 inline const QString kLanguageSystem = QStringLiteral("As the &System");
 inline const QString kLanguageEnglish = QStringLiteral("&English");

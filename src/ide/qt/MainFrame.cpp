@@ -56,6 +56,7 @@ CMainFrame::CMainFrame(const CIdeEnvironment& environment)
     resize(960, 680);
     restoreGeometry(m_settings.ReadGeometry());
     FitToScreen();
+    m_view->SetZoom(m_settings.ReadZoom());
 }
 
 // A window remembered on a larger screen (or at another scale) is made to fit the screen it opens on, whole.

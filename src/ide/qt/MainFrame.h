@@ -118,6 +118,7 @@ private:
     QMenu* CreateEditMenu();
     QMenu* CreateViewMenu();
     QMenu* CreateLanguageMenu();
+    QMenu* CreateBuildMenu();
     void ChooseLanguage(std::optional<UserLanguage> language);
     void CreateToolbar();
     void CreateStatusBar();

@@ -77,8 +77,9 @@ void CMainFrame::CreateActions() {
     // The second Download number has no handler, so it is disabled wherever it would appear.
     Action(IdeCommand::DownloadUnused)->setEnabled(false);
     Action(IdeCommand::FileRecent)->setEnabled(false);
-    // Stop has something to stop only while an embedded run is active.
+    // Stop has something to stop only while an embedded run is active; Download has nothing to do in this kit.
     Action(IdeCommand::EmbeddedStop)->setEnabled(false);
+    Action(IdeCommand::Download)->setEnabled(false);
 }
 
 void CMainFrame::ConnectActions() {
@@ -96,6 +97,13 @@ void CMainFrame::ConnectActions() {
     connect(Action(EditCut), &QAction::triggered, m_view, &QPlainTextEdit::cut);
     connect(Action(EditCopy), &QAction::triggered, m_view, &QPlainTextEdit::copy);
     connect(Action(EditPaste), &QAction::triggered, m_view, &QPlainTextEdit::paste);
+    connect(Action(EditRedo), &QAction::triggered, m_view, &QPlainTextEdit::redo);
+    connect(Action(EditSelectAll), &QAction::triggered, m_view, &QPlainTextEdit::selectAll);
+    connect(Action(EditToggleComment), &QAction::triggered, m_view, &CodeEditor::ToggleCommentOnSelection);
+    connect(Action(ViewZoomIn), &QAction::triggered, this, [this] { m_view->SetZoom(m_view->Zoom() + 1); });
+    connect(Action(ViewZoomOut), &QAction::triggered, this, [this] { m_view->SetZoom(m_view->Zoom() - 1); });
+    connect(Action(ViewZoomReset), &QAction::triggered, this, [this] { m_view->SetZoom(0); });
+    connect(m_view, &CodeEditor::ZoomChanged, this, [this](int steps) { m_settings.WriteZoom(steps); });
     connect(Action(NextPane), &QAction::triggered, this, [this] { SwitchPane(1); });
     connect(Action(PreviousPane), &QAction::triggered, this, [this] { SwitchPane(-1); });
     connect(Action(ViewToolbar), &QAction::toggled, m_toolbar, &QWidget::setVisible);
@@ -115,6 +123,7 @@ void CMainFrame::CreateMenus() {
     menuBar()->addMenu(CreateFileMenu());
     menuBar()->addMenu(CreateEditMenu());
     menuBar()->addMenu(CreateViewMenu());
+    menuBar()->addMenu(CreateBuildMenu());
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(Action(IdeCommand::AppAbout));
 }
@@ -139,9 +148,10 @@ QMenu* CMainFrame::CreateFileMenu() {
 }
 
 QMenu* CMainFrame::CreateEditMenu() {
+    using namespace IdeCommand;
     auto* edit = new QMenu(QStringLiteral("&Edit"), this);
-    for (IdeCommand::Id id : {IdeCommand::EditUndo, IdeCommand::EditCut, IdeCommand::EditCopy, IdeCommand::EditPaste}) {
-        if (id == IdeCommand::EditCut) edit->addSeparator();
+    for (Id id : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll, EditToggleComment}) {
+        if (id == EditCut || id == EditToggleComment) edit->addSeparator();
         edit->addAction(Action(id));
     }
     edit->addSeparator();
@@ -158,7 +168,18 @@ QMenu* CMainFrame::CreateViewMenu() {
     QMenu* looks = view->addMenu(QStringLiteral("&Application Look"));
     for (Id id : {LookOffice2000, LookOfficeXp, LookOffice2003, LookVs2005, LookWindowsXp}) looks->addAction(Action(id));
     view->addMenu(CreateLanguageMenu());
+    view->addSeparator();
+    for (Id id : {ViewZoomIn, ViewZoomOut, ViewZoomReset}) view->addAction(Action(id));
     return view;
+}
+
+// Build: the commands that make and run the program, with the keys editors use for them (F5, F9, F10 and F11 are
+// left to a debugger).
+QMenu* CMainFrame::CreateBuildMenu() {
+    using namespace IdeCommand;
+    auto* build = new QMenu(IdeWindowText::kBuildMenu, this);
+    for (Id id : {Compile, Run, EmbeddedRun, EmbeddedStop}) build->addAction(Action(id));
+    return build;
 }
 
 // View > Language: the system's language, or one the user picks; the choice is remembered. Messages shown from then

@@ -36,6 +36,7 @@
 #include "ide/qt/KestrelDoc.h"
 #include "ide/qt/KestrelView.h"
 #include "ide/qt/LeftTreeView.h"
+#include "ide/qt/editor/EditorColours.h"
 
 using namespace IdeCommand;
 
@@ -121,6 +122,7 @@ private Q_SLOTS:
     void MessagesFollowTheChosenLanguage();
     void EverySystemTextHasItsEnglish();
     void StartsWithTheEditorFocused();
+    void MutedTextReadsInEveryLook();
     void ARememberedWindowLargerThanTheScreenIsFitted();
     void PrintsToPdf();
     void StatusBarShowsReadyLocksAndCaret();
@@ -148,6 +150,13 @@ void MainFrameTest::Commands_data() {
     row("Cut", EditCut, "Cu&t", {"Ctrl+X", "Shift+Del"}, "Cut the selection and put it on the Clipboard", "Cut");
     row("Copy", EditCopy, "&Copy", {"Ctrl+C", "Ctrl+Ins"}, "Copy the selection and put it on the Clipboard", "Copy");
     row("Paste", EditPaste, "&Paste", {"Ctrl+V", "Shift+Ins"}, "Insert Clipboard contents", "Paste");
+    row("Redo", EditRedo, "&Redo", {"Ctrl+Y", "Ctrl+Shift+Z"}, "Redo the action undone last", "Redo");
+    row("Select All", EditSelectAll, "Select &All", {"Ctrl+A"}, "Select the whole text", "Select All");
+    row("Toggle Comment", EditToggleComment, "Toggle &Comment", {"Ctrl+/"},
+        "Comment the selected lines out, or back in", "Toggle Comment");
+    row("Zoom In", ViewZoomIn, "Zoom &In", {"Ctrl++", "Ctrl+="}, "Make the text larger", "Zoom In");
+    row("Zoom Out", ViewZoomOut, "Zoom &Out", {"Ctrl+-"}, "Make the text smaller", "Zoom Out");
+    row("Reset Zoom", ViewZoomReset, "&Reset Zoom", {"Ctrl+0"}, "Show the text at its normal size", "Reset Zoom");
     row("Next Pane", NextPane, "Next Pane", {"F6"}, "Switch to the next window pane", "Next Pane");
     row("Previous Pane", PreviousPane, "Previous Pane", {"Shift+F6"}, "Switch back to the previous window pane",
         "Previous Pane");
@@ -161,11 +170,11 @@ void MainFrameTest::Commands_data() {
         "VS.NET 2005 Look");
     row("About", AppAbout, "&About Kestrel...", {}, "Display program information, version number and copyright",
         "About");
-    row("Compile", Compile, "Compile", {}, "Compile the active document", "Compile");
-    row("Run", Run, "Run", {}, "Run the active document", "Run");
-    row("Embedded Run", EmbeddedRun, "Embedded Run", {}, "Embedded Run the file", "Embedded Run");
+    row("Compile", Compile, "Compile", {"F7", "Ctrl+B"}, "Compile the active document", "Compile");
+    row("Run", Run, "Run", {"Ctrl+F5"}, "Run the active document", "Run");
+    row("Embedded Run", EmbeddedRun, "Embedded Run", {"Ctrl+Shift+F5"}, "Embedded Run the file", "Embedded Run");
     row("Stop", EmbeddedStop, "Stop", {"Esc"}, "Stop the embedded run", "Stop");
-    row("Download", Download, "Download", {}, "Download the file", "Download");
+    row("Download", Download, "Download", {}, "Download the file", "Download (has no effect in this kit)");
     row("Download unused", DownloadUnused, "Download", {}, "Download the file", "Download");
 }
 
@@ -180,7 +189,10 @@ void MainFrameTest::Commands() {
     QTEST(ShortcutTexts(action), "keys");
     QTEST(action->statusTip(), "prompt");
     QTEST(action->toolTip(), "tooltip");
-    QCOMPARE(action->isEnabled(), id != DownloadUnused && id != EmbeddedStop);
+    QCOMPARE(action->isEnabled(), id != DownloadUnused && id != Download && id != EmbeddedStop);
+    // The keys a debugger takes are left free.
+    for (const char* key : {"F5", "F9", "F10", "F11"})
+        QVERIFY2(!action->shortcuts().contains(QKeySequence(key)), key);
 }
 
 void MainFrameTest::MenusAndToolbar() {
@@ -189,12 +201,17 @@ void MainFrameTest::MenusAndToolbar() {
     auto frame = MakeFrame(kit, dialogs);
     QStringList titles;
     for (QAction* menu : frame->menuBar()->actions()) titles << menu->text();
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Build", "&Help"}));
+    QCOMPARE(MenuItems(TopMenu(*frame, "&Edit")),
+             QStringList({"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "Select &All", "-", "Toggle &Comment", "-",
+                          "&Find...", "R&eplace...", "Find &Next", "Find &Previous", "&Go To Line..."}));
+    QCOMPARE(MenuItems(TopMenu(*frame, "&Build")), QStringList({"Compile", "Run", "Embedded Run", "Stop"}));
     QCOMPARE(MenuItems(TopMenu(*frame, "&File")),
              QStringList({"&New", "&Open...", "&Save", "Save &As...", "-", "&Print...", "Print Pre&view",
                           "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
     QVERIFY(!frame->Action(FileRecent)->isEnabled());
-    QCOMPARE(MenuItems(TopMenu(*frame, "&View")), QStringList({"&Toolbars", "&Status Bar", "&Application Look", "&Language"}));
+    QCOMPARE(MenuItems(TopMenu(*frame, "&View")), QStringList({"&Toolbars", "&Status Bar", "&Application Look", "&Language", "-", "Zoom &In",
+                                                            "Zoom &Out", "&Reset Zoom"}));
     QMenu* looks = TopMenu(*frame, "&View")->actions().at(2)->menu();
     QCOMPARE(MenuItems(looks), QStringList({"Office &2000", "Office &XP", "Office 200&3", "Visual Studio.NET 200&5",
                                             "&Windows XP"}));
@@ -204,7 +221,7 @@ void MainFrameTest::MenusAndToolbar() {
         QVERIFY(action->isSeparator() || !action->icon().isNull());
     }
     QCOMPARE(buttons, QStringList({"New", "Open", "Save", "-", "Compile", "Run", "Embedded Run", "Stop", "-",
-                                   "Download",
+                                   "Download (has no effect in this kit)",
                                    "Print", "About"}));
     QCOMPARE(frame->Toolbar().windowTitle(), QStringLiteral("Standard"));
     // The toolbar's context menu and the Toolbars submenu both toggle the toolbar.
@@ -842,6 +859,19 @@ void MainFrameTest::TheAboutBoxOpensTheGuide() {
     CAboutBox gone("/nonexistent/guide.html", nullptr, [](const QUrl&) { return true; });
     gone.OpenGuide();
     QCOMPARE(gone.Problem(), QString("The user guide cannot be opened: /nonexistent/guide.html cannot be read."));
+}
+
+// Comments and line numbers are muted, but never below a contrast of 4.5:1, in any look.
+void MainFrameTest::MutedTextReadsInEveryLook() {
+    for (int look = ApplicationLook::kFirst; look <= ApplicationLook::kLast; ++look) {
+        ApplicationLook::Apply(look);
+        const EditorColours colours = EditorColours::FromPalette(QApplication::palette());
+        const QColor base = QApplication::palette().color(QPalette::Active, QPalette::Base);
+        QVERIFY2(EditorColours::Contrast(colours.comment, base) >= EditorColours::kMinContrast, qPrintable(QString::number(look)));
+        QVERIFY2(EditorColours::Contrast(colours.gutterText, colours.gutterBackground) >= EditorColours::kMinContrast,
+                 qPrintable(QString::number(look)));
+    }
+    QCOMPARE(qRound(EditorColours::Contrast(Qt::black, Qt::white)), 21);
 }
 
 void MainFrameTest::StartsWithTheEditorFocused() {

@@ -10,6 +10,7 @@
 
 #include "ide/qt/editor/BasicHighlighter.h"
 #include "ide/qt/editor/EditorColours.h"
+#include "ide/qt/editor/EditorHighlights.h"
 #include "ide/qt/editor/LineNumberGutter.h"
 
 namespace {
@@ -86,7 +87,10 @@ void CodeEditor::UpdateTabStops() { setTabStopDistance(fontMetrics().horizontalA
 void CodeEditor::UpdateGutterWidth() { setViewportMargins(GutterWidth(), 0, 0, 0); }
 
 void CodeEditor::UpdateGutter(const QRect& rect, int dy) {
-    if (dy != 0) m_gutter->scroll(0, dy);
+    if (dy != 0) {
+        m_gutter->scroll(0, dy);
+        UpdateLineTints(); // the word's uses that came into view
+    }
     else m_gutter->update(0, rect.y(), m_gutter->width(), rect.height());
     if (rect.contains(viewport()->rect())) UpdateGutterWidth();
 }
@@ -184,6 +188,8 @@ void CodeEditor::UpdateLineTints() {
         tints.append(LineTint(at, mark.severity == DiagnosticSeverity::Error ? colours.errorLine : colours.warningLine));
     }
     tints.append(LineTint(textCursor(), colours.currentLine));
+    tints.append(WordMatches(textCursor(), firstVisibleBlock(), LastVisibleBlock(), colours.wordMatch));
+    tints.append(BracketMatch(textCursor(), colours.bracketMatch));
     setExtraSelections(tints);
     // The gutter marks the caret's line number too.
     m_gutter->update();

@@ -4,6 +4,10 @@
 // rich text pastes its plain text.
 #include <QPlainTextEdit>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "ide/qt/editor/LineMarks.h"
 
 class BasicHighlighter;
@@ -39,6 +43,18 @@ public:
 
     BasicHighlighter* Highlighter() const { return m_highlighter; }
 
+    // Editing of whole lines (CodeEditorTyping.cpp): each is one undo step.
+    void IndentSelection();
+    void UnindentSelection();
+    void ToggleCommentOnSelection();
+    // The text larger (steps > 0) or smaller, in steps of one point, within kMinZoom..kMaxZoom; 0 is the font's size.
+    static constexpr int kMinZoom = -6;
+    static constexpr int kMaxZoom = 24;
+    void SetZoom(int steps);
+    int Zoom() const { return m_zoom; }
+    // Blanks that one indentation step is.
+    static constexpr int kIndentWidth = 4;
+
     // The gutter's width for the current number of lines.
     int GutterWidth() const;
     // Paints the line numbers and marks of the visible lines; called by the gutter.
@@ -51,12 +67,16 @@ public:
 Q_SIGNALS:
     // Where the caret is, whenever it moves.
     void CaretMoved(int line, int column);
+    // The zoom changed (Ctrl+wheel, or SetZoom).
+    void ZoomChanged(int steps);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void UpdateGutterWidth();
@@ -67,8 +87,12 @@ private:
     void ReportCaret();
     void ApplyPalette();
     QTextBlock BlockOfLine(int line) const;
+    void NewLineWithIndent();
+    void ReplaceSelectedLines(const std::function<std::vector<std::string>(const std::vector<std::string>&)>& edit);
+    QTextBlock LastVisibleBlock() const;
 
     LineNumberGutter* m_gutter;
     BasicHighlighter* m_highlighter;
     LineMarks m_marks;
+    int m_zoom = 0;
 };

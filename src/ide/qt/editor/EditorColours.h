@@ -19,7 +19,14 @@ struct EditorColours {
     QColor warningMark;
     QColor errorLine;
     QColor warningLine;
+    QColor bracketMatch;  // the background of a bracket and its partner
+    QColor wordMatch;     // the background of every use of the word under the caret
     bool dark = false;
 
+    // Comments and line numbers keep a contrast of at least this against their background, as text must.
+    static constexpr double kMinContrast = 4.5;
+
     static EditorColours FromPalette(const QPalette& palette);
+    // The contrast ratio of two colours, 1 to 21 (the WCAG measure of how well text reads).
+    static double Contrast(const QColor& a, const QColor& b);
 };

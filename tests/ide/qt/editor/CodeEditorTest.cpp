@@ -8,6 +8,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <QWheelEvent>
+
 #include "ide/qt/editor/BasicHighlighter.h"
 #include "ide/qt/editor/CodeEditor.h"
 #include "ide/qt/editor/EditorColours.h"
@@ -54,6 +56,11 @@ private Q_SLOTS:
     void HighlighterColours_data();
     void HighlighterColours();
     void ColoursFollowTheLook();
+    void EnterKeepsTheIndentation();
+    void TabAndShiftTabIndentTheSelectedLines();
+    void ToggleCommentIsOneUndoStep();
+    void BracketsAndTheWordUnderTheCaretAreMarked();
+    void ControlWheelZooms();
 };
 
 void CodeEditorTest::TypingReportsLineAndColumn() {
@@ -229,6 +236,83 @@ void CodeEditorTest::ColoursFollowTheLook() {
             QVERIFY2(std::abs(c.lightness() - base.lightness()) > 80, qPrintable(c.name() + " on " + base.name()));
     }
     QVERIFY(keywordOnLight != keywordOnDark);
+}
+
+void CodeEditorTest::EnterKeepsTheIndentation() {
+    CodeEditor editor;
+    editor.setPlainText("WHILE I < 3\n    I = I + 1");
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClicks(&editor, "PRINT I");
+    QCOMPARE(editor.toPlainText(), QString("WHILE I < 3\n    I = I + 1\n    PRINT I"));
+}
+
+void CodeEditorTest::TabAndShiftTabIndentTheSelectedLines() {
+    CodeEditor editor;
+    editor.setPlainText("A = 1\nB = 2\nC = 3");
+    QTextCursor cursor(editor.document());
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor); // line 1 and the start of line 2
+    cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
+    editor.setTextCursor(cursor);
+    QTest::keyClick(&editor, Qt::Key_Tab);
+    QCOMPARE(editor.toPlainText(), QString("    A = 1\n    B = 2\nC = 3"));
+    QTest::keyClick(&editor, Qt::Key_Backtab);
+    QCOMPARE(editor.toPlainText(), QString("A = 1\nB = 2\nC = 3"));
+    // Without a selection Shift+Tab unindents the caret's line.
+    editor.setPlainText("WEND\n      PRINT 1");
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClick(&editor, Qt::Key_Backtab);
+    QCOMPARE(editor.toPlainText(), QString("WEND\n  PRINT 1"));
+}
+
+void CodeEditorTest::ToggleCommentIsOneUndoStep() {
+    CodeEditor editor;
+    editor.setPlainText("A = 1\n  B = 2");
+    editor.selectAll();
+    editor.ToggleCommentOnSelection();
+    QCOMPARE(editor.toPlainText(), QString("' A = 1\n  ' B = 2"));
+    editor.ToggleCommentOnSelection();
+    QCOMPARE(editor.toPlainText(), QString("A = 1\n  B = 2"));
+    editor.undo();
+    QCOMPARE(editor.toPlainText(), QString("' A = 1\n  ' B = 2"));
+}
+
+void CodeEditorTest::BracketsAndTheWordUnderTheCaretAreMarked() {
+    CodeEditor editor;
+    editor.resize(500, 300);
+    editor.setPlainText("COUNT = F(A(1), 2)\nPRINT COUNT; COUNTER\nPRINT count$");
+    editor.show();
+    const EditorColours colours = EditorColours::FromPalette(editor.palette());
+    auto marked = [&](const QColor& colour) {
+        QStringList texts;
+        for (const QTextEdit::ExtraSelection& s : editor.extraSelections())
+            if (s.format.background().color() == colour) texts << s.cursor.selectedText() + "@" + QString::number(s.cursor.selectionStart());
+        return texts;
+    };
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(9); // after "COUNT = F": at the opening bracket
+    editor.setTextCursor(cursor);
+    QCOMPARE(marked(colours.bracketMatch), QStringList({"(@9", ")@17"}));
+    cursor.setPosition(2); // inside COUNT: its whole-word uses, not COUNTER, and count$ is another name
+    editor.setTextCursor(cursor);
+    QCOMPARE(marked(colours.wordMatch), QStringList({"COUNT@0", "COUNT@25"}));
+    QVERIFY(marked(colours.bracketMatch).isEmpty());
+}
+
+void CodeEditorTest::ControlWheelZooms() {
+    CodeEditor editor;
+    QSignalSpy zoomed(&editor, &CodeEditor::ZoomChanged);
+    const qreal size = editor.font().pointSizeF();
+    QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::ControlModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor.viewport(), &up);
+    QCOMPARE(editor.Zoom(), 2);
+    QVERIFY(editor.font().pointSizeF() > size);
+    QCOMPARE(zoomed.size(), 1);
+    editor.SetZoom(100);
+    QCOMPARE(editor.Zoom(), CodeEditor::kMaxZoom);
+    editor.SetZoom(0);
+    QCOMPARE(editor.font().pointSizeF(), size);
 }
 
 QTEST_MAIN(CodeEditorTest)

@@ -1,0 +1,123 @@
+// The editor's typing comforts: a new line keeps the indentation of the one before, Tab and Shift+Tab indent and
+// unindent the selected lines, Ctrl+/ comments them out and back, Ctrl+wheel and SetZoom make the text larger or
+// smaller.
+#include "ide/qt/editor/CodeEditor.h"
+
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QWheelEvent>
+
+#include "ide/LineEditing.h"
+
+namespace {
+
+bool SpansLines(const QTextCursor& cursor) {
+    return cursor.hasSelection() && cursor.selectedText().contains(QChar::ParagraphSeparator);
+}
+
+} // namespace
+
+void CodeEditor::keyPressEvent(QKeyEvent* event) {
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!isReadOnly() && plain) {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(event->modifiers() & Qt::ShiftModifier)) {
+            NewLineWithIndent();
+            return;
+        }
+        if (event->key() == Qt::Key_Tab && SpansLines(textCursor())) {
+            IndentSelection();
+            return;
+        }
+        if (event->key() == Qt::Key_Backtab) {
+            UnindentSelection();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CodeEditor::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int notches = event->angleDelta().y() / 120;
+        if (notches != 0) SetZoom(m_zoom + notches);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(event);
+}
+
+void CodeEditor::NewLineWithIndent() {
+    QTextCursor cursor = textCursor();
+    const QString before = cursor.block().text().left(cursor.positionInBlock());
+    cursor.insertText(QLatin1Char('\n') + QString::fromStdString(LeadingIndent(before.toStdString())));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void CodeEditor::IndentSelection() {
+    ReplaceSelectedLines([](const std::vector<std::string>& lines) {
+        return IndentLines(lines, std::string(kIndentWidth, ' '));
+    });
+}
+
+void CodeEditor::UnindentSelection() {
+    ReplaceSelectedLines([](const std::vector<std::string>& lines) { return UnindentLines(lines, kIndentWidth); });
+}
+
+void CodeEditor::ToggleCommentOnSelection() {
+    ReplaceSelectedLines([](const std::vector<std::string>& lines) { return ToggleComment(lines); });
+}
+
+// The lines the selection touches (the caret's line without one) are replaced as one undo step and stay selected.
+void CodeEditor::ReplaceSelectedLines(
+    const std::function<std::vector<std::string>(const std::vector<std::string>&)>& edit) {
+    if (isReadOnly()) return;
+    QTextCursor cursor = textCursor();
+    QTextBlock first = document()->findBlock(cursor.selectionStart());
+    QTextBlock last = document()->findBlock(cursor.selectionEnd());
+    // A selection that ends at the start of a line does not take that line in.
+    if (last != first && cursor.selectionEnd() == last.position()) last = last.previous();
+    std::vector<std::string> lines;
+    for (QTextBlock block = first;; block = block.next()) {
+        lines.push_back(block.text().toStdString());
+        if (block == last) break;
+    }
+    const std::vector<std::string> edited = edit(lines);
+    if (edited == lines) return;
+    QStringList text;
+    for (const std::string& line : edited) text << QString::fromStdString(line);
+    // Positions, not blocks: the edit replaces the blocks it spans.
+    const int start = first.position();
+    QTextCursor range(document());
+    range.setPosition(start);
+    range.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    range.beginEditBlock();
+    range.insertText(text.join(QLatin1Char('\n')));
+    range.endEditBlock();
+    const int end = range.position();
+    range.setPosition(start);
+    range.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(range);
+}
+
+void CodeEditor::SetZoom(int steps) {
+    steps = std::clamp(steps, kMinZoom, kMaxZoom);
+    if (steps == m_zoom) return;
+    zoomIn(steps - m_zoom);
+    m_zoom = steps;
+    Q_EMIT ZoomChanged(m_zoom);
+}
+
+QTextBlock CodeEditor::LastVisibleBlock() const {
+    QTextBlock block = firstVisibleBlock();
+    const int bottom = viewport()->height();
+    const QPointF offset = contentOffset();
+    for (QTextBlock next = block; next.isValid(); next = next.next()) {
+        block = next;
+        if (blockBoundingGeometry(next).translated(offset).bottom() >= bottom) break;
+    }
+    return block;
+}
