@@ -96,6 +96,7 @@ void CMainFrame::CreateClient() {
     m_outer->installEventFilter(this);
     connect(m_view, &CodeEditor::CaretMoved, this, &CMainFrame::ShowCaret);
     connect(m_tree, &CLeftTreeView::LineChosen, this, &CMainFrame::ShowTreeLine);
+    connect(m_info, &CInfoView::FindingChosen, this, &CMainFrame::ShowTreeLine);
     m_splittersReady = true;
     // Typing goes to the editor from the start.
     m_view->setFocus(Qt::OtherFocusReason);

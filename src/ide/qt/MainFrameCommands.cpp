@@ -97,6 +97,7 @@ void CMainFrame::OnCompile() {
     m_doc->ForgetBuild();
     pipeline.Compile(*m_doc);
     m_doc->RecordBuild();
+    m_info->AddFindings(pipeline.Diagnostics(), m_doc->m_sourcePath);
     m_tree->ShowDiagnostics(pipeline.Diagnostics());
     m_view->SetLineMarks(LineMarksFromDiagnostics(pipeline.Diagnostics(), m_doc->m_sourcePath));
 }

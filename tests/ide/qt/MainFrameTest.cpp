@@ -1,5 +1,6 @@
 // The IDE's main window, driven offscreen: its commands, panes, document, build and run.
 #include <QAction>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QApplication>
 #include <QDir>
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void FailedCompileShowsItsFindingInTheTree();
     void PanesSwitchWithF6();
     void TheAboutBoxOpensTheGuide();
+    void TheMessageListShowsFindingsAndCopies();
     void MessagesFollowTheChosenLanguage();
     void EverySystemTextHasItsEnglish();
     void StartsWithTheEditorFocused();
@@ -268,7 +270,7 @@ void MainFrameTest::RunBeforeAGoodCompileIsRefused() {
         WriteFileBytes(kit.File("bad.bas"), source.toUtf8());
         QVERIFY(frame->OpenFile(kit.File("bad.bas")));
         frame->Action(Compile)->trigger();
-        QCOMPARE(frame->Info().Lines().first(), QString::fromUtf8(IdeText::kCompileFailed));
+        QCOMPARE(frame->Info().SystemLines().first(), QString::fromUtf8(IdeText::kCompileFailed));
     }
     frame->Action(Id(command))->trigger();
     QCOMPARE(dialogs.calls, QStringList({"compile? " + kCompileFirst}));
@@ -286,7 +288,7 @@ void MainFrameTest::CompileListsTheBuildNewestFirst() {
     frame->Action(FileOpen)->trigger();
     frame->Action(Compile)->trigger();
     const QString image = kit.File("primes.bin");
-    QCOMPARE(frame->Info().Lines(),
+    QCOMPARE(frame->Info().SystemLines(),
              QStringList({QString::fromUtf8(IdeText::kImageWrittenHead) + image + IdeText::kImageWrittenTail,
                           QString::fromUtf8(IdeText::kLinkOk), QString::fromUtf8(IdeText::kCompileOk),
                           QString::fromUtf8(IdeText::kStartCompile) + source}));
@@ -495,7 +497,7 @@ void MainFrameTest::CompileOrCloseDuringAnEmbeddedRunEndsItFirst() {
         frame->Action(Compile)->trigger();
         QCOMPARE(dialogs.calls.size(), 1);
         QVERIFY2(IsTimeBox(dialogs.calls.first()), qPrintable(dialogs.calls.first()));
-        QCOMPARE(frame->Info().Lines().first(), QString::fromUtf8(IdeText::kImageWrittenHead) +
+        QCOMPARE(frame->Info().SystemLines().first(), QString::fromUtf8(IdeText::kImageWrittenHead) +
                                                      kit.File("prog.bin") + IdeText::kImageWrittenTail);
     } else {
         QVERIFY(frame->close());
@@ -795,6 +797,34 @@ void MainFrameTest::PanesSwitchWithF6() {
     QVERIFY(frame->Info().hasFocus());
 }
 
+// After a build the list also has a row per finding (a click shows its line) and their count on top; the system's
+// own rows stay as they were. Rows are copied with Ctrl+C.
+void MainFrameTest::TheMessageListShowsFindingsAndCopies() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    WriteFileBytes(kit.File("prog.bas"), "PRINT 1\nPRINT 2\nPRINT (1 +\n");
+    QVERIFY(frame->OpenFile(kit.File("prog.bas")));
+    frame->Action(Compile)->trigger();
+    const QStringList rows = frame->Info().Lines();
+    QCOMPARE(rows.size(), frame->Info().SystemLines().size() + 2);
+    QCOMPARE(rows[0], QString("1 error, 0 warnings"));
+    QVERIFY2(rows[1].startsWith("prog.bas:3:") && rows[1].contains(": error: "), qPrintable(rows[1]));
+    frame->View().GoToLine(1);
+    Q_EMIT frame->Info().itemClicked(frame->Info().item(1));
+    QCOMPARE(frame->View().CurrentLine(), 3);
+    frame->Info().item(0)->setSelected(true);
+    frame->Info().item(1)->setSelected(true);
+    frame->Info().setFocus();
+    QTest::keySequence(&frame->Info(), QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), rows[0] + "\n" + rows[1]);
+    // A good build counts none.
+    WriteFileBytes(kit.File("good.bas"), "PRINT 1\n");
+    QVERIFY(frame->OpenFile(kit.File("good.bas")));
+    frame->Action(Compile)->trigger();
+    QCOMPARE(frame->Info().Lines().first(), QString("0 errors, 0 warnings"));
+}
+
 // The guide is an HTML page made by the build; the desktop opens it, or the IDE's own viewer does where nothing
 // is set up for that, and a guide that is gone is said so.
 // English for a locale that is not Chinese, Chinese when chosen; the choice is remembered across starts.
@@ -811,15 +841,15 @@ void MainFrameTest::MessagesFollowTheChosenLanguage() {
     {
         auto frame = MakeFrame(kit, dialogs);
         compileBadProgram(*frame);
-        QCOMPARE(frame->Info().Lines(), QStringList({"Compile failed...Error!", "Compiling file " + kit.File("bad.bas")}));
+        QCOMPARE(frame->Info().SystemLines(), QStringList({"Compile failed...Error!", "Compiling file " + kit.File("bad.bas")}));
         frame->findChild<QAction*>("LanguageChinese")->trigger();
         compileBadProgram(*frame);
-        QCOMPARE(frame->Info().Lines().first(), QString::fromUtf8(IdeText::kCompileFailed));
+        QCOMPARE(frame->Info().SystemLines().first(), QString::fromUtf8(IdeText::kCompileFailed));
     }
     auto later = MakeFrame(kit, dialogs);
     QVERIFY(later->findChild<QAction*>("LanguageChinese")->isChecked());
     compileBadProgram(*later);
-    QCOMPARE(later->Info().Lines().first(), QString::fromUtf8(IdeText::kCompileFailed));
+    QCOMPARE(later->Info().SystemLines().first(), QString::fromUtf8(IdeText::kCompileFailed));
     later->findChild<QAction*>("LanguageSystem")->trigger();
     QCOMPARE(QString::fromStdString(ShowInUserLanguage(IdeText::kCompileFirst)), QString("Compile the source file first!"));
     qputenv("KESTREL_LANG", "zh");
