@@ -22,6 +22,7 @@ constexpr char kEndOfInput = 4;
 
 volatile uint32_t g_milliseconds;
 bool g_inputEnded;
+uint32_t g_readsAtEnd;  // reads that found no byte before the end of input
 
 char ReadByte() {
     while (Register(kUartFlags) & kFlagReceiveEmpty) {}
@@ -49,14 +50,22 @@ void BoardWrite(const char* text, uint32_t length) {
 
 void BoardReadLine(char* buffer, uint32_t capacity) {
     uint32_t n = 0;
+    bool readAny = false;
     while (!g_inputEnded) {
         char c = ReadByte();
-        if (c == kEndOfInput) g_inputEnded = true;
-        else if (c == '\n') break;
-        else if (n + 1 < capacity) buffer[n++] = c;
+        if (c == kEndOfInput) {
+            g_inputEnded = true;
+            break;
+        }
+        readAny = true;
+        if (c == '\n') break;
+        if (n + 1 < capacity) buffer[n++] = c;
     }
+    if (g_inputEnded && !readAny && g_readsAtEnd < 2) ++g_readsAtEnd;
     if (capacity) buffer[n] = 0;
 }
+
+bool BoardInputEnded() { return g_readsAtEnd >= 2; }
 
 uint32_t BoardMilliseconds() { return g_milliseconds; }
 

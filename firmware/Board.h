@@ -13,6 +13,9 @@ void BoardWrite(const char* text, uint32_t length);
 // dropping the rest; NUL-ends it. The end of input (EOT, Ctrl-D) gives an empty text, then and
 // for every later read.
 void BoardReadLine(char* buffer, uint32_t capacity);
+// True once a second read found nothing but the end of input: a program reading in a loop would spin
+// forever, so the run ends there (as `kestrel --embedded-run` ends it, with a failure).
+bool BoardInputEnded();
 
 // Milliseconds since BoardInit.
 uint32_t BoardMilliseconds();

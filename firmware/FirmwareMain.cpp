@@ -1,6 +1,7 @@
 // The firmware: at reset, run the program image linked into flash on the embedded machine, with
 // the output list on the UART (one line each, as `kestrel --embedded-run` prints it), then the run
-// time, and end the run through semihosting (status 0 after EXIT, 1 after a run error).
+// time, and end the run through semihosting (status 0 after EXIT, 1 after a run error or a read after
+// the end of input).
 #include <stdint.h>
 
 #include "Board.h"
@@ -28,6 +29,8 @@ const EmbeddedHost g_uart{nullptr, AddLine, WriteConsole, ReadLine, Milliseconds
 
 void WriteLine(const char* text, uint32_t length) { AddLine(nullptr, text, length); }
 
+bool InputEnded(const void*) { return BoardInputEnded(); }
+
 }  // namespace
 
 int main() {
@@ -39,9 +42,9 @@ int main() {
         WriteLine(EmbeddedMachine::kLoadFailedText, sizeof EmbeddedMachine::kLoadFailedText - 1);
         BoardExit(false);
     }
-    uint32_t elapsed = EmbeddedMachine::RunSteps(nullptr, nullptr);
+    uint32_t elapsed = EmbeddedMachine::RunSteps(InputEnded, nullptr);
     EmbeddedMachine::ReleaseMemory();
     char text[64];
     WriteLine(text, EmbeddedMachine::FormatRunTime(text, int32_t(elapsed)));
-    BoardExit(!EmbeddedMachine::Failed());
+    BoardExit(!EmbeddedMachine::Failed() && !BoardInputEnded());
 }

@@ -1,6 +1,9 @@
 #include "embedded/ConsoleEmbeddedOutput.h"
 
 #include "embedded/EmbeddedConfig.h"
+#include "embedded/EmbeddedLineMap.h"
+#include "embedded/EmbeddedMachine.h"
+#include "vm/InstructionSet.h"
 
 void ConsoleEmbeddedOutput::Write(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), m_out);
@@ -19,14 +22,32 @@ void ConsoleEmbeddedOutput::WriteConsole(std::string_view text) { Write(text); }
 // The machine keeps 255 bytes of a line; more is read and dropped here, so a huge line costs nothing.
 std::string ConsoleEmbeddedOutput::ReadLine() {
     std::string line;
-    int c;
-    while ((c = std::fgetc(m_in)) != EOF && c != '\n') {
+    int c = std::fgetc(m_in);
+    if (c == EOF && ++m_readsAtEnd >= 2) m_inputEnded = true;
+    for (; c != EOF && c != '\n'; c = std::fgetc(m_in)) {
         if (line.size() < embedded_config::kLineBytes - 1) line += char(c);
     }
     return line;
 }
 
+namespace {
+
+// The run stopped before the step after the read, so rp is just past that OUT instruction: its last byte names the
+// read's line.
+void ReportInputEnd(const std::string& imagePath) {
+    const std::string place = EmbeddedPlaceOf(imagePath, EmbeddedMachine::Register(isa::RP) - 1);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: input ended\n", (place.empty() ? imagePath : place).c_str());
+}
+
+}  // namespace
+
 int EmbeddedRunOnConsole(const std::string& imagePath) {
     ConsoleEmbeddedOutput output(stdout, stdin);
-    return RunEmbeddedImage(imagePath, output) == EmbeddedRunOutcome::Exited ? 0 : 1;
+    const EmbeddedRunOutcome outcome = RunEmbeddedImage(imagePath, output, &output.InputEnded());
+    if (outcome == EmbeddedRunOutcome::Stopped && output.InputEnded()) {
+        ReportInputEnd(imagePath);
+        return 1;
+    }
+    return outcome == EmbeddedRunOutcome::Exited ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 // holds when it is a pipe.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -18,13 +19,18 @@ public:
     void WriteConsole(std::string_view text) override;
     std::string ReadLine() override;
 
+    // Set by the second read that found the input at its end: the run's stop request.
+    const std::atomic<bool>& InputEnded() const { return m_inputEnded; }
+
 private:
     void Write(std::string_view text);
 
     FILE* m_out;
     FILE* m_in;
+    int m_readsAtEnd = 0;  // reads that found no byte left to read
+    std::atomic<bool> m_inputEnded{false};
 };
 
-// Runs the image and answers the exit status: 0 after EXIT, 1 after a run error or when the image
-// cannot be read.
+// Runs the image and answers the exit status: 0 after EXIT, 1 after a run error, a read after the end of
+// input or when the image cannot be read.
 int EmbeddedRunOnConsole(const std::string& imagePath);

@@ -58,3 +58,9 @@ std::string CRunTimeLines::Describe(const VirtualMachine& machine) const {
     return place.file + ":" + std::to_string(place.line) + ": run-time error " + std::to_string(code) + ": " +
            RunTimeErrorMessage(code, machine.Reg(isa::RS), machine.Size(), machine.ActiveStackFloor()) + "\n";
 }
+
+std::string CRunTimeLines::PlaceText(std::uint32_t address) const {
+    if (!m_loaded) return {};
+    CLineMap::Place place = m_map.PlaceOf(address);
+    return place.file.empty() ? std::string() : place.file + ":" + std::to_string(place.line);
+}

@@ -27,6 +27,8 @@ public:
     // "FILE:LINE: run-time error N: MESSAGE\n" for the error that stopped `machine`, or empty when the run ended
     // without one or no line is known for it.
     std::string Describe(const VirtualMachine& machine) const;
+    // "FILE:LINE" of an address of the program, or empty when no line is known for it.
+    std::string PlaceText(std::uint32_t address) const;
 
 private:
     CLineMap m_map;

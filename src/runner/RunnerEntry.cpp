@@ -6,6 +6,7 @@
 
 #include "asm/Assembler.h"
 #include "runner/RunTimeErrors.h"
+#include "runner/TerminalMachine.h"
 #include "util/GlobalStreams.h"
 #include "util/PrintF.h"
 #include "vm/VirtualMachine.h"
@@ -30,6 +31,16 @@ void RunInFolder(VirtualMachine& machine, const std::string& folder) {
     }
     machine.Run();
     if (moved) fs::current_path(remembered, error);
+}
+
+// A run that a read after the end of input stopped: "FILE:LINE: input ended" where the line map knows the read,
+// else the program's path in place of the line. False for any other end of a run.
+bool ReportInputEnd(const VirtualMachine& machine, const CRunTimeLines& lines, const std::string& path) {
+    const auto* terminal = dynamic_cast<const TerminalMachine*>(&machine);
+    if (!terminal || machine.StopCode() != TerminalMachine::kStopInputEnded) return false;
+    const std::string place = lines.PlaceText(terminal->InputEndAddress());
+    PrintF(g_diagOut, "%s: input ended\n", (place.empty() ? path : place).c_str());
+    return true;
 }
 
 }  // namespace
@@ -68,9 +79,10 @@ int RunnerEntry(VirtualMachine& machine, RunnerHost& host, std::string_view comm
     CRunTimeLines lines;
     lines.Load(path, machine);
     RunInFolder(machine, SplitProgramPath(path).folder);
+    const bool inputEnded = ReportInputEnd(machine, lines, path);
     const std::string errorLine = lines.Describe(machine);
     if (!errorLine.empty()) g_diagOut.Write(errorLine.data(), static_cast<int>(errorLine.size()));
     host.WaitFinalKey();
     host.Close();
-    return machine.LastError() != 0 ? kExitRunError : kExitAfterRun;
+    return machine.LastError() != 0 || inputEnded ? kExitRunError : kExitAfterRun;
 }

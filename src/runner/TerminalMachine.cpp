@@ -65,7 +65,14 @@ int32_t TerminalMachine::Run() {
 
 void TerminalMachine::ErrorHook(int32_t code) { VirtualMachine::ErrorHook(code); }
 
-void TerminalMachine::ReadConsoleLine(char* buffer, int32_t size) { m_console.Read(buffer, size); }
+// A program that reads in a loop until it sees some answer would spin forever on a closed input: once the console
+// says its input has ended, the run stops at this read.
+void TerminalMachine::ReadConsoleLine(char* buffer, int32_t size) {
+    m_console.Read(buffer, size);
+    if (m_console.Eof() == 0) return;
+    m_inputEndAddress = m_registers[isa::RP];
+    m_stopCode = kStopInputEnded;
+}
 
 void TerminalMachine::OutputHook(int32_t port, int32_t value) {
     switch (port) {

@@ -2,6 +2,7 @@
 //
 // It keeps the inherited input hook and the services of the base output hook, and adds on top of them:
 //   OUT 10-12  line input from the console stream (at most 249 characters of the line, the line feed included);
+//              a read the stream refuses because its input has ended (Eof() nonzero) ends the run;
 //   OUT 50-57  pictures in a PictureTable; OUT 54 shows one through the host;
 //   OUT 58     redraw the console; OUT 59 random numbers; OUT 60 key states; OUT 61 the chart.
 // Its run lets the host handle one window event whenever the tick counter has moved on by more than 200000 since the
@@ -24,6 +25,8 @@ public:
     static constexpr uint64_t kTicksPerEvent = 200000;
     // The stop code of a run ended at an event pump because the process was asked to stop (RunInterrupt.h).
     static constexpr int32_t kStopInterrupted = -1;
+    // The stop code of a run ended by a read after the end of input (the console stream's Eof() turned nonzero).
+    static constexpr int32_t kStopInputEnded = -2;
     // Instructions run between two looks at the tick counter: a few microseconds of work.
     static constexpr uint64_t kStepsPerPoll = 4096;
     // The pixels of all live pictures together: a picture that would take them past this is not made (as when
@@ -42,6 +45,8 @@ public:
 
     PictureTable& Pictures() { return m_pictures; }
     const Chart& ChartState() const { return m_chart; }
+    // Where the read that found the input ended was (the address a run-time error there would name).
+    uint32_t InputEndAddress() const { return m_inputEndAddress; }
 
     // Replaces the tick counter (tests drive the event pacing with it).
     using TickSource = uint64_t (*)();
@@ -75,4 +80,5 @@ private:
     TickSource m_ticks;
     uint64_t m_lastEventTicks = 0;
     std::size_t m_pictureBytes = 0;  // pixel bytes of the live pictures
+    uint32_t m_inputEndAddress = 0;
 };
