@@ -10,14 +10,14 @@
 #include "embedded/EmbeddedNumberText.h"
 #include "embedded/EmbeddedState.h"
 #include "vm/InstructionSet.h"
+#include "vm/ServiceNumbers.h"
 
 using namespace isa;
+using namespace services;
 
 namespace {
 
 constexpr EmbeddedState& s = g_embeddedState;
-
-enum ServiceError : int32_t { ErrTextNone = 103, ErrNotHandle = 104, ErrCopy = 105, ErrAppend = 106, ErrLengthNone = 107 };
 
 struct Text {
     const char* bytes = "";
@@ -48,8 +48,8 @@ bool Resolve(int32_t reference, Text& text) {
     return true;
 }
 
-float AsFloat(int32_t bits) { return WordToFloat(uint32_t(bits)); }
-int32_t FromFloat(float f) { return int32_t(FloatToWord(f)); }
+float AsFloat(int32_t bits) { return BitsFloat(uint32_t(bits)); }
+int32_t FromFloat(float f) { return int32_t(FloatBits(f)); }
 
 int32_t FromDouble(double d) { return FromFloat(float(d)); }
 
@@ -189,15 +189,15 @@ void ReadLineService(int32_t port) {
     s.line[sizeof s.line - 1] = 0;
     uint32_t n = uint32_t(strlen(s.line));
     if (n && s.line[n - 1] == '\r') s.line[--n] = 0;
-    if (port == 10) {
+    if (port == OutReadInt) {
         int32_t value;
         if (ParseInt(s.line, n, value)) s.registers[R3] = uint32_t(value);
-    } else if (port == 11) {
+    } else if (port == OutReadLine) {
         int32_t slot = SlotOf(int32_t(s.registers[R3]));
         if (slot >= 0) s.strings.Assign(uint32_t(slot), s.line, n);
     } else {
         float value;
-        if (ParseFloat(s.line, n, value)) s.registers[R3] = FloatToWord(value);
+        if (ParseFloat(s.line, n, value)) s.registers[R3] = FloatBits(value);
     }
 }
 
@@ -214,41 +214,41 @@ int32_t EmbeddedInputService(int32_t service) {
     const int32_t a = int32_t(s.registers[R2]);
     const int32_t b = int32_t(s.registers[R3]);
     switch (service) {
-    case 0: return FloatToInt(AsFloat(b));
-    case 1: return FromFloat(float(b));
-    case 2: return NewString();
-    case 3: return TextToInt(b);
-    case 4: return NumberToText(a, b, false);
-    case 5: return CopyString(a, b, false);
-    case 6: return CopyString(a, b, true);
-    case 7: return StringLength(b);
-    case 8: return FreeString(b);
-    case 9: return CompareStrings(a, b);
-    case 10: return NumberToText(a, b, true);
-    case 11: return TextToFloat(b);
-    case 12: return CharAt(a, b);
-    case 13: return SetCharAt(a, b);
-    case 14: return 65536;
-    case 15: return int32_t(Milliseconds());
-    case 16: return FromDouble(sin(double(AsFloat(b))));
-    case 17: return FromDouble(cos(double(AsFloat(b))));
-    case 18: return FromDouble(tan(double(AsFloat(b))));
-    case 19: return FromDouble(sqrt(double(AsFloat(b))));
-    case 20: return b < 0 ? int32_t(0u - uint32_t(b)) : b;  // the most negative int stays as it is
-    case 21: return AsFloat(b) >= 0.0f ? b : int32_t(uint32_t(b) ^ 0x80000000u);
+    case InFloatToInt: return FloatToInt(AsFloat(b));
+    case InIntToFloat: return FromFloat(float(b));
+    case InNewString: return NewString();
+    case InTextToInt: return TextToInt(b);
+    case InIntToText: return NumberToText(a, b, false);
+    case InCopyString: return CopyString(a, b, false);
+    case InAppendString: return CopyString(a, b, true);
+    case InStringLength: return StringLength(b);
+    case InFreeString: return FreeString(b);
+    case InCompareStrings: return CompareStrings(a, b);
+    case InFloatToText: return NumberToText(a, b, true);
+    case InTextToFloat: return TextToFloat(b);
+    case InCharAt: return CharAt(a, b);
+    case InSetCharAt: return SetCharAt(a, b);
+    case InConstant: return 65536;
+    case InClock: return int32_t(Milliseconds());
+    case InSine: return FromDouble(sin(double(AsFloat(b))));
+    case InCosine: return FromDouble(cos(double(AsFloat(b))));
+    case InTangent: return FromDouble(tan(double(AsFloat(b))));
+    case InSquareRoot: return FromDouble(sqrt(double(AsFloat(b))));
+    case InAbsInt: return b < 0 ? int32_t(0u - uint32_t(b)) : b;  // the most negative int stays as it is
+    case InAbsFloat: return AsFloat(b) >= 0.0f ? b : int32_t(uint32_t(b) ^ 0x80000000u);
     default: return b;
     }
 }
 
 void EmbeddedOutputService(int32_t port, int32_t value) {
     switch (port) {
-    case 0: WriteConsoleNumber(value); break;
-    case 1: PrintText(value, true); break;
-    case 2: PrintText(value, false); break;
-    case 3: AddLine(s.line, FormatInt(s.line, value)); break;
-    case 4: s.line[0] = char(value & 0xFF); AddLine(s.line, s.line[0] ? 1 : 0); break;
-    case 5: AddLine(s.line, FormatFloat(s.line, AsFloat(value))); break;
-    case 10: case 11: case 12: ReadLineService(port); break;
+    case OutPrintIntLine: WriteConsoleNumber(value); break;
+    case OutPrintTextLine: PrintText(value, true); break;
+    case OutPrintText: PrintText(value, false); break;
+    case OutPrintInt: AddLine(s.line, FormatInt(s.line, value)); break;
+    case OutPrintChar: s.line[0] = char(value & 0xFF); AddLine(s.line, s.line[0] ? 1 : 0); break;
+    case OutPrintFloat: AddLine(s.line, FormatFloat(s.line, AsFloat(value))); break;
+    case OutReadInt: case OutReadLine: case OutReadFloat: ReadLineService(port); break;
     default: break;
     }
 }

@@ -8,6 +8,7 @@
 #include "embedded/EmbeddedConfig.h"
 #include "embedded/EmbeddedHost.h"
 #include "embedded/StringSlotTable.h"
+#include "vm/InstructionSemantics.h"
 
 struct EmbeddedState {
     uint32_t registers[8];         // rp, rf, rs, rb, r0, r1, r2, r3, straight from the image
@@ -16,26 +17,13 @@ struct EmbeddedState {
     int32_t errorCode;             // the last run error; also counts failed string allocations
     uint32_t stopFlag;             // 0 while running, 1 after EXIT or a run error
     bool failed;                   // the stop came from a run error
-    uint32_t stackFloor;           // lowest address a push may store at; 0 = no floor
-    bool ownStack;                 // rs was loaded below the floor: the program's own stack, unchecked
+    isa::StackFloor stack;         // the initial rb, and whether rs left it for a stack of its own
     const EmbeddedHost* outputList;
     StringSlotTable strings;
     char line[embedded_config::kLineBytes];  // a line formatted for output or read for input
 };
 
 extern EmbeddedState g_embeddedState;
-
-// A 32-bit word read as the float with the same bits, and back.
-inline float WordToFloat(uint32_t bits) {
-    float f;
-    memcpy(&f, &bits, 4);
-    return f;
-}
-inline uint32_t FloatToWord(float f) {
-    uint32_t bits;
-    memcpy(&bits, &f, 4);
-    return bits;
-}
 
 // The services reached by IN and OUT (EmbeddedServices.cpp).
 int32_t EmbeddedInputService(int32_t service);

@@ -5,45 +5,15 @@
 
 namespace {
 
-struct ErrorText {
-    std::int32_t code;
-    const char* message;
-};
-
-// Codes 1 to 1010 come from the instructions, 103 to 107 from the string services, 200 to 202 from the
-// picture and print services.
-constexpr ErrorText kErrorTexts[] = {
-    {isa::ErrDivideByZero, "division by zero"},
-    {isa::ErrFloatModulo, "MOD of floating-point numbers is not supported"},
-    {isa::ErrImmediateDest, "a value was stored into a constant"},
-    {isa::ErrJumpTarget, "jump outside the program"},
-    {isa::ErrFetch, "the program ran outside memory"},
-    {isa::ErrRetSlot, "RETURN without GOSUB (stack underflow)"},
-    {isa::ErrRetAddress, "return to an address outside the program"},
-    {isa::ErrCalImmediateDest, "a result was stored into a constant"},
-    {103, "bad string reference"},
-    {104, "the target of a string operation is not a string"},
-    {105, "bad string reference in a string copy"},
-    {106, "bad string reference in a string append"},
-    {107, "bad string reference in a string length"},
-    {200, "no picture has this number"},
-    {201, "bad string reference for a picture file name"},
-    {202, "bad string reference in PRINT"},
-};
-
 bool JustPastTop(std::uint32_t rs, std::uint32_t memorySize) { return rs <= memorySize && rs + 4 > memorySize; }
 
 }  // namespace
 
 std::string RunTimeErrorMessage(std::int32_t code, std::uint32_t rs, std::uint32_t memorySize, std::uint32_t stackFloor) {
-    if (code == isa::ErrStackSlot) return JustPastTop(rs, memorySize) ? "stack underflow" : "stack overflow";
-    if (code == isa::ErrCall) {
-        bool slotLeft = memorySize >= 4 && rs <= memorySize - 4 && rs >= stackFloor;
-        return slotLeft ? "call to an address outside the program" : "stack overflow (calls nested too deeply)";
-    }
-    for (const ErrorText& text : kErrorTexts)
-        if (text.code == code) return text.message;
-    return "run-time error";
+    if (code == isa::ErrStackSlot && JustPastTop(rs, memorySize)) return isa::kStackUnderflowText;
+    if (code == isa::ErrCall && memorySize >= 4 && rs <= memorySize - 4 && rs >= stackFloor) return isa::kCallTargetText;
+    const char* text = isa::RunTimeErrorText(code);
+    return text ? text : isa::kUnknownErrorText;
 }
 
 void CRunTimeLines::Load(std::string_view programPath, const VirtualMachine& machine) {

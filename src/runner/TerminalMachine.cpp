@@ -25,8 +25,6 @@ float AsFloat(uint32_t bits) {
 // The picture services' results when a picture cannot be made or read.
 constexpr int32_t kCreateFailed = -2;
 constexpr int32_t kLoadFailed = -1;
-constexpr int32_t kBadPictureNumber = 200;
-constexpr int32_t kNoPicturePath = 201;
 
 }  // namespace
 
@@ -55,7 +53,7 @@ int32_t TerminalMachine::Run() {
         if (now > m_lastEventTicks && now - m_lastEventTicks > kTicksPerEvent) {
             m_lastEventTicks = now;
             m_host.PumpEvent();
-            if (RunInterruptSignal() != 0) m_stopCode = kStopInterrupted;
+            if (RunInterrupted()) m_stopCode = kStopInterrupted;
         }
     }
     const int32_t stopCode = m_stopCode;
@@ -129,7 +127,7 @@ void TerminalMachine::FreePicture() {
     const int32_t number = int32_t(m_registers[R3]);
     const Picture* picture = m_pictures.Find(number);
     if (!picture) {
-        ErrorHook(kBadPictureNumber);
+        ErrorHook(isa::ErrBadPicture);
         return;
     }
     m_pictureBytes -= PixelBytes(*picture);
@@ -141,7 +139,7 @@ void TerminalMachine::FreePicture() {
 void TerminalMachine::LoadPicture() {
     std::string_view reference;
     if (!ResolveString(int32_t(m_registers[R3]), reference)) {
-        ErrorHook(kNoPicturePath);
+        ErrorHook(isa::ErrNoPicturePath);
         return;
     }
     const std::string path(reference);

@@ -17,8 +17,10 @@
 
 // The handlers of the fast engine, in one list from which the enum below and the engine's table of
 // handler addresses are made, so the two cannot disagree. Register operands (R) never name rp or rs:
-// instructions that write those two go through the plain interpreter, which keeps the jump and
-// stack-floor rules.
+// instructions that write those two go through the plain interpreter, which keeps the jump rules,
+// except the two a compiled frame does on every call, which apply the stack floor's rule themselves:
+//   LdRsR          LD int|dword rs,r (a load of rs)
+//   AddRsI         CAL int ADD|SUB rs,immediate (the immediate negated for SUB in a)
 //   Undecoded      not decoded yet (or dropped by a store into code)
 //   Plain          anything else: one step of the plain interpreter
 //   Ld..           LD of 4 bytes: R <- R, R <- immediate, R <- [address], R <- [R], [R] <- R, [address] <- R
@@ -52,7 +54,7 @@
 // variable, then a constant), which read their operands without the switch on the kind.
 #define KESTREL_FAST_OPS(X)                                                                             \
     X(Undecoded) X(Plain) X(Noop) X(Exit)                                                                \
-    X(LdRR) X(LdRI) X(LdRM) X(LdRInd) X(LdIndR) X(LdMR)                                                  \
+    X(LdRR) X(LdRI) X(LdRM) X(LdRInd) X(LdIndR) X(LdMR) X(LdRsR) X(AddRsI)                               \
     X(PushR) X(PushI) X(PushM) X(PushInd) X(PopR)                                                        \
     X(Jmp) X(Jpc) X(Call) X(Ret)                                                                         \
     X(CmpIntRR) X(CmpIntRI) X(CmpDwordRR) X(CmpDwordRI) X(CmpFloatRR)                                    \

@@ -69,7 +69,9 @@ DecodedOp DecodeLd(const uint8_t* code, uint32_t size) {
     const unsigned d = code[2] & 7, s = code[6] & 7;
     const uint32_t dstField = ReadU32(code + 2), srcField = ReadU32(code + 6);
     DecodedOp op;
-    if (dst == ModeRegister && Writable(d)) {
+    if (dst == ModeRegister && d == RS && src == ModeRegister && Readable(s)) {
+        op = Make(FastOp::LdRsR, 10);  // a compiled frame's LD int rs,rb
+    } else if (dst == ModeRegister && Writable(d)) {
         if (src == ModeRegister && Readable(s)) op = Make(FastOp::LdRR, 10);
         else if (src == ModeImmediate) op = Make(FastOp::LdRI, 10);
         else if (src == ModeDirect && Inside(srcField, size)) op = Make(FastOp::LdRM, 10);
@@ -125,6 +127,12 @@ DecodedOp DecodeCal(const uint8_t* code) {
     static constexpr FastOp kIntRI[] = {FastOp::AddRI, FastOp::SubRI, FastOp::MulRI, FastOp::DivRI, FastOp::ModRI};
     static constexpr FastOp kFloatRR[] = {FastOp::FAddRR, FastOp::FSubRR, FastOp::FMulRR, FastOp::FDivRR};
     const unsigned type = OpLow(code[0]), operation = OperationOf(code[1]);
+    if (type == Int && (operation == OpAdd || operation == OpSub) && FirstMode(code[1]) == ModeRegister &&
+        (code[2] & 7) == RS && SecondMode(code[1]) == ModeImmediate) {
+        DecodedOp op = Make(FastOp::AddRsI, 10);  // a compiled frame's CAL int ADD rs,-n
+        op.a = operation == OpAdd ? ReadU32(code + 6) : 0u - ReadU32(code + 6);
+        return op;
+    }
     bool immediate = false;
     if (operation >= kOperationCount || !RegisterForms(code, true, immediate)) return Plain();
     if (type == Int) return MakeRegisterForm(immediate ? kIntRI[operation] : kIntRR[operation], code);

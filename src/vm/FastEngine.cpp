@@ -8,7 +8,7 @@
 //
 // A handler covers the common, error-free case only. Whenever something unusual may happen (a stack
 // slot outside memory or below the floor, a divisor of 0, a jump target outside memory, a service,
-// a write to rp or rs) the engine hands that one instruction to Step(), which reports errors with the
+// a write to rp or rs but a frame's) the engine hands that one instruction to Step(), which reports errors with the
 // right code and RP, calls the hooks and applies every rule; then it carries on.
 #include <cmath>
 #include <cstring>
@@ -16,7 +16,7 @@
 #include <typeinfo>
 
 #include "vm/FastDecoder.h"
-#include "vm/FloatArithmetic.h"
+#include "vm/InstructionSemantics.h"
 #include "vm/VirtualMachine.h"
 
 using namespace isa;
@@ -31,17 +31,6 @@ using namespace isa;
 
 namespace {
 
-template <typename T>
-KESTREL_INLINE inline uint32_t Compare(T a, T b) {
-    return a == b ? kFlagEqual : (a < b ? kFlagBelow : kFlagAbove);
-}
-
-KESTREL_INLINE inline uint32_t CompareFloats(uint32_t a, uint32_t b) {
-    const float x = BitsFloat(a), y = BitsFloat(b);
-    if (std::isnan(x) || std::isnan(y)) return kFlagEqual | kFlagBelow;
-    return Compare(x, y);
-}
-
 // The flags of CMP for the fast compare forms.
 KESTREL_INLINE inline uint32_t CompareAs(FastOp kind, uint32_t a, uint32_t b) {
     switch (kind) {
@@ -52,11 +41,6 @@ KESTREL_INLINE inline uint32_t CompareAs(FastOp kind, uint32_t a, uint32_t b) {
 }
 
 KESTREL_INLINE inline bool IsImmediateCompare(FastOp kind) { return kind == FastOp::CmpIntRI || kind == FastOp::CmpDwordRI; }
-
-// int DIV and MOD that the fast path may do itself: no zero divisor, no overflowing quotient.
-KESTREL_INLINE inline bool SafeDivision(uint32_t x, uint32_t y) {
-    return y != 0 && !(int32_t(x) == std::numeric_limits<int32_t>::min() && int32_t(y) == -1);
-}
 
 // CAL T op x,y between registers as the fused handlers make it: false, with x untouched, when the
 // plain interpreter must make it (a divisor of 0, an overflowing quotient, a float divisor of 0 or NaN).
@@ -73,18 +57,16 @@ KESTREL_INLINE inline bool Arithmetic(FastOp kind, uint32_t& x, uint32_t y) {
     case FastOp::MulRR: x *= y; return true;
     case FastOp::DivRR:
     case FastOp::ModRR:
-        if (!SafeDivision(x, y)) return false;
+        if (!IsPlainIntDivision(x, y)) return false;
         x = uint32_t(kind == FastOp::DivRR ? int32_t(x) / int32_t(y) : int32_t(x) % int32_t(y));
         return true;
     case FastOp::FAddRR: x = FloatArithmetic(OpAdd, x, y); return true;
     case FastOp::FSubRR: x = FloatArithmetic(OpSub, x, y); return true;
     case FastOp::FMulRR: x = FloatArithmetic(OpMul, x, y); return true;
-    case FastOp::FDivRR: {
-        const float divisor = BitsFloat(y);
-        if (divisor == 0.0f || std::isnan(divisor)) return false;
+    case FastOp::FDivRR:
+        if (IsZeroFloatDivisor(y)) return false;
         x = FloatArithmetic(OpDiv, x, y);
         return true;
-    }
     default: return false;
     }
 }
@@ -137,7 +119,7 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     // After Step() or a hook, which may have changed anything the machine holds, the cache included.
     auto loadState = [&] {
         pc = r[RP];
-        floor = m_ownStack ? 0 : m_stackFloor;
+        floor = m_stack.Active();
         pages = m_decoded.Pages();
         coveredEnd = m_decoded.CoveredEnd();
     };
@@ -169,7 +151,8 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         default: return read(r[value]);
         }
     };
-    // A push may store at rs when it is inside memory and not below the floor.
+    // A push may store at rs when it is inside memory and not below the floor: IsSlot and
+    // StackFloor::AllowsPush with the floor and the last slot at hand.
     auto pushable = [&](uint32_t rs) KESTREL_INLINE { return rs >= floor && rs <= lastWord; };
     auto pairPushable = [&]() KESTREL_INLINE {
         const uint32_t rs = r[RS];
@@ -328,6 +311,22 @@ next:
         CASE(LdRInd) { r[op->ra] = read(r[op->rb]); pc += 10; NEXT(); }
         CASE(LdIndR) { pc += 10; store(r[op->ra], r[op->rb]); NEXT(); }
         CASE(LdMR) { pc += 10; storeInside(op->a, r[op->rb]); NEXT(); }
+        // A frame's stack adjustments, under the floor's rule; an overflow is reported by Step().
+        CASE(LdRsR) {
+            r[RS] = r[op->rb];
+            m_stack.NoteLoad(r[RS]);
+            floor = m_stack.Active();
+            pc += 10;
+            NEXT();
+        }
+        CASE(AddRsI) {
+            const uint32_t rs = r[RS] + op->a;
+            if (m_stack.ArithmeticOverflows(r[RS], rs)) goto plain;
+            r[RS] = rs;
+            floor = m_stack.Active();
+            pc += 10;
+            NEXT();
+        }
         CASE(PushR) CASE(PushI) CASE(PushM) CASE(PushInd) {
             const uint32_t rs = r[RS];
             if (!pushable(rs)) goto plain;
@@ -370,7 +369,7 @@ next:
             const uint32_t rs = r[RS] + 4;
             if (rs > lastWord) goto plain;
             const uint32_t target = ReadU32(memory + rs);
-            if (uint64_t(target) + 1 >= size) goto plain;
+            if (!IsTarget(target, size)) goto plain;
             r[RS] = rs;
             pc = target;
             NEXT();
@@ -394,7 +393,7 @@ next:
         CASE(DivRR) CASE(DivRI) CASE(ModRR) CASE(ModRI) {
             const bool immediate = op->op == FastOp::DivRI || op->op == FastOp::ModRI;
             const uint32_t x = r[op->ra], y = immediate ? op->a : r[op->rb];
-            if (!SafeDivision(x, y)) goto plain;
+            if (!IsPlainIntDivision(x, y)) goto plain;
             const bool divide = op->op == FastOp::DivRR || op->op == FastOp::DivRI;
             r[op->ra] = uint32_t(divide ? int32_t(x) / int32_t(y) : int32_t(x) % int32_t(y));
             pc += 10;

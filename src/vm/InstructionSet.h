@@ -85,6 +85,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "vm/RunTimeErrorTable.h"
+
 namespace isa {
 
 // ---- registers -------------------------------------------------------------------------------
@@ -351,21 +353,7 @@ inline Decoded Decode(const uint8_t* bytes, size_t available) {
     return d;
 }
 
-// ---- services and run-time error codes -------------------------------------------------------
-
-// Run-time errors reported through the machine's error hook.
-enum ErrorCode : int32_t {
-    ErrDivideByZero = 1,       // CAL DIV, MOD with a zero divisor (float: 0.0 or NaN)
-    ErrFloatModulo = 2,        // CAL float MOD
-    ErrImmediateDest = 1001,   // LD, IN, POP into an immediate
-    ErrStackSlot = 1002,       // PUSH, POP, PUSH ALL, POP ALL outside memory
-    ErrJumpTarget = 1003,      // JMP, JPC target outside memory
-    ErrFetch = 1004,           // the instruction at rp starts outside memory
-    ErrCall = 1005,            // CALL: stack slot or target outside memory
-    ErrRetSlot = 1006,         // RET: stack slot outside memory
-    ErrRetAddress = 1007,      // RET: return address outside memory
-    ErrCalImmediateDest = 1010,// CAL into an immediate
-};
+// ---- run-time errors: vm/RunTimeErrorTable.h (ErrDivideByZero ... ErrCalImmediateDest) ----------
 
 // Stop codes of a machine.
 inline constexpr uint32_t kStopRunning = 0;

@@ -18,10 +18,6 @@ using namespace services;
 
 namespace {
 
-enum ServiceError : int32_t {
-    ErrTextNone = 103, ErrNotHandle = 104, ErrCopy = 105, ErrAppend = 106, ErrLengthNone = 107, ErrPrintNone = 202,
-};
-
 // The clock service counts from here: static initialisation, as the process starts.
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 

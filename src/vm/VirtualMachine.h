@@ -9,11 +9,11 @@
 // reads 0 for the missing bytes, a write there drops them, an instruction whose bytes run past the end
 // reads 0 for them, and fetching an instruction at rp >= N is run-time error 1004.
 //
-// The stack has a floor: the initial rb of an assembled image (D + 2, the lowest address of its
-// stack area; 0 means no floor). A push, CALL or PUSH ALL that would store below the floor, and
-// arithmetic on rs that lowers it below the floor, is a stack overflow (1002; 1005 for CALL) instead
-// of a silent write into the program's data and code. A program that loads rs below the floor (LD,
-// POP or IN into rs) runs on a stack of its own making, which the floor does not guard.
+// What each instruction does is written once, for this machine and the embedded one, in
+// vm/InterpreterStep.h (and vm/InstructionSemantics.h, which the fast engine uses too); this class
+// holds the state, the strings, the services and the hooks. The stack has a floor, the initial rb
+// (isa::StackFloor gives the rule): a push below it is a stack overflow (1002; 1005 for CALL)
+// instead of a silent write into the program's data and code.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include <typeinfo>
 
 #include "vm/DecodedCode.h"
+#include "vm/InstructionSemantics.h"
 #include "vm/InstructionSet.h"
 #include "vm/StringTable.h"
 
@@ -77,9 +78,9 @@ public:
     void SetStopCode(int32_t code) { m_stopCode = code; }
     StringTable* Strings() { return m_strings.get(); }
     // The lowest address a push may store at while the program uses the stack it was given (0: none).
-    uint32_t StackFloor() const { return m_stackFloor; }
+    uint32_t StackFloor() const { return m_stack.floor; }
     // The floor that holds now: 0 while the program runs on a stack of its own making.
-    uint32_t ActiveStackFloor() const { return m_ownStack ? 0 : m_stackFloor; }
+    uint32_t ActiveStackFloor() const { return m_stack.Active(); }
 
     // Memory access that never leaves memory: missing bytes read 0, writes past the end are dropped.
     uint32_t ReadMemory(uint32_t address, unsigned width) const;
@@ -109,17 +110,10 @@ protected:
     int32_t m_lastError = 0;
     uint32_t m_lastErrorAddress = 0;
     std::unique_ptr<StringTable> m_strings;
-    uint32_t m_stackFloor = 0;  // the initial rb, taken at reset
-    bool m_ownStack = false;    // rs was loaded below the floor: the floor does not apply
+    isa::StackFloor m_stack = {};  // the initial rb, taken at reset, and whether rs left it for a stack of its own
 
-    // True when a 4-byte push at `address` may store there: inside memory and, unless the program made
-    // its own stack, not below the floor.
-    bool IsPushSlot(uint32_t address) const { return IsSlot(address) && (m_ownStack || address >= m_stackFloor); }
     // Every write into memory passes here, so that decoded instructions under it are decoded afresh.
     void NoteCodeWrite(uint32_t address, unsigned width);
-
-    bool IsSlot(uint32_t address) const { return m_size >= 4 && address <= m_size - 4; }
-    bool IsTarget(uint32_t address) const { return uint64_t(address) + 1 < m_size; }
 
 private:
     DecodedCode m_decoded;  // the fast engine's decoded instructions, emptied by Load, Reset and Release
@@ -128,27 +122,10 @@ private:
     bool UsesOwnInputHook() const;
     uint64_t ExecutePlain(uint64_t maxSteps);
 
-    // ---- the interpreter's helpers (VirtualMachine.cpp) ----
-    // rs was loaded (not pushed, popped or computed): below the floor it is a stack of the program's own.
-    void NoteStackLoad() { m_ownStack = m_registers[isa::RS] < m_stackFloor; }
-    // CAL into rs: lowering it below the floor overflows the stack; reaching the floor again ends an own stack.
-    bool StackArithmeticOverflows(uint32_t oldRs, uint32_t newRs);
-    uint32_t ReadOperand(unsigned mode, const uint8_t* field, unsigned width) const;
-    void StoreOperand(unsigned mode, const uint8_t* field, unsigned width, uint32_t value);
-    unsigned ExecLd(const uint8_t* code);
-    unsigned ExecPush(const uint8_t* code);
-    unsigned ExecPop(const uint8_t* code);
-    unsigned ExecPushAll();
-    unsigned ExecPopAll();
-    unsigned ExecIn(const uint8_t* code);
-    unsigned ExecOut(const uint8_t* code);
-    unsigned ExecJmp(const uint8_t* code);
-    unsigned ExecJpc(const uint8_t* code);
-    unsigned ExecCall(const uint8_t* code, uint32_t p);
+    // The machine as the shared step (isa::InterpreterStep) sees it; VirtualMachine.cpp.
+    struct Core;
+    // The rest of CALL once its return address is stored (the fast engine's CALL into code uses it).
     unsigned JumpAfterCallPush(const uint8_t* code);
-    unsigned ExecRet();
-    unsigned ExecCmp(const uint8_t* code);
-    unsigned ExecCal(const uint8_t* code);
 
     // ---- the services (Services.cpp) ----
     int32_t NewString();
