@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ide/qt/IdeSettings.h"
 #include "ide/qt/IdeWindowTexts.h"
 
 void CWidgetDialogs::ShowMessageBox(QWidget* parent, const QString& text) {
@@ -54,11 +55,13 @@ bool CWidgetDialogs::AskCompileFirst(QWidget* parent, const QString& text) {
     return box.clickedButton() == compile;
 }
 
-// Open and save dialogs show all files: the document type has no filter and no default extension.
+// BASIC sources first; every file can still be chosen. The dialogs open in the folder last used.
 QString CWidgetDialogs::AskOpenPath(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, IdeWindowText::kOpenCaption, QString(), IdeWindowText::kAllFiles);
+    const QString filters = IdeWindowText::kBasicFiles + QStringLiteral(";;") + IdeWindowText::kAllFiles;
+    return QFileDialog::getOpenFileName(parent, IdeWindowText::kOpenCaption, CIdeSettings().ReadLastFolder(), filters);
 }
 
 QString CWidgetDialogs::AskSavePath(QWidget* parent, const QString& suggestion) {
-    return QFileDialog::getSaveFileName(parent, IdeWindowText::kSaveAsCaption, suggestion, IdeWindowText::kAllFiles);
+    const QString filters = IdeWindowText::kBasicFiles + QStringLiteral(";;") + IdeWindowText::kAllFiles;
+    return QFileDialog::getSaveFileName(parent, IdeWindowText::kSaveAsCaption, suggestion, filters);
 }

@@ -1,5 +1,7 @@
 #include "ide/qt/IdeSettings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "ide/qt/ApplicationLook.h"
@@ -12,6 +14,7 @@ const char kLookKey[] = "Settings/ApplicationLook";
 const char kGeometryKey[] = "Settings/WindowGeometry";
 const char kLanguageKey[] = "Settings/Language";
 const char kZoomKey[] = "Settings/EditorZoom";
+const char kLastFolderKey[] = "Settings/LastFolder";
 const char kRecentGroup[] = "Recent File List";
 
 
@@ -51,6 +54,16 @@ int CIdeSettings::ReadZoom() const { return ReadValue(kZoomKey).toInt(); }
 void CIdeSettings::WriteZoom(int steps) {
     QSettings settings(kOrganisation, kApplication);
     settings.setValue(kZoomKey, steps);
+}
+
+QString CIdeSettings::ReadLastFolder() const {
+    const QString folder = ReadValue(kLastFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+void CIdeSettings::WriteLastFolder(const QString& folder) {
+    QSettings settings(kOrganisation, kApplication);
+    settings.setValue(kLastFolderKey, folder);
 }
 
 QStringList CIdeSettings::ReadRecentFiles() const {

@@ -30,6 +30,10 @@ public:
     int ReadZoom() const;
     void WriteZoom(int steps);
 
+    // The folder of the file last opened or saved (the home folder before the first).
+    QString ReadLastFolder() const;
+    void WriteLastFolder(const QString& folder);
+
     QByteArray ReadGeometry() const;
     void WriteGeometry(const QByteArray& geometry);
 };

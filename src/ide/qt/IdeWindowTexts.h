@@ -7,10 +7,11 @@ namespace IdeWindowText {
 
 inline const QString kAppTitle = QStringLiteral("Kestrel");
 inline const QString kUntitled = QStringLiteral("Untitled");
-inline const QString kNewFileName = QStringLiteral("Kestr");
+inline const QString kNewFileName = QStringLiteral("untitled.bas");
 inline const QString kReady = QStringLiteral("Ready");
 inline const QString kToolbarTitle = QStringLiteral("Standard");
 inline const QString kAllFiles = QStringLiteral("All Files (*)");
+inline const QString kBasicFiles = QStringLiteral("BASIC files (*.bas)");
 inline const QString kOpenCaption = QStringLiteral("Open");
 inline const QString kSaveAsCaption = QStringLiteral("Save As");
 inline const QString kSaveChangesTo = QStringLiteral("Save changes to %1?");

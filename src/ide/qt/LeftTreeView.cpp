@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFileInfo>
+#include <QHeaderView>
 
 namespace {
 
@@ -22,6 +23,11 @@ CLeftTreeView::CLeftTreeView(QWidget* parent) : QTreeWidget(parent) {
     setObjectName("LeftTreeView");
     setHeaderHidden(true);
     setColumnCount(1);
+    // Long items end in an ellipsis within the pane; the tooltip has the whole text.
+    setTextElideMode(Qt::ElideRight);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header()->setStretchLastSection(true);
+    header()->setSectionResizeMode(QHeaderView::Stretch);
     connect(this, &QTreeWidget::itemClicked, this, &CLeftTreeView::OnItemChosen);
     connect(this, &QTreeWidget::itemActivated, this, &CLeftTreeView::OnItemChosen);
 }
@@ -39,7 +45,7 @@ void CLeftTreeView::ShowOutline(const std::vector<Group>& groups) {
         for (const Entry& entry : group.entries) {
             auto* item = new QTreeWidgetItem(groupItem, QStringList(entry.text));
             item->setData(0, kLineRole, entry.line);
-            item->setToolTip(0, QStringLiteral("line %1").arg(entry.line));
+            item->setToolTip(0, QStringLiteral("%1 (line %2)").arg(entry.text).arg(entry.line));
         }
     }
     expandAll();

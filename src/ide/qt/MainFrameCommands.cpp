@@ -67,9 +67,11 @@ bool CMainFrame::OnFileSave() {
     return SaveTo(m_doc->SourcePath());
 }
 
-// A new document is offered the template's file name in the current folder.
+// A new document is offered untitled.bas in the folder last used.
 bool CMainFrame::OnFileSaveAs() {
-    const QString suggestion = m_doc->m_sourcePath.empty() ? IdeWindowText::kNewFileName : m_doc->SourcePath();
+    const QString suggestion = m_doc->m_sourcePath.empty()
+                                   ? m_settings.ReadLastFolder() + QLatin1Char('/') + IdeWindowText::kNewFileName
+                                   : m_doc->SourcePath();
     const QString path = m_dialogs->AskSavePath(this, suggestion);
     return !path.isEmpty() && SaveTo(path);
 }
@@ -81,6 +83,7 @@ bool CMainFrame::SaveTo(const QString& path) {
 }
 
 void CMainFrame::RememberRecent(const QString& path) {
+    m_settings.WriteLastFolder(QFileInfo(path).absolutePath());
     m_recentFiles = CIdeSettings::WithRecent(m_recentFiles, path);
     m_settings.WriteRecentFiles(m_recentFiles);
     UpdateRecentFileMenu();

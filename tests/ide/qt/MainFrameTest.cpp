@@ -121,6 +121,8 @@ private Q_SLOTS:
     void PanesSwitchWithF6();
     void TheAboutBoxOpensTheGuide();
     void TheMessageListShowsFindingsAndCopies();
+    void SaveAsProposesUntitledInTheLastFolder();
+    void LongTreeItemsAreElidedWithTheirTextInATooltip();
     void MessagesFollowTheChosenLanguage();
     void EverySystemTextHasItsEnglish();
     void StartsWithTheEditorFocused();
@@ -795,6 +797,33 @@ void MainFrameTest::PanesSwitchWithF6() {
     QVERIFY(frame->Tree().hasFocus());
     QTest::keyClick(frame.get(), Qt::Key_F6, Qt::ShiftModifier);
     QVERIFY(frame->Info().hasFocus());
+}
+
+void MainFrameTest::SaveAsProposesUntitledInTheLastFolder() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QVERIFY(frame->OpenFile(kit.CopyExample("hello.bas")));
+    frame->Action(FileNew)->trigger();
+    frame->Action(FileSaveAs)->trigger();
+    QCOMPARE(dialogs.calls, QStringList({"save as? " + kit.File("untitled.bas")}));
+}
+
+void MainFrameTest::LongTreeItemsAreElidedWithTheirTextInATooltip() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QString parameters;
+    for (int i = 0; i < 20; ++i) parameters += QString(i ? ", " : "") + "PARAMETER" + QString::number(i) + "%";
+    frame->View().setPlainText("SUB Show(" + parameters + ")\nEND SUB\n");
+    frame->RefreshOutline();
+    QTreeWidgetItem* item = frame->Tree().findItems("PARAMETER19", Qt::MatchContains | Qt::MatchRecursive).value(0);
+    QVERIFY(item);
+    QVERIFY(item->toolTip(0).startsWith(item->text(0)));
+    QCOMPARE(frame->Tree().textElideMode(), Qt::ElideRight);
+    QVERIFY(frame->Tree().horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff);
+    const int width = frame->Tree().visualItemRect(item).width();
+    QVERIFY2(width <= frame->Tree().viewport()->width(), qPrintable(QString::number(width)));
 }
 
 // After a build the list also has a row per finding (a click shows its line) and their count on top; the system's
