@@ -32,6 +32,9 @@ TEST(ConsoleText, AppliesTheConsoleRules) {
         {"backspace on an empty console does nothing", "\b\bx", "x"},
         {"other control and high bytes are kept", "\x01\xC8", "\x01\xC8"},
         {"a tab counts characters, not bytes", "Gr\xC3\xBC\xC3\x9F" "e\tX", "Gr\xC3\xBC\xC3\x9F" "e     X"},
+        // Each ill-formed piece is one U+FFFD on the screen and takes one column, a stray continuation byte too.
+        {"a stray continuation byte takes a column", "A\x80\tX", "A\x80        X"},
+        {"a broken-off character takes one column", "\xE2\x82" "A\tX", "\xE2\x82" "A        X"},
     };
     for (const TextCase& c : cases) {
         ConsoleText text;
