@@ -1,5 +1,6 @@
 #include "runner/Chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -44,7 +45,46 @@ void AddLevels(ChartGeometry& chart, int32_t w, int32_t h, float yRange) {
     }
 }
 
+// The two strokes of the y axis's arrow head, as AddAxes puts them.
+constexpr std::size_t kYArrowStrokes[] = {4, 5};
+// How far a label stays from the arrow head.
+constexpr int32_t kLabelGap = 3;
+
+// The smallest box holding both strokes of the y axis's arrow head; an empty box when there is none.
+ChartBox YArrowBox(const ChartGeometry& chart) {
+    if (chart.axes.size() <= kYArrowStrokes[1]) return ChartBox{};
+    int32_t left = chart.axes[kYArrowStrokes[0]].from.x, right = left;
+    int32_t top = chart.axes[kYArrowStrokes[0]].from.y, bottom = top;
+    for (std::size_t stroke : kYArrowStrokes) {
+        for (const ChartPoint& p : {chart.axes[stroke].from, chart.axes[stroke].to}) {
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        }
+    }
+    return ChartBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+bool Overlap(int32_t start, int32_t length, int32_t otherStart, int32_t otherLength) {
+    return start < otherStart + otherLength && otherStart < start + length;
+}
+
+// Moves `start` so that [start, start + length) lies in [low, low + room) where it fits; the low end wins.
+int32_t HoldInside(int32_t start, int32_t length, int32_t low, int32_t room) {
+    return std::max(low, std::min(start, low + room - length));
+}
+
 }  // namespace
+
+ChartPoint Chart::PlaceLabel(const ChartGeometry& chart, const ChartLabel& label, ClientArea size, ChartBox visible) {
+    ChartPoint at{HoldInside(label.at.x, size.width, visible.x, visible.width),
+                  HoldInside(label.at.y, size.height, visible.y, visible.height)};
+    const ChartBox arrow = YArrowBox(chart);
+    if (arrow.width > 0 &&
+        Overlap(at.x, size.width, arrow.x - kLabelGap, arrow.width + 2 * kLabelGap) &&
+        Overlap(at.y, size.height, arrow.y - kLabelGap, arrow.height + 2 * kLabelGap))
+        at.x = arrow.x + arrow.width + kLabelGap;
+    return at;
+}
 
 ChartGeometry Chart::Compute(const std::vector<Point>& newestFirst, float xRange, float yRange, ClientArea area) {
     const int32_t h = area.height - 20;

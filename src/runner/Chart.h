@@ -3,10 +3,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "runner/TerminalHost.h"
+
+// A rectangle of the client area: its top left corner and its size, in pixels.
+struct ChartBox {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
 
 class Chart {
 public:
@@ -26,6 +35,12 @@ public:
         float y;
     };
     static ChartGeometry Compute(const std::vector<Point>& newestFirst, float xRange, float yRange, ClientArea area);
+
+    // Where the top left corner of a label's text box of `size` goes: at the label's point, moved inside `visible`
+    // (the part of the client area that no scroll bar or border covers) and a few pixels clear of the y axis's
+    // arrow head. The computed geometry keeps the label's own point.
+    static ChartPoint PlaceLabel(const ChartGeometry& chart, const ChartLabel& label, ClientArea size,
+                                 ChartBox visible);
 
 private:
     std::vector<Point> m_points;   // oldest first; drawn from the back

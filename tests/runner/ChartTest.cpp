@@ -80,4 +80,34 @@ TEST(Chart, HoldsExtremeValuesAtABound) {
     EXPECT_EQ(small->axes[3], (ChartLine{{4, -20}, {4, 0}}));
 }
 
+// A label's text box goes at its point unless that puts it over the y axis's arrow head (it moves right, 3 pixels
+// clear of the head) or out of the visible area (it moves back in, the top left corner winning when it cannot fit).
+TEST(Chart, PlacesLabelsClearOfTheArrowHeadAndInsideTheVisibleArea) {
+    const ChartGeometry chart = Chart::Compute({}, 1000, 2000, kArea);   // arrow head from (0, 0) to (8, 7)
+    const ChartBox visible{1, 1, 527, 373};                               // a frame and a vertical scroll bar
+    struct Case {
+        const char* what;
+        ChartPoint at;
+        ClientArea size;
+        ChartBox visible;
+        ChartPoint placed;
+    };
+    const Case cases[] = {
+        {"a middle label stays", {9, 177}, {20, 16}, visible, {9, 177}},
+        {"the top label leaves the arrow head", {9, 0}, {30, 16}, visible, {12, 1}},
+        {"below the arrow head's reach", {9, 11}, {30, 16}, visible, {9, 11}},
+        {"just within its reach", {9, 10}, {30, 16}, visible, {12, 10}},
+        {"the bottom label above a scroll bar", {9, 354}, {36, 16}, {1, 1, 527, 358}, {9, 343}},
+        {"the bottom label that fits stays", {9, 354}, {36, 16}, visible, {9, 354}},
+        {"past the right edge", {520, 100}, {30, 16}, visible, {498, 100}},
+        {"taller than the area: at its top, and so beside the arrow head", {9, 100}, {30, 400}, visible, {12, 1}},
+    };
+    for (const Case& c : cases) {
+        const ChartPoint placed = Chart::PlaceLabel(chart, ChartLabel{c.at, "x"}, c.size, c.visible);
+        EXPECT_EQ(placed, c.placed) << c.what << ": " << placed.x << "," << placed.y;
+    }
+    EXPECT_EQ(Chart::PlaceLabel(ChartGeometry{}, ChartLabel{{9, 0}, "x"}, {30, 16}, visible), (ChartPoint{9, 1}))
+        << "no axes, no arrow head to avoid";
+}
+
 }  // namespace

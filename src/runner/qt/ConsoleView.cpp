@@ -50,9 +50,14 @@ CConsoleView::CConsoleView(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
     setFocusPolicy(Qt::NoFocus);
     setUndoRedoEnabled(false);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A line longer than the view goes on in the next row, from the character that no longer fits, as on a
+    // terminal. Looking for word ends instead made a long line without spaces take seconds to lay out. The wrap is
+    // the view's alone: the model's line, its columns and tab stops stay as the program wrote them, and a resized
+    // window wraps anew. No part of a line lies beyond the edge, so there is no horizontal scroll bar.
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAnywhere);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 std::size_t CConsoleView::ShownLength(const std::string& bytes, std::size_t from) {

@@ -2,7 +2,8 @@
 //
 // The model keeps the program's output bytes as the console has always held them, every line ended by CR LF; the
 // view shows each CR LF as one line break and the rest as UTF-8 text. Only the part that changed is replaced, so
-// printing stays cheap however long the text grows. The view never takes the keyboard focus: all typing goes to the
+// printing stays cheap however long the text grows. Lines longer than the view wrap onto the next rows; the model
+// knows nothing of that. The view never takes the keyboard focus: all typing goes to the
 // main window. While a line is being typed the view shows a text cursor at the end of the text.
 #pragma once
 

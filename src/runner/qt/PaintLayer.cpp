@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "runner/TerminalHost.h"
+#include "runner/Chart.h"
 
 namespace {
 
@@ -23,13 +23,13 @@ void CPaintLayer::ShowImage(const QImage& image) {
         return;
     QPainter painter(&m_content);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(m_content.rect(), image);
+    painter.drawImage(rect(), image);
     update();
 }
 
 // Lines are drawn with a thin black pen and labels in black on white, as a fresh drawing context of the window
 // paints them.
-void CPaintLayer::DrawChart(const ChartGeometry& chart) {
+void CPaintLayer::DrawChart(const ChartGeometry& chart, const QRect& visible) {
     if (m_content.isNull())
         return;
     QPainter painter(&m_content);
@@ -39,10 +39,12 @@ void CPaintLayer::DrawChart(const ChartGeometry& chart) {
     painter.setFont(font());
     painter.setBackground(Qt::white);
     painter.setBackgroundMode(Qt::OpaqueMode);
+    const ChartBox area{visible.x(), visible.y(), visible.width(), visible.height()};
     for (const ChartLabel& label : chart.labels) {
         const QString text = QString::fromLatin1(label.text);
-        const QRect box(ToQt(label.at), painter.fontMetrics().size(Qt::TextSingleLine, text));
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        const QSize size = painter.fontMetrics().size(Qt::TextSingleLine, text);
+        const QPoint at = ToQt(Chart::PlaceLabel(chart, label, ClientArea{size.width(), size.height()}, area));
+        painter.drawText(QRect(at, size), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     }
     for (const ChartLine& dash : chart.gridDashes)
         painter.drawLine(ToQt(dash.from), ToQt(dash.to));
@@ -65,9 +67,14 @@ void CPaintLayer::paintEvent(QPaintEvent* event) {
     painter.drawImage(event->rect(), m_content, event->rect());
 }
 
-// A larger window keeps what was painted at its old place; the new part starts transparent.
+// A larger window keeps what was painted at its old place; the new part starts transparent. The image never
+// shrinks: a window made smaller for a moment (the note at the end of a run shows before the window has grown)
+// shows all that was painted again when it is large once more.
 void CPaintLayer::resizeEvent(QResizeEvent* event) {
-    QImage resized(event->size(), QImage::Format_ARGB32_Premultiplied);
+    const QSize size = event->size().expandedTo(m_content.size());
+    if (size == m_content.size())
+        return;
+    QImage resized(size, QImage::Format_ARGB32_Premultiplied);
     resized.fill(Qt::transparent);
     if (!m_content.isNull()) {
         QPainter painter(&resized);

@@ -17,8 +17,9 @@ public:
 
     // Stretches the image over the whole layer (nearest pixel, no smoothing); an empty image changes nothing.
     void ShowImage(const QImage& image);
-    // Draws the chart's lines, labels and data over what the layer holds.
-    void DrawChart(const ChartGeometry& chart);
+    // Draws the chart's lines, labels and data over what the layer holds. The labels stay inside `visible`, the part
+    // of the layer through which the console's text shows (no scroll bar or frame beneath).
+    void DrawChart(const ChartGeometry& chart, const QRect& visible);
     // Forgets everything painted: the console shows through again.
     void Clear();
 

@@ -1,5 +1,6 @@
 #include "runner/qt/TerminalWindow.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPalette>
 
 #include "runner/ConsoleStream.h"
@@ -51,6 +53,12 @@ QString ControlText(int key) {
     }
 }
 
+// What a key press types: its text, or the character of a key whose events carry none.
+QString TypedText(const QKeyEvent& event) {
+    const QString text = event.text();
+    return text.isEmpty() ? ControlText(event.key()) : text;
+}
+
 void EndProcess(int code) {
     std::fflush(nullptr);
     std::_Exit(code);
@@ -62,6 +70,7 @@ CTerminalWindow::CTerminalWindow(ConsoleStream& stream)
     : m_stream(stream),
       m_console(new CConsoleView(this)),
       m_layer(new CPaintLayer(this)),
+      m_endedNote(new QLabel(QString::fromLatin1(kEndedNote), this)),
       m_question(std::make_unique<CMessageBoxCloseQuestion>()),
       m_exit(EndProcess),
       m_consoleDirtyFrom(kClean) {
@@ -71,7 +80,11 @@ CTerminalWindow::CTerminalWindow(ConsoleStream& stream)
     setPalette(palette);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
+    m_endedNote->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_endedNote->setMargin(3);
+    m_endedNote->hide();
     resize(kWidth, kHeight);
+    LayOut();
     m_layer->raise();
     m_napTimer.setSingleShot(true);
     m_keys.Clear();
@@ -86,6 +99,20 @@ void CTerminalWindow::SetCloseQuestion(std::unique_ptr<CCloseQuestion> question)
 
 void CTerminalWindow::SetExitAction(ExitAction action) { m_exit = std::move(action); }
 
+void CTerminalWindow::ProgramEnded() {
+    FlushConsole();
+    m_finalKey.Open(m_keys);
+    m_endedNote->show();
+    // Growing keeps the console's last lines and the chart in view; a maximized or full-screen window cannot grow,
+    // and its console gives up the room instead.
+    if (!isMaximized() && !isFullScreen())
+        resize(width(), height() + m_endedNote->sizeHint().height());
+    LayOut();
+    m_console->ensureCursorVisible();
+}
+
+bool CTerminalWindow::EndedNoteShown() const { return !m_endedNote->isHidden(); }
+
 void CTerminalWindow::CloseByProgram() {
     FlushConsole();
     m_closingByProgram = true;
@@ -93,6 +120,8 @@ void CTerminalWindow::CloseByProgram() {
 }
 
 bool CTerminalWindow::PumpEvent() {
+    if (m_finished)
+        return false;
     const uint64_t now = ReadTickCounter();
     const bool waiting = now >= m_lastPumpTicks && now - m_lastPumpTicks < kWaitingTicks;
     m_lastPumpTicks = now;
@@ -150,16 +179,38 @@ void CTerminalWindow::ShowPicture(const Picture& picture) { m_layer->ShowImage(I
 
 void CTerminalWindow::RedrawConsole() { m_layer->Clear(); }
 
-ClientArea CTerminalWindow::ClientSize() const { return ClientArea{width(), height()}; }
+ClientArea CTerminalWindow::ClientSize() const { return ClientArea{m_layer->width(), m_layer->height()}; }
 
-void CTerminalWindow::DrawChart(const ChartGeometry& chart) { m_layer->DrawChart(chart); }
+void CTerminalWindow::DrawChart(const ChartGeometry& chart) { m_layer->DrawChart(chart, VisibleConsoleArea()); }
+
+QRect CTerminalWindow::VisibleConsoleArea() const {
+    const QWidget* viewport = m_console->viewport();
+    return QRect(m_layer->mapFrom(this, viewport->mapTo(this, QPoint(0, 0))), viewport->size());
+}
 
 int32_t CTerminalWindow::KeyState(uint8_t virtualKey) const { return m_keys.State(virtualKey); }
 
 void CTerminalWindow::keyPressEvent(QKeyEvent* event) {
-    if (uint8_t code = VirtualKeyFromQt(event->key(), event->modifiers()))
+    const uint8_t code = VirtualKeyFromQt(event->key(), event->modifiers());
+    if (m_finalKey.IsOpen()) {
+        FinalKeyPressed(*event, code);
+        return;
+    }
+    if (code)
         m_keys.Press(code);
     TypeCharacters(*event);
+}
+
+// A final key that types goes to the waiting reader like any typed character (which echoes it, as it always did);
+// one that types nothing ends the wait through the pump.
+void CTerminalWindow::FinalKeyPressed(const QKeyEvent& event, uint8_t virtualKey) {
+    const bool typesText = !TypedText(event).isEmpty();
+    if (!m_finalKey.Pressed(virtualKey, typesText, event.timestamp()))
+        return;
+    if (typesText)
+        TypeCharacters(event);
+    else
+        m_finished = true;
 }
 
 // A key held down repeats as press and release pairs on some window systems; only the real release counts, so a
@@ -167,15 +218,15 @@ void CTerminalWindow::keyPressEvent(QKeyEvent* event) {
 void CTerminalWindow::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat())
         return;
-    if (uint8_t code = VirtualKeyFromQt(event->key(), event->modifiers()))
+    if (uint8_t code = VirtualKeyFromQt(event->key(), event->modifiers())) {
         m_keys.Release(code);
+        m_finalKey.Released(code, event->timestamp());
+    }
 }
 
 // Each typed character enters the ring as its UTF-8 bytes, all of them or, when the ring is full, none.
 void CTerminalWindow::TypeCharacters(const QKeyEvent& event) {
-    QString text = event.text();
-    if (text.isEmpty())
-        text = ControlText(event.key());
+    const QString text = TypedText(event);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QByteArray bytes = text.mid(i, length).toUtf8();
@@ -184,8 +235,11 @@ void CTerminalWindow::TypeCharacters(const QKeyEvent& event) {
     }
 }
 
+// Closing ends the process only while the program runs; once it has ended, closing is the final key's answer too,
+// and the entry goes on to report the run's own exit status.
 void CTerminalWindow::closeEvent(QCloseEvent* event) {
-    if (m_closingByProgram) {
+    if (m_closingByProgram || m_finalKey.IsOpen()) {
+        m_finished = true;
         event->accept();
         return;
     }
@@ -201,8 +255,18 @@ void CTerminalWindow::closeEvent(QCloseEvent* event) {
 
 void CTerminalWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_console->setGeometry(rect());
-    m_layer->setGeometry(rect());
+    LayOut();
+}
+
+void CTerminalWindow::LayOut() {
+    QRect area = rect();
+    if (EndedNoteShown()) {
+        const int noteHeight = m_endedNote->sizeHint().height();
+        area.setHeight(std::max(0, height() - noteHeight));
+        m_endedNote->setGeometry(0, area.height(), width(), noteHeight);
+    }
+    m_console->setGeometry(area);
+    m_layer->setGeometry(area);
 }
 
 bool CTerminalWindow::focusNextPrevChild(bool) { return false; }

@@ -30,6 +30,7 @@ int CWindowSession::Assemble(std::string_view text) {
 }
 
 void CWindowSession::WaitFinalKey() {
+    m_window.ProgramEnded();
     m_console.Ring().Clear();
     m_console.WaitKey();
 }

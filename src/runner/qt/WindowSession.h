@@ -2,7 +2,8 @@
 //
 // While a session lives, the global console and diagnostics streams write into its console and the global input
 // stream reads from it; the previous targets come back when it ends. The session also serves the runner entry as
-// its host: the final key is read from the window, and closing the window at the end asks nothing.
+// its host: the final key is read from the window (which says so under the console), and closing the window at the
+// end asks nothing.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,8 @@ public:
     // Assembles VAsm text into the machine; the assembler's result (0 on success, negative on failure).
     int Assemble(std::string_view text);
 
-    // RunnerHost: the final key empties what was typed ahead and waits for one character; closing asks nothing.
+    // RunnerHost: the final key empties what was typed ahead and waits for one fresh key (or the window's closing);
+    // closing asks nothing.
     void WaitFinalKey() override;
     void Close() override;
 

@@ -4,7 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -32,6 +36,14 @@ std::string TakeAll(ConsoleStream& stream) {
 
 QColor PixelAt(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
 
+// A key event as the window system delivers it, with its time stamp.
+void SendKey(QWidget& widget, QEvent::Type type, Qt::Key key, const QString& text, quint64 timeMs,
+             bool autoRepeat = false) {
+    QKeyEvent event(type, key, Qt::NoModifier, text, autoRepeat);
+    event.setTimestamp(timeMs);
+    QApplication::sendEvent(&widget, &event);
+}
+
 }  // namespace
 
 class TerminalWindowTest : public QObject {
@@ -44,6 +56,11 @@ private Q_SLOTS:
     void TypedCharactersEnterTheRing();
     void ConsoleMirrorsTheText_data();
     void ConsoleMirrorsTheText();
+    void LongLinesWrapInTheViewOnly_data();
+    void LongLinesWrapInTheViewOnly();
+    void EndOfTheRunShowsTheNoteAndClosesWithoutAsking();
+    void FinalKeyIgnoresKeysHeldAtTheEnd_data();
+    void FinalKeyIgnoresKeysHeldAtTheEnd();
     void CloseQuestionDecides();
     void CloseQuestionBoxAsksTheRightThing();
     void PictureColoursForEveryDepth_data();
@@ -191,6 +208,112 @@ void TerminalWindowTest::ConsoleMirrorsTheText() {
         QCOMPARE(window.Console().toPlainText(), shown);
         QCOMPARE(window.Console().textCursor().position(), int(shown.size()));
     }
+}
+
+void TerminalWindowTest::LongLinesWrapInTheViewOnly_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("words") << QByteArray("the quick brown fox jumps over the lazy dog ").repeated(8);
+    QTest::newRow("no spaces") << QByteArray("1234567890").repeated(30);
+    QTest::newRow("tab stops") << QByteArray("A\tB\tC\tD\tE\tF\tG\tH\tI\tJ\tK\tL\tM\tN\tO\tP");
+    QTest::newRow("wide characters") << QByteArray("Gr\xC3\xBC\xC3\x9F" "e ").repeated(60);
+}
+
+// A line longer than the view wraps onto the next rows, all of it inside the view; the text itself keeps the one
+// line the program wrote, tab stops as they were.
+void TerminalWindowTest::LongLinesWrapInTheViewOnly() {
+    QFETCH(QByteArray, line);
+    ConsoleStream stream;
+    CTerminalWindow window(stream);
+    window.show();
+    stream.WriteText(line.constData());
+    window.FlushConsole();
+    CConsoleView& console = window.Console();
+    QCOMPARE(console.toPlainText().toUtf8(), QByteArray(stream.Text().Text().c_str()));
+    QCOMPARE(console.document()->blockCount(), 1);
+
+    const QTextBlock block = console.document()->firstBlock();
+    QVERIFY(console.document()->documentLayout()->blockBoundingRect(block).isValid());
+    QVERIFY2(block.layout()->lineCount() > 1, qPrintable(QString::number(block.layout()->lineCount())));
+    for (int i = 0; i < block.layout()->lineCount(); ++i)
+        QVERIFY(block.layout()->lineAt(i).naturalTextWidth() <= console.viewport()->width());
+    QVERIFY(!console.horizontalScrollBar()->isVisible());
+    QCOMPARE(console.horizontalScrollBar()->maximum(), 0);
+}
+
+// At the end the note shows below the console, which keeps its size (the window grows); closing then asks nothing
+// and ends the final key's wait instead of the process.
+void TerminalWindowTest::EndOfTheRunShowsTheNoteAndClosesWithoutAsking() {
+    ConsoleStream stream;
+    CTerminalWindow window(stream);
+    int asked = 0;
+    int exitCode = -1;
+    window.SetCloseQuestion(std::make_unique<FakeCloseQuestion>(true, &asked));
+    window.SetExitAction([&](int code) { exitCode = code; });
+    window.show();
+    stream.WriteText("the last line");
+    QVERIFY(!window.EndedNoteShown());
+
+    window.ProgramEnded();
+    QVERIFY(window.EndedNoteShown());
+    auto* note = window.findChild<QLabel*>();
+    QVERIFY(note != nullptr && note->isVisible());
+    QCOMPARE(note->text(), QString::fromLatin1(CTerminalWindow::kEndedNote));
+    QCOMPARE(note->geometry().top(), 375);
+    QCOMPARE(window.height(), 375 + note->height());
+    QCOMPARE(window.Console().geometry(), QRect(0, 0, 544, 375));
+    QCOMPARE(window.Layer().geometry(), QRect(0, 0, 544, 375));
+    QCOMPARE(window.ClientSize().height, 375);
+    QCOMPARE(window.Console().toPlainText(), QStringLiteral("the last line"));
+    QVERIFY(window.PumpEvent());
+
+    window.close();
+    QCOMPARE(asked, 0);
+    QCOMPARE(exitCode, -1);
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.PumpEvent());
+}
+
+void TerminalWindowTest::FinalKeyIgnoresKeysHeldAtTheEnd_data() {
+    QTest::addColumn<bool>("releaseEscape");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<bool>("waitEnded");
+    QTest::newRow("a letter types") << false << Qt::Key_A << "a" << QByteArray("a") << false;
+    QTest::newRow("an arrow ends the wait") << false << Qt::Key_Left << "" << QByteArray() << true;
+    QTest::newRow("Escape again after its release") << true << Qt::Key_Escape << "\x1b" << QByteArray("\x1b")
+                                                    << false;
+}
+
+// Escape is held as the program ends: its repeats, marked as such or not, type nothing and leave the wait going, as
+// does Shift alone; the next fresh key is the final key.
+void TerminalWindowTest::FinalKeyIgnoresKeysHeldAtTheEnd() {
+    QFETCH(bool, releaseEscape);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, typed);
+    QFETCH(bool, waitEnded);
+    ConsoleStream stream;
+    CTerminalWindow window(stream);
+    window.show();
+    const QString escape = QStringLiteral("\x1b");
+    SendKey(window, QEvent::KeyPress, Qt::Key_Escape, escape, 1000);
+    TakeAll(stream);
+    window.ProgramEnded();
+
+    SendKey(window, QEvent::KeyRelease, Qt::Key_Escape, escape, 1500, true);
+    SendKey(window, QEvent::KeyPress, Qt::Key_Escape, escape, 1500, true);
+    SendKey(window, QEvent::KeyRelease, Qt::Key_Escape, escape, 1540);   // a pair the window system did not mark
+    SendKey(window, QEvent::KeyPress, Qt::Key_Escape, escape, 1540);
+    SendKey(window, QEvent::KeyPress, Qt::Key_Shift, QString(), 1550);
+    QCOMPARE(TakeAll(stream), std::string());
+    QVERIFY(window.PumpEvent());
+
+    if (releaseEscape)
+        SendKey(window, QEvent::KeyRelease, Qt::Key_Escape, escape, 1600);
+    SendKey(window, QEvent::KeyPress, key, text, 2000);
+    QCOMPARE(QByteArray::fromStdString(TakeAll(stream)), typed);
+    QCOMPARE(window.PumpEvent(), !waitEnded);
 }
 
 void TerminalWindowTest::CloseQuestionDecides() {

@@ -1,7 +1,8 @@
 // A run that stops with a run-time error in the runner's window: the line the map names follows the machine's own
-// report in the console, and the entry gives 1.
+// report in the console, and the entry gives 1, also when the window is closed instead of a final key.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -25,6 +26,7 @@ class WindowRunErrorTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void RunTimeErrorNamesItsLine();
+    void ClosingAfterTheErrorKeepsItsExitStatus();
 };
 
 void WindowRunErrorTest::RunTimeErrorNamesItsLine() {
@@ -53,6 +55,32 @@ void WindowRunErrorTest::RunTimeErrorNamesItsLine() {
     const QString shown = session.Window().Console().toPlainText();
     QVERIFY2(shown.contains(QStringLiteral("[Vm Error]: 1 at RP=ah\n\nprog.bas:2: run-time error 1: division by zero\n")),
              qPrintable(shown));
+    fs::remove_all(folder);
+}
+
+// Once the program has ended, closing the window asks nothing and does not end the process with 0: the entry goes
+// on and reports the error's exit status.
+void WindowRunErrorTest::ClosingAfterTheErrorKeepsItsExitStatus() {
+    const fs::path folder = fs::temp_directory_path() / ("kestrel-window-close-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "div.cod", std::ios::binary) << "OUT 0,7\nCAL int DIV r0,0\nEXIT\n";
+
+    CWindowSession session;
+    int asked = 0;
+    bool exited = false;
+    session.Window().SetCloseQuestion(std::make_unique<FakeCloseQuestion>(true, &asked));
+    session.Window().SetExitAction([&](int) { exited = true; });
+    session.Window().show();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (session.Window().EndedNoteShown())
+            session.Window().close();
+    });
+    closer.start(20);
+    QCOMPARE(RunnerEntry(session.Machine(), session, (folder / "div.cod").string()), kExitRunError);
+    QCOMPARE(asked, 0);
+    QVERIFY(!exited);
+    QVERIFY(!session.Window().isVisible());
     fs::remove_all(folder);
 }
 

@@ -1,4 +1,5 @@
 // Programs running in a real runner window: typing, key states and closing while they run, pictures and the chart.
+#include <algorithm>
 #include <memory>
 
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 #include "support/CommaLocale.h"
 #include "runner/RunnerEntry.h"
 #include "runner/qt/ConsoleView.h"
+#include "runner/qt/PaintLayer.h"
 #include "runner/qt/WindowSession.h"
 
 namespace {
@@ -134,6 +136,30 @@ const char* kChart = R"(
     EXIT
 )";
 
+// Prints "Bye." as soon as Escape is down.
+const char* kEndOnEscape = R"(
+poll:
+    LD dword r3,$1B
+    OUT 60,0
+    CMP dword r3,1
+    JPC NZ poll
+    OUT 1,bye
+    EXIT
+DATA bye byte "Bye.",0
+)";
+
+bool IsLabelBackground(QRgb pixel) { return pixel == qRgba(255, 255, 255, 255); }
+
+// The labels' white boxes in the paint layer's image.
+QRect LabelBounds(const QImage& layer, const QRect& within) {
+    QRect bounds;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (IsLabelBackground(layer.pixel(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
 }  // namespace
 
 class WindowRunTest : public QObject {
@@ -146,8 +172,10 @@ private Q_SLOTS:
     void ClosingWhileTheProgramRuns();
     void PictureShownAndHidden();
     void ChartDrawnWithItsAxes();
+    void ChartLabelsClearOfTheArrowAndTheEdges();
     void FinalKeyWaitsWithoutSpinning();
     void PictureDemoThroughTheEntry();
+    void HeldEscapeLeavesTheLastLinesToRead();
 };
 
 void WindowRunTest::LineTypedWhileTheProgramWaits() {
@@ -283,6 +311,22 @@ void WindowRunTest::ChartDrawnWithItsAxes() {
             IsDark(PixelAt(shot, midX, midY - 1)));
 }
 
+// Each level's label is drawn, none over the y axis's arrow head (0..8, 0..7) or outside the console's text area.
+void WindowRunTest::ChartLabelsClearOfTheArrowAndTheEdges() {
+    CWindowSession session;
+    RunProgram(session, kChart);
+    const QImage layer = session.Window().Layer().Content();
+    const QRect visible = session.Window().Console().viewport()->geometry();
+    const int H = session.Window().ClientSize().height - 20;
+
+    QVERIFY(LabelBounds(layer, QRect(0, 0, 11, 10)).isEmpty());
+    QCOMPARE(LabelBounds(layer, layer.rect()) & visible, LabelBounds(layer, layer.rect()));
+    for (int level : {0, H / 4, H / 2, 3 * H / 4, H}) {
+        const QRect band(9, std::max(0, level - 16), 40, 32);
+        QVERIFY2(!LabelBounds(layer, band & layer.rect()).isEmpty(), qPrintable(QString("level %1").arg(level)));
+    }
+}
+
 // The final key empties what was typed ahead and takes the next key; waiting for it sleeps instead of spinning.
 void WindowRunTest::FinalKeyWaitsWithoutSpinning() {
     CWindowSession session;
@@ -316,6 +360,34 @@ void WindowRunTest::PictureDemoThroughTheEntry() {
     QCOMPARE(RunnerEntry(session.Machine(), session, path), 0);
     session.Window().FlushConsole();
     QVERIFY2(Shown(session).endsWith(QStringLiteral("Bye.\n\nx")), qPrintable(Shown(session)));
+    QVERIFY(!session.Window().isVisible());
+}
+
+// A program that ends on a held Escape: the key's repeats (marked or not) leave the window open with the note
+// below the last lines; the next fresh key closes it.
+void WindowRunTest::HeldEscapeLeavesTheLastLinesToRead() {
+    CWindowSession session;
+    session.Window().show();
+    QTest::keyPress(&session.Window(), Qt::Key_Escape);
+    RunProgram(session, kEndOnEscape);
+    bool noteWhileWaiting = false;
+    QTimer::singleShot(30, [&] {
+        for (bool marked : {true, false}) {
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), marked);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), marked);
+            release.setTimestamp(500);
+            press.setTimestamp(500);
+            QApplication::sendEvent(&session.Window(), &release);
+            QApplication::sendEvent(&session.Window(), &press);
+        }
+        noteWhileWaiting = session.Window().EndedNoteShown();
+    });
+    QTimer::singleShot(150, [&] { QTest::keyClicks(&session.Window(), "x"); });
+    session.WaitFinalKey();
+    session.Window().FlushConsole();
+    QCOMPARE(Shown(session), QStringLiteral("Bye.\n\nx"));
+    QVERIFY(noteWhileWaiting);
+    session.Close();
     QVERIFY(!session.Window().isVisible());
 }
 
