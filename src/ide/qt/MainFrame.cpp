@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "ide/LockKeys.h"
 #include "ide/ProgramOutline.h"
@@ -40,6 +41,7 @@ CMainFrame::CMainFrame(const CIdeEnvironment& environment)
     m_doc = std::make_unique<CKestrelDoc>(*m_view, *m_dialogs, this);
     m_printing = std::make_unique<CEditorPrinting>(*m_view, this);
     m_editorCommands = new EditorCommands(m_view, this);
+    m_editorCommands->SetBarHost(m_editorPaneLayout);
     ConnectEditor();
     m_recentFiles = m_settings.ReadRecentFiles();
     CreateActions();
@@ -90,7 +92,14 @@ void CMainFrame::CreateClient() {
     m_info = new CInfoView(m_bottom);
     m_console = new CDeviceConsole(m_bottom);
     m_tree = new CLeftTreeView(m_inner);
-    m_view = new CKestrelView(m_inner);
+    // The editor with its find bar under it.
+    m_editorPane = new QWidget(m_inner);
+    m_editorPane->setObjectName("EditorPane");
+    m_editorPaneLayout = new QVBoxLayout(m_editorPane);
+    m_editorPaneLayout->setContentsMargins(0, 0, 0, 0);
+    m_editorPaneLayout->setSpacing(0);
+    m_view = new CKestrelView(m_editorPane);
+    m_editorPaneLayout->addWidget(m_view, 1);
     for (QSplitter* splitter : {m_outer, m_inner, m_bottom}) splitter->setChildrenCollapsible(false);
     setCentralWidget(m_outer);
     m_outer->installEventFilter(this);

@@ -32,6 +32,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QTimer;
+class QVBoxLayout;
 class QToolBar;
 
 // What the window needs from the process around it.
@@ -147,6 +148,8 @@ private:
     CInfoView* m_info = nullptr;
     CDeviceConsole* m_console = nullptr;
     CLeftTreeView* m_tree = nullptr;
+    QWidget* m_editorPane = nullptr;
+    QVBoxLayout* m_editorPaneLayout = nullptr;
     CKestrelView* m_view = nullptr;
     std::unique_ptr<CKestrelDoc> m_doc;
     std::unique_ptr<CEditorPrinting> m_printing;

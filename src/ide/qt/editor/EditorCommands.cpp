@@ -1,20 +1,49 @@
 #include "ide/qt/editor/EditorCommands.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QRegularExpression>
 #include <QInputDialog>
 #include <QTextDocument>
 #include <QWidget>
 
 #include "ide/qt/editor/CodeEditor.h"
-#include "ide/qt/editor/FindReplaceDialog.h"
+#include "ide/qt/editor/FindBar.h"
 
 namespace {
 
-QTextDocument::FindFlags Flags(bool backward, bool matchCase) {
+QTextDocument::FindFlags Flags(bool backward, SearchOptions options) {
     QTextDocument::FindFlags flags;
     if (backward) flags |= QTextDocument::FindBackward;
-    if (matchCase) flags |= QTextDocument::FindCaseSensitively;
+    if (options.matchCase) flags |= QTextDocument::FindCaseSensitively;
+    if (options.wholeWords) flags |= QTextDocument::FindWholeWords;
     return flags;
+}
+
+// The pattern of a regular-expression search; whole words put it between word boundaries.
+QRegularExpression Pattern(const QString& text, SearchOptions options) {
+    const QString pattern = options.wholeWords ? QStringLiteral("\\b(?:%1)\\b").arg(text) : text;
+    return QRegularExpression(pattern, options.matchCase ? QRegularExpression::NoPatternOption
+                                                         : QRegularExpression::CaseInsensitiveOption);
+}
+
+// The text a match is replaced with: for a regular expression its groups (\1) filled in.
+QString Replacement(const QString& matched, const QString& with, const QString& text, SearchOptions options) {
+    if (!options.regularExpression) return with;
+    QString replaced = matched;
+    const QRegularExpression whole(QStringLiteral("^(?:%1)$").arg(Pattern(text, options).pattern()),
+                                   Pattern(text, options).patternOptions());
+    return replaced.replace(whole, with);
+}
+
+// True when the selection is exactly one match of the search.
+bool IsMatch(const QString& selected, const QString& text, SearchOptions options) {
+    if (selected.isEmpty()) return false;
+    if (!options.regularExpression)
+        return selected.compare(text, options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
+    const QRegularExpression whole(QStringLiteral("^(?:%1)$").arg(Pattern(text, options).pattern()),
+                                   Pattern(text, options).patternOptions());
+    return whole.match(selected).hasMatch();
 }
 
 } // namespace
@@ -28,10 +57,10 @@ EditorCommands::EditorCommands(CodeEditor* editor, QWidget* parent)
       m_findPrevious(MakeAction(tr("Find &Previous"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
                                 tr("Find the previous match"))),
       m_goToLine(MakeAction(tr("&Go To Line..."), QKeySequence(Qt::CTRL | Qt::Key_G), tr("Move to a line by number"))) {
-    connect(m_find, &QAction::triggered, this, [this] { ShowFindDialog(false); });
-    connect(m_replace, &QAction::triggered, this, [this] { ShowFindDialog(true); });
-    connect(m_findNext, &QAction::triggered, this, [this] { FindFromDialog(false); });
-    connect(m_findPrevious, &QAction::triggered, this, [this] { FindFromDialog(true); });
+    connect(m_find, &QAction::triggered, this, [this] { ShowBar(false); });
+    connect(m_replace, &QAction::triggered, this, [this] { ShowBar(true); });
+    connect(m_findNext, &QAction::triggered, this, [this] { FindFromBar(false); });
+    connect(m_findPrevious, &QAction::triggered, this, [this] { FindFromBar(true); });
     connect(m_goToLine, &QAction::triggered, this, &EditorCommands::AskLineNumber);
     if (m_parent) m_parent->addActions(Actions());
 }
@@ -45,16 +74,26 @@ QAction* EditorCommands::MakeAction(const QString& text, const QKeySequence& key
 
 QList<QAction*> EditorCommands::Actions() const { return {m_find, m_replace, m_findNext, m_findPrevious, m_goToLine}; }
 
-bool EditorCommands::Find(const QString& text, bool backward, bool matchCase) {
-    if (text.isEmpty()) return false;
+QTextCursor EditorCommands::Search(const QString& text, const QTextCursor& from, bool backward,
+                                   SearchOptions options) const {
     QTextDocument* document = m_editor->document();
-    QTextDocument::FindFlags flags = Flags(backward, matchCase);
-    QTextCursor found = document->find(text, m_editor->textCursor(), flags);
+    if (!options.regularExpression) return document->find(text, from, Flags(backward, options));
+    const QRegularExpression pattern = Pattern(text, options);
+    if (!pattern.isValid()) return QTextCursor();
+    QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    QTextCursor found = document->find(pattern, from, flags);
+    // A match of nothing (^, a*) is no match to select.
+    return !found.isNull() && found.hasSelection() ? found : QTextCursor();
+}
+
+bool EditorCommands::Find(const QString& text, bool backward, SearchOptions options) {
+    if (text.isEmpty()) return false;
+    QTextCursor found = Search(text, m_editor->textCursor(), backward, options);
     if (found.isNull()) {
         // Round the end: from the start going forward, from the end going back.
-        QTextCursor from(document);
+        QTextCursor from(m_editor->document());
         if (backward) from.movePosition(QTextCursor::End);
-        found = document->find(text, from, flags);
+        found = Search(text, from, backward, options);
     }
     if (found.isNull()) return false;
     m_editor->setTextCursor(found);
@@ -62,83 +101,95 @@ bool EditorCommands::Find(const QString& text, bool backward, bool matchCase) {
     return true;
 }
 
-bool EditorCommands::Replace(const QString& text, const QString& with, bool matchCase) {
+bool EditorCommands::Replace(const QString& text, const QString& with, SearchOptions options) {
     if (text.isEmpty()) return false;
     QTextCursor cursor = m_editor->textCursor();
-    Qt::CaseSensitivity sensitivity = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (cursor.hasSelection() && cursor.selectedText().compare(text, sensitivity) == 0) {
-        cursor.insertText(with);
+    if (IsMatch(cursor.selectedText(), text, options)) {
+        cursor.insertText(Replacement(cursor.selectedText(), with, text, options));
         m_editor->setTextCursor(cursor);
     }
-    return Find(text, false, matchCase);
+    return Find(text, false, options);
 }
 
-int EditorCommands::ReplaceAll(const QString& text, const QString& with, bool matchCase) {
+int EditorCommands::ReplaceAll(const QString& text, const QString& with, SearchOptions options) {
     if (text.isEmpty()) return 0;
-    QTextDocument* document = m_editor->document();
-    QTextCursor cursor(document);
+    QTextCursor cursor(m_editor->document());
     int count = 0;
     cursor.beginEditBlock();
     // Each search starts after the text just put in, so a replacement that holds the text is not replaced again.
     for (;;) {
-        QTextCursor found = document->find(text, cursor, Flags(false, matchCase));
+        QTextCursor found = Search(text, cursor, false, options);
         if (found.isNull()) break;
+        const QString replacement = Replacement(found.selectedText(), with, text, options);
         cursor.setPosition(found.selectionStart());
         cursor.setPosition(found.selectionEnd(), QTextCursor::KeepAnchor);
-        cursor.insertText(with);
+        cursor.insertText(replacement);
         ++count;
     }
     cursor.endEditBlock();
     return count;
 }
 
-FindReplaceDialog* EditorCommands::FindDialog() {
-    if (!m_findDialog) {
-        m_findDialog = new FindReplaceDialog(m_parent ? m_parent : m_editor);
-        connect(m_findDialog, &FindReplaceDialog::FindNextRequested, this, [this] { FindFromDialog(false); });
-        connect(m_findDialog, &FindReplaceDialog::FindPreviousRequested, this, [this] { FindFromDialog(true); });
-        connect(m_findDialog, &FindReplaceDialog::ReplaceRequested, this, &EditorCommands::ReplaceFromDialog);
-        connect(m_findDialog, &FindReplaceDialog::ReplaceAllRequested, this, &EditorCommands::ReplaceAllFromDialog);
-        // F3 and Shift+F3 work in the dialog too.
-        m_findDialog->addActions({m_findNext, m_findPrevious});
+void EditorCommands::SetBarHost(QBoxLayout* layout) {
+    m_barHost = layout;
+    if (m_bar) layout->addWidget(m_bar);
+}
+
+FindBar* EditorCommands::Bar() {
+    if (!m_bar) {
+        m_bar = new FindBar(m_parent ? m_parent : m_editor);
+        if (m_barHost) m_barHost->addWidget(m_bar);
+        connect(m_bar, &FindBar::FindNextRequested, this, [this] { FindFromBar(false); });
+        connect(m_bar, &FindBar::FindPreviousRequested, this, [this] { FindFromBar(true); });
+        connect(m_bar, &FindBar::ReplaceRequested, this, &EditorCommands::ReplaceFromBar);
+        connect(m_bar, &FindBar::ReplaceAllRequested, this, &EditorCommands::ReplaceAllFromBar);
+        connect(m_bar, &FindBar::Closed, m_editor, [this] { m_editor->setFocus(Qt::OtherFocusReason); });
+        // F3 and Shift+F3 work in the bar too.
+        m_bar->addActions({m_findNext, m_findPrevious});
     }
-    return m_findDialog;
+    return m_bar;
 }
 
 // The selection, when it is part of one line, is what the user most likely wants to look for.
-void EditorCommands::ShowFindDialog(bool replaceMode) {
-    FindReplaceDialog* dialog = FindDialog();
+void EditorCommands::ShowBar(bool replaceMode) {
+    FindBar* bar = Bar();
     QString selected = m_editor->textCursor().selectedText();
-    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator)) dialog->SetFindText(selected);
-    dialog->SetReplaceMode(replaceMode);
-    dialog->SetStatus(QString());
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    dialog->FindField()->setFocus();
-    dialog->FindField()->selectAll();
+    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator)) bar->SetFindText(selected);
+    bar->SetReplaceMode(replaceMode);
+    bar->SetStatus(QString());
+    bar->show();
+    bar->FindField()->setFocus();
+    bar->FindField()->selectAll();
 }
 
-void EditorCommands::FindFromDialog(bool backward) {
-    FindReplaceDialog* dialog = FindDialog();
-    if (dialog->FindText().isEmpty()) {
-        ShowFindDialog(dialog->ReplaceMode());
+// What the bar's search found, or why it found nothing.
+void EditorCommands::FindFromBar(bool backward) {
+    FindBar* bar = Bar();
+    if (bar->FindText().isEmpty()) {
+        ShowBar(bar->ReplaceMode());
         return;
     }
-    bool found = Find(dialog->FindText(), backward, dialog->MatchCase());
-    dialog->SetStatus(found ? QString() : tr("Not found: %1").arg(dialog->FindText()));
+    bool found = Find(bar->FindText(), backward, bar->Options());
+    bar->SetStatus(found ? QString() : NotFoundText(bar->FindText(), bar->Options()));
 }
 
-void EditorCommands::ReplaceFromDialog() {
-    FindReplaceDialog* dialog = FindDialog();
-    bool found = Replace(dialog->FindText(), dialog->ReplaceText(), dialog->MatchCase());
-    dialog->SetStatus(found ? QString() : tr("Not found: %1").arg(dialog->FindText()));
+void EditorCommands::ReplaceFromBar() {
+    FindBar* bar = Bar();
+    bool found = Replace(bar->FindText(), bar->ReplaceText(), bar->Options());
+    bar->SetStatus(found ? QString() : NotFoundText(bar->FindText(), bar->Options()));
 }
 
-void EditorCommands::ReplaceAllFromDialog() {
-    FindReplaceDialog* dialog = FindDialog();
-    int count = ReplaceAll(dialog->FindText(), dialog->ReplaceText(), dialog->MatchCase());
-    dialog->SetStatus(tr("%n replaced", nullptr, count));
+void EditorCommands::ReplaceAllFromBar() {
+    FindBar* bar = Bar();
+    int count = ReplaceAll(bar->FindText(), bar->ReplaceText(), bar->Options());
+    bar->SetStatus(count == 0 && !bar->FindText().isEmpty() ? NotFoundText(bar->FindText(), bar->Options())
+                                                            : tr("%n replaced", nullptr, count));
+}
+
+QString EditorCommands::NotFoundText(const QString& text, SearchOptions options) const {
+    if (options.regularExpression && !Pattern(text, options).isValid())
+        return tr("Not a regular expression: %1").arg(Pattern(text, options).errorString());
+    return tr("Not found: %1").arg(text);
 }
 
 // A window-modal question that does not block the caller: the answer arrives through its signal.

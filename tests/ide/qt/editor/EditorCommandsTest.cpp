@@ -10,7 +10,7 @@
 
 #include "ide/qt/editor/CodeEditor.h"
 #include "ide/qt/editor/EditorCommands.h"
-#include "ide/qt/editor/FindReplaceDialog.h"
+#include "ide/qt/editor/FindBar.h"
 
 namespace {
 
@@ -47,8 +47,11 @@ private Q_SLOTS:
     void ReplaceAll();
     void ReplaceAllIsOneUndoStep();
     void ReplaceReplacesTheMatchThenMovesOn();
-    void ShortcutsDriveTheFindDialog();
+    void ShortcutsDriveTheFindBar();
     void GoToLineAsksForANumber();
+    void WholeWordsAndRegularExpressions_data();
+    void WholeWordsAndRegularExpressions();
+    void TheBarSitsUnderTheEditorAndEscClosesIt();
 };
 
 void EditorCommandsTest::ActionsCarryTheirShortcuts() {
@@ -150,10 +153,10 @@ void EditorCommandsTest::ReplaceReplacesTheMatchThenMovesOn() {
     QCOMPARE(w.SelectionStart(), 10);
 }
 
-void EditorCommandsTest::ShortcutsDriveTheFindDialog() {
+void EditorCommandsTest::ShortcutsDriveTheFindBar() {
     EditorWindow w;
     QTest::keyClick(w.editor, Qt::Key_F, Qt::ControlModifier);
-    FindReplaceDialog* dialog = w.commands.FindDialog();
+    FindBar* dialog = w.commands.Bar();
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->ReplaceMode());
     QVERIFY(!dialog->ReplaceField()->isVisible());
@@ -199,6 +202,56 @@ void EditorCommandsTest::GoToLineAsksForANumber() {
     ask->accept();
     QCOMPARE(w.editor->CurrentLine(), 3);
     QCOMPARE(w.editor->CurrentColumn(), 1);
+}
+
+// The options of a search: whole words only, a regular expression (its groups in the replacement), both; a bad
+// expression finds nothing and says why.
+void EditorCommandsTest::WholeWordsAndRegularExpressions_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wholeWords");
+    QTest::addColumn<bool>("regex");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("whole words") << "X" << true << false << "Y"
+                                 << "PRINT \"Hello\"\nprint hello\nY = 1: PRINT Y\n";
+    QTest::newRow("a part of a word is no whole word") << "ell" << true << false << "?" << kSource;
+    QTest::newRow("regular expression with a group") << "print (\\w+)" << false << true << "SHOW \\1"
+                                                     << "PRINT \"Hello\"\nSHOW hello\nX = 1: SHOW X\n";
+    QTest::newRow("both") << "h\\w*" << true << true << "H" << "PRINT \"H\"\nprint H\nX = 1: PRINT X\n";
+    QTest::newRow("a bad expression") << "print (" << false << true << "?" << kSource;
+}
+
+void EditorCommandsTest::WholeWordsAndRegularExpressions() {
+    QFETCH(QString, text);
+    QFETCH(bool, wholeWords);
+    QFETCH(bool, regex);
+    QFETCH(QString, with);
+    QFETCH(QString, result);
+    EditorWindow w;
+    FindBar* bar = w.commands.Bar();
+    bar->SetFindText(text);
+    bar->SetReplaceText(with);
+    bar->SetWholeWords(wholeWords);
+    bar->SetRegularExpression(regex);
+    QTest::mouseClick(bar->ReplaceAllButton(), Qt::LeftButton);
+    QCOMPARE(w.editor->toPlainText(), result);
+    if (result == kSource) QVERIFY2(bar->Status().startsWith(text == "print (" ? "Not a regular expression" : "Not found"),
+                                    qPrintable(bar->Status()));
+}
+
+void EditorCommandsTest::TheBarSitsUnderTheEditorAndEscClosesIt() {
+    EditorWindow w;
+    auto* layout = static_cast<QVBoxLayout*>(w.window.layout());
+    w.commands.SetBarHost(layout);
+    QTest::keyClick(w.editor, Qt::Key_F, Qt::ControlModifier);
+    FindBar* bar = w.commands.Bar();
+    QVERIFY(bar->isVisible());
+    QVERIFY(!bar->isWindow());
+    QCOMPARE(layout->indexOf(bar), 1);
+    QVERIFY(bar->geometry().top() >= w.editor->geometry().bottom());
+    QTest::keyClick(bar->FindField(), Qt::Key_Escape);
+    QVERIFY(!bar->isVisible());
+    QVERIFY(w.editor->hasFocus());
 }
 
 QTEST_MAIN(EditorCommandsTest)

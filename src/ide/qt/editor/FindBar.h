@@ -1,19 +1,27 @@
 #pragma once
-// FindReplaceDialog: the small, non-modal Find / Replace window. It only collects what to look for; the
-// commands (EditorCommands) do the searching when its buttons are pressed.
-#include <QDialog>
+// FindBar: the Find / Replace bar under the editor (Ctrl+F, Ctrl+H), not a window of its own. It only collects
+// what to look for and how (case, whole words, a regular expression); the commands (EditorCommands) do the
+// searching when its buttons are pressed. Esc hides it and gives the editor back the focus.
+#include <QWidget>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class FindReplaceDialog : public QDialog {
+// How a search matches.
+struct SearchOptions {
+    bool matchCase = false;
+    bool wholeWords = false;
+    bool regularExpression = false;
+};
+
+class FindBar : public QWidget {
     Q_OBJECT
 public:
-    explicit FindReplaceDialog(QWidget* parent = nullptr);
+    explicit FindBar(QWidget* parent = nullptr);
 
-    // Find only, or Find and Replace: the replace field and its buttons show only in the second.
+    // Find only, or Find and Replace: the replace row shows only in the second.
     void SetReplaceMode(bool replace);
     bool ReplaceMode() const { return m_replaceMode; }
 
@@ -21,9 +29,11 @@ public:
     void SetFindText(const QString& text);
     QString ReplaceText() const;
     void SetReplaceText(const QString& text);
-    bool MatchCase() const;
+    SearchOptions Options() const;
     void SetMatchCase(bool on);
-    // A line under the fields: "Not found", "3 replaced".
+    void SetWholeWords(bool on);
+    void SetRegularExpression(bool on);
+    // A note beside the fields: "Not found", "3 replaced", a bad regular expression.
     void SetStatus(const QString& text);
     QString Status() const;
 
@@ -39,16 +49,25 @@ Q_SIGNALS:
     void FindPreviousRequested();
     void ReplaceRequested();
     void ReplaceAllRequested();
+    // Esc or the close button: the bar is hidden.
+    void Closed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QWidget* MakeReplaceRow();
+
     QLineEdit* m_find;
     QLineEdit* m_replace;
-    QLabel* m_replaceLabel;
     QCheckBox* m_matchCase;
+    QCheckBox* m_wholeWords;
+    QCheckBox* m_regularExpression;
     QLabel* m_status;
     QPushButton* m_findNext;
     QPushButton* m_findPrevious;
     QPushButton* m_replaceOne;
     QPushButton* m_replaceAll;
+    QWidget* m_replaceRow;
     bool m_replaceMode = false;
 };
