@@ -18,6 +18,7 @@
 #include "runner/StdioConsole.h"
 #include "runner/TerminalMachine.h"
 #include "util/GlobalStreams.h"
+#include "util/ToolProcess.h"
 #include "WindowLoader.h"
 
 namespace {
@@ -32,9 +33,10 @@ const char kUsage[] =
     "  --has-window  exit 0 when the runner can open its window here, else 1\n"
     "After a run-time error, a line map beside the program (PATH with .map, written by\n"
     "kestrel --build) names the BASIC line it happened in.\n"
-    "Exit status: 0 after a run that ends with EXIT, 1 after a run-time error, 254 when the\n"
-    "program cannot be loaded; on the console, 130 or 143 when SIGINT or SIGTERM ended the run\n"
-    "(its output is flushed first).\n";
+    "Exit status: 0 after a run that ends with EXIT, 1 after a run-time error (or when the\n"
+    "program's output cannot be written), 254 when the program cannot be loaded; on the console,\n"
+    "130 or 143 when SIGINT or SIGTERM ended the run (its output is flushed first), also while\n"
+    "the program is being loaded.\n";
 
 // The whole argument text after the options is the path: blanks inside it are part of it.
 std::string JoinArguments(int first, int argc, char** argv) {
@@ -68,6 +70,11 @@ int RunOnConsole(const std::string& commandLine) {
     g_diagOut.SetRedirect(nullptr);
     // Stopped by SIGINT or SIGTERM: what was printed is out (the host flushed it); the status tells the signal.
     if (int signal = RunInterruptSignal()) return 128 + signal;
+    // Output that could not be written (a full disk, a closed pipe) ended the run, or was lost at the end.
+    if (int error = RunOutputFailure() != 0 ? RunOutputFailure() : WriteFailure(stdout)) {
+        ReportOutputFailure("gantry", error);
+        return kExitRunError;
+    }
     return result;
 }
 
@@ -84,6 +91,7 @@ void TuneHeapForStrings() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareToolProcess();
     TuneHeapForStrings();
     int first = 1;
     if (argc > 1) {

@@ -1,4 +1,5 @@
 // kestrel: the IDE. `kestrel --build SRC` runs its Compile command headless on the file SRC.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "ide/ConsoleBuildHost.h"
 #include "ide/KitFolders.h"
 #include "util/GlobalStreams.h"
+#include "util/ToolProcess.h"
 
 #ifdef KESTREL_IDE_WINDOW
 #include "IdeWindowStart.h"
@@ -42,7 +44,11 @@ std::string AbsolutePath(const char* path) {
 
 // The compiler's own lines go to stderr as they come (unless quiet); the findings follow, the source named as
 // the user named it.
+// A build whose stdout is gone (a reader that quit, a full disk) still writes its image, then says so and fails;
+// SIGPIPE would end it before the image.
 int Build(const char* source, bool quiet) {
+    std::signal(SIGPIPE, SIG_IGN);
+    RemoveTemporariesOnSignals();
     CStdioWriteStream diagnostics(stderr);
     if (!quiet) g_diagOut.SetRedirect(&diagnostics);
     CConsoleBuildHost host(stdout);
@@ -53,6 +59,10 @@ int Build(const char* source, bool quiet) {
     for (const Diagnostic& d : pipeline.Diagnostics()) {
         std::string line = FormatDiagnostic(d, d.file == host.m_sourcePath ? std::string(source) : d.file);
         std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    if (int error = host.OutputError() != 0 ? host.OutputError() : WriteFailure(stdout)) {
+        ReportOutputFailure("kestrel", error);
+        return 1;
     }
     return written ? 0 : 1;
 }
@@ -71,6 +81,7 @@ int StartWindow(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    PrepareToolProcess();
     if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -98,6 +109,12 @@ int main(int argc, char** argv) {
         }
         return Build(source, quiet);
     }
-    if (argc == 3 && !std::strcmp(argv[1], "--embedded-run")) return EmbeddedRunOnConsole(argv[2]);
+    if (argc >= 2 && !std::strcmp(argv[1], "--embedded-run")) {
+        if (argc != 3 || !*argv[2]) {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+        return EmbeddedRunOnConsole(argv[2]);
+    }
     return StartWindow(argc, argv);
 }

@@ -6,6 +6,7 @@
 //
 // Exit status 0 on success, 1 on failure; no output file is written when assembly fails, and none over the
 // source itself. The image replaces OUT whole, once it is complete.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "util/FileIdentity.h"
 #include "util/GlobalStreams.h"
 #include "util/Stream.h"
+#include "util/ToolProcess.h"
 #include "vm/ProgramImage.h"
 #include "vm/VirtualMachine.h"
 
@@ -51,6 +53,15 @@ int UsageError(const char* text) {
     return 1;
 }
 
+// The machine's own line counts the line being read when the text ended; editors want the line at fault (for a
+// name never defined, the line that used it) as FILE:LINE.
+void ReportFailedLine(const CAssembler& assembler, const std::string& source) {
+    if (assembler.FailedLine() <= 0) return;
+    std::string message = assembler.UndefinedName().empty() ? assembler.LineMessage()
+                                                            : "name " + assembler.UndefinedName() + " is not defined";
+    std::fprintf(stderr, "%s:%d: error: %s\n", source.c_str(), assembler.FailedLine(), message.c_str());
+}
+
 int Assemble(const Options& options) {
     std::string output = options.output;
     if (output.empty()) output = std::filesystem::path(options.source).replace_extension(".bin").string();
@@ -67,12 +78,15 @@ int Assemble(const Options& options) {
         return 1;
     }
     std::printf("%s\n", assembler.Message());
-    if (result != 0) return 1;
-    if (WriteImageFile(output, machine.InitialRegisters(), machine.Memory(), machine.Size()) != ImageStatus::Ok) {
-        std::fprintf(stderr, "vasm: cannot write %s\n", output.c_str());
+    if (result != 0) {
+        ReportFailedLine(assembler, options.source);
         return 1;
     }
-    return 0;
+    if (WriteImageFile(output, machine.InitialRegisters(), machine.Memory(), machine.Size()) != ImageStatus::Ok) {
+        std::fprintf(stderr, "vasm: cannot write %s: %s\n", output.c_str(), std::strerror(errno));
+        return 1;
+    }
+    return StandardOutputWritten("vasm") ? 0 : 1;
 }
 
 int Disassemble(const Options& options) {
@@ -91,12 +105,14 @@ int Disassemble(const Options& options) {
         return 1;
     }
     std::fwrite(listing.data(), 1, listing.size(), stdout);
-    return 0;
+    return StandardOutputWritten("vasm") ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareToolProcess();
+    RemoveTemporariesOnSignals();
     static CErrorStream errorStream;
     g_diagOut.SetRedirect(&errorStream);
 

@@ -7,6 +7,8 @@
 
 #include "util/FileStream.h"
 #include "util/Stream.h"
+#include "util/TextLimits.h"
+#include "util/Utf8.h"
 #include "vm/ProgramImage.h"
 #include "vm/VirtualMachine.h"
 
@@ -45,6 +47,19 @@ void CAssembler::Begin() {
     m_lineAddresses.clear();
     m_failedLine = 0;
     m_undefinedName.clear();
+    m_textBytes = 0;
+}
+
+// An endless input (/dev/zero, a pipe) is refused once it holds more than any program text, before it fills the
+// memory; a stop request (a signal) ends the assembly between two lines.
+int CAssembler::CheckTextBounds() {
+    if (m_stopRequested != nullptr && m_stopRequested())
+        return Fail(-7, "Error (%d) assembly stopped", m_lineCounter);
+    if (m_textBytes > kMaxProgramTextSize)
+        return Fail(-6, "Error (%d) text larger than %zu bytes", m_lineCounter, kMaxProgramTextSize);
+    if (m_lineAddresses.size() > kMaxProgramTextLines)
+        return Fail(-6, "Error (%d) text longer than %zu lines", m_lineCounter, kMaxProgramTextLines);
+    return 0;
 }
 
 // Reads up to a line feed, a NUL or the end of input; a carriage return stays in the line (the
@@ -62,6 +77,7 @@ bool CAssembler::ReadLine(CStream& input, std::string& line, bool& tooLong) {
     while (!input.Eof()) {
         int c = input.GetC();
         if (c == -1) return true;
+        ++m_textBytes;
         if (c == '\n' || c == '\0') return input.Eof() != 0;
         if (inComment) continue;
         if (c == '"') inString = !inString;
@@ -85,8 +101,11 @@ int CAssembler::Assemble(VirtualMachine& machine, CStream& input) {
     bool tooLong = false;
     while (result == 0) {
         bool ended = ReadLine(input, line, tooLong);
+        // A byte-order mark some editors put before the first line is no part of it.
+        if (m_lineAddresses.empty()) line.erase(0, Utf8ByteOrderMarkLength(line));
         m_lineAddresses.push_back(Location());
-        if (Tokenize(line.c_str(), isa::kKeywords, 0) > 0 || tooLong) result = ProcessLine(tooLong);
+        result = CheckTextBounds();
+        if (result == 0 && (Tokenize(line.c_str(), isa::kKeywords, 0) > 0 || tooLong)) result = ProcessLine(tooLong);
         if (result < 0) {
             m_failedLine = static_cast<int>(m_lineAddresses.size());
             break;

@@ -10,8 +10,9 @@
 // Results: 0 assembled and loaded; 1 (Load only) a program image file was loaded;
 //   -1 a label or variable defined twice, or Load could not open or load the file;
 //   -2 a typed instruction without its type word; -3 an operand, condition, data value or token that
-//   cannot be read; -4 an unknown instruction; -5 a name used but never defined; -6 the image is too
-//   large or the machine refused it.
+//   cannot be read; -4 an unknown instruction; -5 a name used but never defined; -6 the image (or the
+//   text: more than kMaxProgramTextSize bytes or kMaxProgramTextLines lines) is too large or the machine
+//   refused it; -7 the stop check asked the assembly to end.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,9 @@ public:
 
     CAssembler() = default;
 
+    // Asked before every line; when it answers true the assembly ends (-7). A host that stops at a signal sets it.
+    void SetStopCheck(bool (*stopRequested)()) { m_stopRequested = stopRequested; }
+
     // Loads the file at path into machine: a program image file when isImage is set (result 1), else
     // VAsm text that is assembled (the result of Assemble). -1 when the file cannot be opened or the
     // image cannot be loaded.
@@ -43,6 +47,8 @@ public:
 
     // "<line message> in line <n>" of the last assembly; empty before the first one.
     const char* Message() const { return m_message.c_str(); }
+    // The line message alone ("Load OK", or the error).
+    const std::string& LineMessage() const { return m_lineMessage; }
 
     // Where the text's lines went, for line maps and diagnostics. Lines are counted as they are read
     // (a .LINE directive does not change them), from 1.
@@ -70,6 +76,7 @@ private:
     };
 
     void Begin();
+    int CheckTextBounds();
     bool ReadLine(CStream& input, std::string& line, bool& tooLong);
     int ProcessLine(bool tooLong);
     int DefineLabel();
@@ -123,4 +130,6 @@ private:
     std::vector<std::uint32_t> m_lineAddresses;
     int m_failedLine = 0;
     std::string m_undefinedName;
+    std::size_t m_textBytes = 0;  // bytes read by the current assembly
+    bool (*m_stopRequested)() = nullptr;
 };

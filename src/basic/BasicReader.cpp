@@ -5,6 +5,7 @@
 #include "basic/KeywordTable.h"
 #include "util/NumberText.h"
 #include "util/Stream.h"
+#include "util/Utf8.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ void BasicReader::Attach(CStream* input) {
     m_kind = TkEnd;
     m_value = -1;
     m_text.Assign("", 0);
+    m_atStart = true;
+    m_pending.clear();
 }
 
 // The next character, its line and column remembered for the token that may start with it.
@@ -46,6 +49,28 @@ int BasicReader::ReadChar() {
 // with input still left is therefore the byte 255, as long as the stream really moved on; a stream that
 // keeps failing in place (a read error) ends the input instead of feeding 255s forever.
 int BasicReader::ReadByte() {
+    if (m_atStart) SkipByteOrderMark();
+    if (!m_pending.empty()) {
+        int c = static_cast<unsigned char>(m_pending.front());
+        m_pending.erase(0, 1);
+        return c;
+    }
+    return ReadStreamByte();
+}
+
+// A UTF-8 byte-order mark before the first line is no part of the program; other first bytes are kept.
+void BasicReader::SkipByteOrderMark() {
+    m_atStart = false;
+    while (m_pending.size() < kUtf8ByteOrderMark.size()) {
+        int c = ReadStreamByte();
+        if (c == -1) break;
+        m_pending += static_cast<char>(c);
+        if (kUtf8ByteOrderMark.substr(0, m_pending.size()) != m_pending) return;
+    }
+    if (m_pending == kUtf8ByteOrderMark) m_pending.clear();
+}
+
+int BasicReader::ReadStreamByte() {
     if (m_input == nullptr) return -1;
     int c = m_input->GetC();
     if (c != -1) return c & 0xFF;
@@ -64,6 +89,7 @@ void BasicReader::Collect(int c) {
 }
 
 void BasicReader::SetToken(TokenKind kind, std::int32_t value) {
+    m_longLiteral = m_tooLong && kind == TkString;
     if (m_tooLong) {
         kind = TkBadHex;
         value = 0;
@@ -101,11 +127,22 @@ int BasicReader::Next(CStream* input) {
     } else if (c == '"') {
         ReadString();
     } else {
-        m_char = ReadChar();
-        m_scratch.push_back(static_cast<char>(c));
-        SetToken(TkChar, c);
+        ReadCharacter(c);
     }
     return (m_kind == TkEnd || m_kind == TkBadHex) ? 0 : 1;
+}
+
+// char -> any other byte; the continuation bytes of a UTF-8 character come with it, so a message that names the
+// token never shows half a character. The value is the first byte.
+void BasicReader::ReadCharacter(int lead) {
+    m_char = ReadChar();
+    m_scratch.push_back(static_cast<char>(lead));
+    if (lead >= 0xC2 && lead <= 0xF4)
+        while (m_scratch.size() < 4 && m_char >= 0 && IsUtf8Continuation(static_cast<unsigned char>(m_char))) {
+            m_scratch.push_back(static_cast<char>(m_char));
+            m_char = ReadChar();
+        }
+    SetToken(TkChar, lead);
 }
 
 // Blanks are space, tab and NUL; an apostrophe starts a comment that runs to the line end.

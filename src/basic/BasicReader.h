@@ -47,6 +47,9 @@ public:
     bool IsChar(char c) const { return m_kind == TkChar && m_value == static_cast<unsigned char>(c); }
     bool IsKeyword(int index) const { return m_kind == TkKeyword && m_value == index; }
 
+    // True when the current BadHex token stands for a string literal longer than kMaxTokenLength.
+    bool TokenWasLongLiteral() const { return m_longLiteral; }
+
     std::int32_t LineNumber() const { return m_line; }
     void SetLineNumber(std::int32_t line) { m_line = line; }
 
@@ -58,6 +61,9 @@ public:
 private:
     int ReadChar();
     int ReadByte();
+    int ReadStreamByte();
+    void SkipByteOrderMark();
+    void ReadCharacter(int lead);
     void SkipBlanksAndComment();
     void ReadWord();
     void ReadHex();
@@ -80,4 +86,7 @@ private:
     CTextBuffer m_text;
     std::string m_scratch;  // the token's characters while they are read
     bool m_tooLong = false;
+    bool m_longLiteral = false;
+    bool m_atStart = true;  // no byte read yet: a byte-order mark may come
+    std::string m_pending;  // bytes read ahead at the start that were no byte-order mark
 };

@@ -66,6 +66,7 @@ enum class CompileError : std::int32_t {
     ExpressionMalformed = 130,
     TooDeep = 131,               // blocks nested too deeply
     OperatorMissing = 132,       // two operands side by side
+    NotAName = 133,              // FUNCTION 1.5E3(N): a procedure named by something no label can be made of
     Unspecified = 199,           // a failure no more precise fault was recorded for
 };
 

@@ -58,8 +58,12 @@ bool ExpressionReader::ReadInfix(Reading& r) {
             in.Next();
             break;
         }
+        case TkBadHex:
+            // A literal too long for the reader to hold arrives as this token; its fault is its length.
+            if (!in.TokenWasLongLiteral()) return true;
+            [[fallthrough]];
         case TkString: {
-            if (in.TextLength() > CompilerState::kMaxStringLiteralLength) {
+            if (in.TokenWasLongLiteral() || in.TextLength() > CompilerState::kMaxStringLiteralLength) {
                 Diagnose("String literal is too long\n");
                 m_state.errorCode = Code(CompileError::ExpressionSyntax);
                 m_state.RecordFault(CompileError::LiteralTooLong);

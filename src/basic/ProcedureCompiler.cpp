@@ -1,5 +1,7 @@
 #include "basic/ProcedureCompiler.h"
 
+#include <cctype>
+
 #include "basic/CompilerState.h"
 #include "basic/ExpressionCompiler.h"
 #include "basic/GeneratedNames.h"
@@ -12,6 +14,20 @@ int ProcedureCompiler::Refuse(CompileError error, std::string_view subject, std:
                               std::string_view detail) {
     m_state.RecordFault(error, subject, line, detail);
     return SrFailed;
+}
+
+// A procedure's name becomes a label of the VAsm text, so it has to be one: letters, digits and '_' (a keyword or
+// a number such as 12 is, as it always was; 1.5E3 or "+" is not, and the assembler would refuse its label).
+bool ProcedureCompiler::IsLabelName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+int ProcedureCompiler::RefuseName(const std::string& name) {
+    Diagnose("Function name %s is not a name\n", name.c_str());
+    return Refuse(CompileError::NotAName, name);
 }
 
 // parameters -> "(" [ name [suffix] { "," name [suffix] } ] ")"; a character where a parameter is
@@ -67,6 +83,7 @@ int ProcedureCompiler::DeclareStatement() {
     }
     in.Next();
     std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
+    if (!IsLabelName(name)) return RefuseName(name);
     in.Next();
     std::int32_t type = m_state.ReadSuffix();
     std::vector<Parameter> parameters;
@@ -88,6 +105,7 @@ int ProcedureCompiler::Definition() {
         return Refuse(CompileError::NestedProcedure);
     }
     std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
+    if (!IsLabelName(name)) return RefuseName(name);
     in.Next();
     std::int32_t type = m_state.ReadSuffix();
     std::string procedureText = ProcedureName(type, name);

@@ -47,6 +47,8 @@ private:
     int RegisterSignature(const std::string& name, std::int32_t resultType, const std::vector<Parameter>& parameters);
     int CompileBody(int procedure, std::string_view opening);
     void CheckResultSet(const FunctionEntry& procedure);
+    static bool IsLabelName(const std::string& name);
+    int RefuseName(const std::string& name);
     int Refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0, std::string_view detail = {});
     void WriteStringSetUp(int procedure);
     void WriteStringCleanUp(int procedure);

@@ -31,4 +31,12 @@ public:
 };
 
 // The three together, as the Compile command uses them.
-class CBuildHost : public CMessageSink, public CMessageBoxService {};
+class CBuildHost : public CMessageSink, public CMessageBoxService {
+public:
+    // The build has waited a second for `path`, which another build (process `holder`, 0 when unknown) holds; it
+    // goes on waiting. A host that has nowhere to say it leaves this as it is.
+    virtual void ReportWaiting(const std::string& path, long holder) {
+        (void)path;
+        (void)holder;
+    }
+};

@@ -61,6 +61,7 @@ constexpr MessageRow<CompileError> kCompileMessages[] = {
     {CompileError::ExpressionMalformed, "malformed expression"},
     {CompileError::TooDeep, "blocks nested too deeply"},
     {CompileError::OperatorMissing, "an operator is missing between two values"},
+    {CompileError::NotAName, "{0} is not a name: a procedure's name is made of letters, digits and '_'"},
     {CompileError::Unspecified, "syntax error"},
 };
 
@@ -74,6 +75,7 @@ constexpr MessageRow<BuildError> kBuildMessages[] = {
     {BuildError::UseSyntax, "USE needs a file name ending in .LIB or .BAS in double quotes"},
     {BuildError::LibraryMissing, "library file {0} not found"},
     {BuildError::UseNameTooLong, "library file name {0} is too long"},
+    {BuildError::OutputUnwritable, "cannot write {0}: {1}"},
     {BuildError::LabelUndefined, "label {0} is not defined"},
     {BuildError::VasmLineTooLong, "the VAsm text made from this line is too long to assemble"},
     {BuildError::ProgramTooLarge, "program too large for the machine's memory"},

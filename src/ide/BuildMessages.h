@@ -9,12 +9,14 @@
 
 #include "basic/CompileError.h"
 
-// Failures of the build outside the compiler. Gathering: 301 to 305; assembling the compiled text: 401 to 404.
+// Failures of the build outside the compiler. Gathering and the build's files: 301 to 305; assembling the compiled
+// text: 401 to 404.
 enum class BuildError : std::int32_t {
     SourceUnreadable = 301,
     UseSyntax = 302,
     LibraryMissing = 303,
     UseNameTooLong = 304,
+    OutputUnwritable = 305,  // tmp.a, tmp.cod or the image cannot be created or written
     LabelUndefined = 401,
     VasmLineTooLong = 402,
     ProgramTooLarge = 403,

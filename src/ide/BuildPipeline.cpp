@@ -1,6 +1,10 @@
 #include "ide/BuildPipeline.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 #include "asm/Assembler.h"
 #include "asm/LineMap.h"
@@ -27,14 +31,16 @@ bool CBuildPipeline::Compile(CBuildDocument& document) {
 
     const BuildPaths paths = BuildPaths::For(document.m_sourcePath, m_folders.tempFolder);
     if (!PathsFit(paths) || !OutputsSpareSource(document.m_sourcePath, paths)) return false;
-    // Builds share tmp.a (one installation) and tmp.cod (one folder): each holds both until its image is written.
+    // Builds share tmp.a (one installation) and tmp.cod (one folder): each holds both until its image is written,
+    // and writes and reads them only through the descriptors its locks opened.
     CFileLock tmpALock;
-    if (!tmpALock.Acquire(paths.tmpA) || !CreateEmptyTmpA(paths.tmpA)) {
+    if (!tmpALock.Acquire(paths.tmpA, WaitNotice(paths.tmpA)) || ftruncate(tmpALock.Descriptor(), 0) != 0) {
         m_host.ShowMessageBox(IdeText::kCreateTempFailed);
+        CannotWrite(paths.tmpA, errno, document.m_sourcePath);
         return false;
     }
     CUseGatherer gatherer(m_folders, m_host);
-    if (!gatherer.Gather(document.m_sourcePath, paths.tmpA)) {
+    if (!gatherer.Gather(document.m_sourcePath, paths.tmpA, tmpALock.Descriptor())) {
         m_diagnostics = gatherer.Diagnostics();
         return false;
     }
@@ -46,15 +52,18 @@ bool CBuildPipeline::Compile(CBuildDocument& document) {
     CFileLock tmpCodLock;
     BasicCompiler compiler;
     CompileResult compiled = CompileResult::CannotOpen;
-    if (tmpCodLock.Acquire(paths.tmpCod)) {
-        RemoveLineMaps(paths, document.m_sourcePath);
-        compiled = CompileToVasm(paths, compiler);
+    int openErrno = 0;
+    if (tmpCodLock.Acquire(paths.tmpCod, WaitNotice(paths.tmpCod))) {
+        RemoveTmpMap(paths, document.m_sourcePath);
+        compiled = CompileToVasm(tmpALock.Descriptor(), tmpCodLock.Descriptor(), compiler);
     }
+    if (compiled == CompileResult::CannotOpen) openErrno = errno;
     if (compiled != CompileResult::CannotOpen)
         AddCompileDiagnostics(compiler, compiled == CompileResult::Failed, sources, document.m_sourcePath, m_diagnostics);
     switch (compiled) {
     case CompileResult::CannotOpen:
         m_host.AddMessage(IdeText::kOpenFailed);
+        CannotWrite(paths.tmpCod, openErrno, document.m_sourcePath);
         return false;
     case CompileResult::Failed:
         m_host.AddMessage(IdeText::kCompileFailed);
@@ -68,7 +77,7 @@ bool CBuildPipeline::Compile(CBuildDocument& document) {
 
     VirtualMachine machine;
     CAssembler assembler;
-    if (int assembled = assembler.Load(machine, paths.tmpCod.c_str(), 0); assembled < 0) {
+    if (int assembled = AssembleTmpCod(tmpCodLock.Descriptor(), assembler, machine); assembled < 0) {
         m_diagnostics.push_back(AssemblyDiagnostic(assembler, assembled, compiler, sources, document.m_sourcePath));
         m_host.AddMessage(IdeText::kLinkFailed);
         m_host.AddMessage(IdeText::kImageFailed);
@@ -78,7 +87,9 @@ bool CBuildPipeline::Compile(CBuildDocument& document) {
     document.m_imagePath = paths.image;
     // A file that could not be created or written completely is a failure, and none is left behind.
     if (WriteImageFile(paths.image, machine.InitialRegisters(), machine.Memory(), machine.Size()) != ImageStatus::Ok) {
+        int imageErrno = errno;
         m_host.AddMessage(IdeText::kImageFailed);
+        CannotWrite(paths.image, imageErrno, document.m_sourcePath);
         return false;
     }
     m_host.AddMessage(IdeText::kImageWrittenHead + paths.image + IdeText::kImageWrittenTail);
@@ -100,14 +111,30 @@ std::vector<std::string> LineMapPaths(const BuildPaths& paths, const std::string
 
 }  // namespace
 
-// A map is a help, not part of the build: one that cannot be written is left out.
+// A map is a help, not part of the build: one that cannot be written is left out, and the one of the old image,
+// which no longer fits, goes (unlink takes files only: a folder of that name stays).
 void CBuildPipeline::WriteLineMaps(const BuildPaths& paths, const std::string& sourcePath, const CLineMap& map) {
-    for (const std::string& path : LineMapPaths(paths, sourcePath)) map.Write(path);
+    for (const std::string& path : LineMapPaths(paths, sourcePath))
+        if (!map.Write(path)) unlink(path.c_str());
 }
 
-// The maps of an earlier build would describe a program that is no longer there.
-void CBuildPipeline::RemoveLineMaps(const BuildPaths& paths, const std::string& sourcePath) {
-    for (const std::string& path : LineMapPaths(paths, sourcePath)) std::remove(path.c_str());
+// tmp.map describes tmp.cod, which this build writes anew; prog.map stays with its image until a new image replaces
+// that one, so a failed build leaves the old program with its lines.
+void CBuildPipeline::RemoveTmpMap(const BuildPaths& paths, const std::string& sourcePath) {
+    std::string map = CLineMap::PathBeside(paths.tmpCod);
+    if (!OutputWouldReplaceSource(map, sourcePath)) unlink(map.c_str());
+}
+
+// The message-list line stays as it was; the finding says which file and why.
+void CBuildPipeline::CannotWrite(const std::string& path, int error, const std::string& sourcePath) {
+    m_diagnostics.push_back(MakeDiagnostic(DiagnosticSeverity::Error, SourcePlace{}, sourcePath,
+                                           static_cast<std::int32_t>(BuildError::OutputUnwritable),
+                                           BuildErrorMessage(BuildError::OutputUnwritable, path,
+                                                             std::strerror(error != 0 ? error : EIO))));
+}
+
+CFileLock::WaitNotice CBuildPipeline::WaitNotice(const std::string& path) {
+    return [this, path](pid_t holder) { m_host.ReportWaiting(path, holder); };
 }
 
 // The paths of tmp.a and tmp.cod have room for 199 characters (they were always named in a 200-byte buffer); a
@@ -133,20 +160,22 @@ bool CBuildPipeline::OutputsSpareSource(const std::string& source, const BuildPa
     return true;
 }
 
-bool CBuildPipeline::CreateEmptyTmpA(const std::string& path) {
-    CFile tmpA;
-    return tmpA.Open(path, CFile::ModeCreate) && tmpA.Close();
-}
-
 // tmp.a (text) through a fresh compiler into tmp.cod. When tmp.cod cannot be written either, the build stops here:
-// going on would assemble whatever an earlier build left in that file.
-CBuildPipeline::CompileResult CBuildPipeline::CompileToVasm(const BuildPaths& paths, BasicCompiler& compiler) {
+// going on would assemble whatever an earlier build left in that file. A write that did not all reach tmp.cod (a
+// full disk) counts as not opened.
+CBuildPipeline::CompileResult CBuildPipeline::CompileToVasm(int tmpA, int tmpCod, BasicCompiler& compiler) {
     CFileStream input;
     CFileStream output;
-    if (input.Open(paths.tmpA.c_str(), OpenRead) != 0 || output.Open(paths.tmpCod.c_str(), OpenWrite) != 0)
+    if (input.OpenDescriptor(tmpA, OpenRead) != 0 || output.OpenDescriptor(tmpCod, OpenWrite) != 0)
         return CompileResult::CannotOpen;
     int compiled = compiler.compile(&input, &output);
     input.Close();
-    output.Close();
+    if (output.Close() != 0) return CompileResult::CannotOpen;
     return compiled ? CompileResult::Ok : CompileResult::Failed;
+}
+
+int CBuildPipeline::AssembleTmpCod(int tmpCod, CAssembler& assembler, VirtualMachine& machine) {
+    CFileStream input;
+    if (input.OpenDescriptor(tmpCod, OpenRead) != 0) return -1;
+    return assembler.Assemble(machine, input);
 }

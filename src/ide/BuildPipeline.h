@@ -8,12 +8,14 @@
 // compiler's own diagnostics go to g_diagOut, which the caller attaches where it likes (the IDE leaves it alone).
 // Besides, every build collects its findings as Diagnostics placed in the user's own files (errors, and warnings
 // that never fail a build), and a build that writes its image writes line maps beside it and beside tmp.cod.
+// An output that cannot be written keeps its message-list line and adds a finding naming the file and the reason.
 #include <string>
 #include <vector>
 
 #include "ide/BuildHost.h"
 #include "ide/Diagnostic.h"
 #include "ide/KitFolders.h"
+#include "util/FileLock.h"
 
 struct BuildPaths;
 class BasicCompiler;
@@ -38,11 +40,13 @@ public:
 private:
     bool PathsFit(const BuildPaths& paths);
     bool OutputsSpareSource(const std::string& source, const BuildPaths& paths);
-    bool CreateEmptyTmpA(const std::string& path);
     enum class CompileResult { Ok, Failed, CannotOpen };
-    CompileResult CompileToVasm(const BuildPaths& paths, BasicCompiler& compiler);
+    CompileResult CompileToVasm(int tmpA, int tmpCod, BasicCompiler& compiler);
+    int AssembleTmpCod(int tmpCod, CAssembler& assembler, VirtualMachine& machine);
     void WriteLineMaps(const BuildPaths& paths, const std::string& sourcePath, const CLineMap& map);
-    void RemoveLineMaps(const BuildPaths& paths, const std::string& sourcePath);
+    void RemoveTmpMap(const BuildPaths& paths, const std::string& sourcePath);
+    void CannotWrite(const std::string& path, int error, const std::string& sourcePath);
+    CFileLock::WaitNotice WaitNotice(const std::string& path);
 
     KitFolders m_folders;
     CBuildHost& m_host;

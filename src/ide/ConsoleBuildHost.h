@@ -1,10 +1,11 @@
 #pragma once
 // The build's user interface on a terminal (`kestrel --build`): each message-list line and each message-box text is
-// printed as one line, in the order the build produces them (oldest first); clearing the list prints nothing. The
-// source on disk is the document, so saving it writes nothing.
+// printed as one line in the user's language, in the order the build produces them (oldest first); clearing the
+// list prints nothing. The source on disk is the document, so saving it writes nothing.
 #include <cstdio>
 
 #include "ide/BuildHost.h"
+#include "ide/SystemTextTranslation.h"
 #include "util/Stream.h"
 
 class CConsoleBuildHost : public CBuildHost, public CBuildDocument {
@@ -12,14 +13,19 @@ public:
     explicit CConsoleBuildHost(std::FILE* out) : m_out(out) {}
 
     void ClearMessages() override {}
-    void AddMessage(const std::string& line) override { PrintLine(line); }
-    void ShowMessageBox(const std::string& text) override { PrintLine(text); }
+    void AddMessage(const std::string& line) override { PrintLine(ShowInUserLanguage(line)); }
+    void ShowMessageBox(const std::string& text) override { PrintLine(ShowInUserLanguage(text)); }
     bool SaveDocument(const std::string&) override { return true; }
+    void ReportWaiting(const std::string& path, long holder) override;
+
+    // The errno of the first line that could not be written completely (the final flush included), or 0.
+    int OutputError() const { return m_outputError; }
 
 private:
     void PrintLine(const std::string& text);
 
     std::FILE* m_out;
+    int m_outputError = 0;
 };
 
 // A write-only stream over a stdio handle; `kestrel --build` attaches the compiler's diagnostics to stderr with it.

@@ -1,5 +1,7 @@
 #include "ide/File.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,15 @@ bool CFile::Open(const std::string& path, OpenMode mode) {
     // A folder opens for reading on this system but is no file to read or write.
     struct stat info;
     if (m_file && (fstat(fileno(m_file), &info) != 0 || S_ISDIR(info.st_mode))) Close();
+    return m_file != nullptr;
+}
+
+bool CFile::OpenDescriptor(int fd) {
+    Close();
+    int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return false;
+    m_file = fdopen(copy, "r+b");
+    if (!m_file) ::close(copy);
     return m_file != nullptr;
 }
 
@@ -35,6 +46,8 @@ bool CFile::Write(const void* buffer, size_t count) {
 
 bool CFile::SeekToEnd() { return m_file && std::fseek(m_file, 0, SEEK_END) == 0; }
 
+bool CFile::SeekToStart() { return m_file && std::fseek(m_file, 0, SEEK_SET) == 0; }
+
 long long CFile::GetLength() {
     if (!m_file) return -1;
     long here = std::ftell(m_file);
@@ -50,7 +63,7 @@ bool CFile::TruncateHere() {
     return here >= 0 && ftruncate(fileno(m_file), here) == 0;
 }
 
-bool CFile::ReadAll(const std::string& path, std::string& bytes) {
+bool CFile::ReadAll(const std::string& path, std::string& bytes, size_t maxSize) {
     CFile file;
     if (!file.Open(path, ModeRead)) return false;
     // Read in blocks until the end rather than trusting a length told up front (pipes, growing files).
@@ -59,6 +72,10 @@ bool CFile::ReadAll(const std::string& path, std::string& bytes) {
     for (;;) {
         size_t got = std::fread(block, 1, sizeof block, file.m_file);
         bytes.append(block, got);
+        if (bytes.size() > maxSize) {
+            errno = EFBIG;
+            return false;
+        }
         if (got < sizeof block) break;
     }
     return !std::ferror(file.m_file);

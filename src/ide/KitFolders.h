@@ -6,7 +6,9 @@
 // the executable when neither has it, so a missing file is reported at the path the user expects).
 // tmp.a goes beside the executable of a build tree when that folder is writable. An installed kit (library folders
 // only in ../share/kestrel) or an unwritable folder puts it into $XDG_CACHE_HOME/kestrel (default ~/.cache/kestrel),
-// which is created when missing; the executable's folder stays the last resort when there is no home folder.
+// which is created when missing. Without a home (HOME unset, empty or relative) it goes into a private folder of
+// the user's under the system's temporary folder ($TMPDIR or /tmp, kestrel-UID, mode 0700, checked), never into
+// the installation.
 #include <string>
 
 struct KitFolders {

@@ -1,12 +1,13 @@
 #include "ide/SourceLineReader.h"
 
 #include "ide/File.h"
+#include "util/TextLimits.h"
 
 bool CSourceLineReader::Open(const std::string& path) {
     std::string bytes;
     m_text.clear();
     m_pos = 0;
-    if (!CFile::ReadAll(path, bytes)) return false;
+    if (!CFile::ReadAll(path, bytes, kMaxProgramTextSize)) return false;
     m_text.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;

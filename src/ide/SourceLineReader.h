@@ -9,7 +9,7 @@ class CSourceLineReader {
 public:
     static constexpr size_t kPieceLength = 255;
 
-    // Reads the whole file; false when it cannot be opened or read.
+    // Reads the whole file; false when it cannot be opened or read, or (errno EFBIG) holds more than a program text may.
     bool Open(const std::string& path);
     // The next piece, or false at the end of the text.
     bool Next(std::string& piece);

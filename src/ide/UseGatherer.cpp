@@ -9,6 +9,8 @@
 #include "ide/IdeTexts.h"
 #include "ide/SourceLineReader.h"
 #include "ide/TextFormat.h"
+#include "util/TextLimits.h"
+#include "util/Utf8.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 
 // Why a file cannot be read, in the system's words.
 std::string WhyUnreadable(const std::string& path) {
+    if (errno == EFBIG) return "it is larger than " + std::to_string(kMaxProgramTextSize >> 20) + " MiB";
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return std::strerror(EISDIR);
     errno = 0;
@@ -42,16 +45,18 @@ CUseGatherer::LineKind CUseGatherer::Classify(const std::string& piece, size_t& 
     return LineKind::Plain;
 }
 
-bool CUseGatherer::Gather(const std::string& sourcePath, const std::string& tmpAPath) {
+bool CUseGatherer::Gather(const std::string& sourcePath, const std::string& tmpAPath, int tmpAFd) {
     m_tmpAPath = tmpAPath;
+    m_tmpAFd = tmpAFd;
     m_sourcePath = sourcePath;
     m_lineNumber = 0;
     m_lines.Clear();
     m_diagnostics.clear();
     CSourceLineReader source;
     if (!source.Open(sourcePath)) {
+        const std::string why = WhyUnreadable(sourcePath);
         m_host.ShowMessageBox(IdeText::kOpenSourceFailed);
-        Refuse(BuildError::SourceUnreadable, WhyUnreadable(sourcePath), 0);
+        Refuse(BuildError::SourceUnreadable, why, 0);
         return false;
     }
     CFile tmpA;
@@ -59,6 +64,8 @@ bool CUseGatherer::Gather(const std::string& sourcePath, const std::string& tmpA
     std::string piece;
     while (source.Next(piece)) {
         ++m_lineNumber;
+        // A byte-order mark before the first line is no part of it (a USE line stays a USE line).
+        if (m_lineNumber == 1) piece.erase(0, Utf8ByteOrderMarkLength(piece));
         size_t first;
         LineKind kind = Classify(piece, first);
         if (kind == LineKind::Comment) {
@@ -73,16 +80,10 @@ bool CUseGatherer::Gather(const std::string& sourcePath, const std::string& tmpA
             continue;
         }
         if (!OpenTmpAForAppend(tmpA)) return false;
-        if (!tmpA.Write(piece)) {
-            m_host.ShowMessageBox(IdeText::kOpenTempFailed);
-            return false;
-        }
+        if (!tmpA.Write(piece)) return TmpAWriteFailed();
         m_lines.Copied(sourcePath, piece);
     }
-    if (tmpA.IsOpen() && !tmpA.Close()) {
-        m_host.ShowMessageBox(IdeText::kOpenTempFailed);
-        return false;
-    }
+    if (tmpA.IsOpen() && !tmpA.Close()) return TmpAWriteFailed();
     return sawUse || CopySourceExactly(sourcePath);
 }
 
@@ -100,16 +101,18 @@ bool CUseGatherer::InsertLibrary(const std::string& piece, size_t first, CFile& 
     std::string path;
     if (!LibraryPathFor(line.substr(open + 1, close - open - 1), path)) return false;
     std::string bytes;
-    if (!CFile::ReadAll(path, bytes)) {
+    if (!CFile::ReadAll(path, bytes, kMaxProgramTextSize)) {
+        bool tooLarge = errno == EFBIG;
         m_host.AddMessage(FormatText(IdeText::kLibraryMissing, m_lineNumber, path.c_str()));
-        Refuse(BuildError::LibraryMissing, path, m_useLine);
+        if (tooLarge)
+            Refuse(BuildError::SourceUnreadable, path + ": " + WhyUnreadable(path), m_useLine);
+        else
+            Refuse(BuildError::LibraryMissing, path, m_useLine);
         return false;
     }
+    bytes.erase(0, Utf8ByteOrderMarkLength(bytes));
     if (!OpenTmpAForAppend(tmpA)) return false;
-    if (!tmpA.Write(bytes) || !tmpA.Write("\r\n", 2)) {
-        m_host.ShowMessageBox(IdeText::kOpenTempFailed);
-        return false;
-    }
+    if (!tmpA.Write(bytes) || !tmpA.Write("\r\n", 2)) return TmpAWriteFailed();
     m_lines.Copied(path, bytes);
     m_lines.Inserted("\r\n");
     return true;
@@ -134,33 +137,41 @@ bool CUseGatherer::LibraryPathFor(std::string name, std::string& path) {
     return true;
 }
 
+bool CUseGatherer::OpenTmpA(CFile& tmpA) {
+    return m_tmpAFd >= 0 ? tmpA.OpenDescriptor(m_tmpAFd) : tmpA.Open(m_tmpAPath, CFile::ModeWriteExisting);
+}
+
 bool CUseGatherer::OpenTmpAForAppend(CFile& tmpA) {
     if (tmpA.IsOpen()) return true;
-    if (tmpA.Open(m_tmpAPath, CFile::ModeWriteExisting) && tmpA.SeekToEnd()) return true;
+    if (OpenTmpA(tmpA) && tmpA.SeekToEnd()) return true;
+    return TmpAWriteFailed();
+}
+
+// The message box the build always showed, and a finding that names the file and the system's reason.
+bool CUseGatherer::TmpAWriteFailed() {
+    std::string reason = std::strerror(errno != 0 ? errno : EIO);
     m_host.ShowMessageBox(IdeText::kOpenTempFailed);
+    Refuse(BuildError::OutputUnwritable, m_tmpAPath, 0, reason);
     return false;
 }
 
 // Without any USE line tmp.a is the source itself, comment lines and carriage returns included.
 bool CUseGatherer::CopySourceExactly(const std::string& sourcePath) {
     std::string bytes;
-    if (!CFile::ReadAll(sourcePath, bytes)) {
+    if (!CFile::ReadAll(sourcePath, bytes, kMaxProgramTextSize)) {
         m_host.ShowMessageBox(IdeText::kOpenSourceFailed);
         return false;
     }
     CFile tmpA;
-    if (!tmpA.Open(m_tmpAPath, CFile::ModeWriteExisting) || !tmpA.Write(bytes) || !tmpA.TruncateHere() ||
-        !tmpA.Close()) {
-        m_host.ShowMessageBox(IdeText::kOpenTempFailed);
-        return false;
-    }
+    if (!OpenTmpA(tmpA) || !tmpA.SeekToStart() || !tmpA.Write(bytes) || !tmpA.TruncateHere() || !tmpA.Close())
+        return TmpAWriteFailed();
     m_lines.Clear();
     m_lines.Copied(sourcePath, bytes);
     return true;
 }
 
-void CUseGatherer::Refuse(BuildError error, const std::string& subject, std::int32_t line) {
+void CUseGatherer::Refuse(BuildError error, const std::string& subject, std::int32_t line, const std::string& detail) {
     SourcePlace place{line > 0 ? m_sourcePath : std::string(), line};
     m_diagnostics.push_back(MakeDiagnostic(DiagnosticSeverity::Error, place, m_sourcePath,
-                                           static_cast<std::int32_t>(error), BuildErrorMessage(error, subject)));
+                                           static_cast<std::int32_t>(error), BuildErrorMessage(error, subject, detail)));
 }

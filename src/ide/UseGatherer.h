@@ -26,8 +26,9 @@ public:
     CUseGatherer(const KitFolders& folders, CBuildHost& host) : m_folders(folders), m_host(host) {}
 
     // Gathers `sourcePath` into `tmpAPath`, which the caller has just created empty. On failure the user has
-    // already been told why (message box or message-list line).
-    bool Gather(const std::string& sourcePath, const std::string& tmpAPath);
+    // already been told why (message box or message-list line). With `tmpAFd` (the descriptor a lock holds on
+    // tmp.a) every write goes through it and the name is used only in messages.
+    bool Gather(const std::string& sourcePath, const std::string& tmpAPath, int tmpAFd = -1);
 
     // Where each line of tmp.a came from, after Gather.
     const CSourceLineMap& LineMap() const { return m_lines; }
@@ -40,13 +41,16 @@ private:
 
     bool InsertLibrary(const std::string& piece, size_t firstSignificant, CFile& tmpA);
     bool LibraryPathFor(std::string name, std::string& path);
+    bool OpenTmpA(CFile& tmpA);
     bool OpenTmpAForAppend(CFile& tmpA);
+    bool TmpAWriteFailed();
     bool CopySourceExactly(const std::string& sourcePath);
-    void Refuse(BuildError error, const std::string& subject, std::int32_t line);
+    void Refuse(BuildError error, const std::string& subject, std::int32_t line, const std::string& detail = {});
 
     const KitFolders& m_folders;
     CBuildHost& m_host;
     std::string m_tmpAPath;
+    int m_tmpAFd = -1;
     std::string m_sourcePath;
     int m_lineNumber = 0;
     std::int32_t m_useLine = 0;  // the true line of the USE line being handled (long lines count once)

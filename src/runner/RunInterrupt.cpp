@@ -7,6 +7,8 @@ namespace {
 // Written by the handler, read by the run loop: a lock-free atomic is all a handler may touch.
 volatile std::sig_atomic_t g_interruptSignal = 0;
 
+volatile std::sig_atomic_t g_outputFailure = 0;
+
 extern "C" void RecordInterrupt(int signal) { g_interruptSignal = signal; }
 
 }  // namespace
@@ -22,4 +24,15 @@ void InstallRunInterruptHandlers() {
 
 int RunInterruptSignal() { return g_interruptSignal; }
 
-void ClearRunInterrupt() { g_interruptSignal = 0; }
+void InterruptRunForOutputFailure(int error) {
+    if (g_outputFailure == 0) g_outputFailure = error != 0 ? error : 5;  // EIO when the reason is unknown
+}
+
+int RunOutputFailure() { return g_outputFailure; }
+
+bool RunInterrupted() { return g_interruptSignal != 0 || g_outputFailure != 0; }
+
+void ClearRunInterrupt() {
+    g_interruptSignal = 0;
+    g_outputFailure = 0;
+}

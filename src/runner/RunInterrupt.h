@@ -12,5 +12,13 @@ void InstallRunInterruptHandlers();
 // The signal that asked the run to end, or 0.
 int RunInterruptSignal();
 
+// The program's output cannot be written (a full disk, a closed pipe): the run ends at its next pump as after a
+// signal, and the host reports `error` (an errno) and fails. The first failure is kept.
+void InterruptRunForOutputFailure(int error);
+int RunOutputFailure();
+
+// True when a signal or an output failure asked the run to end.
+bool RunInterrupted();
+
 // Clears the request (tests, and a host that runs more than once).
 void ClearRunInterrupt();

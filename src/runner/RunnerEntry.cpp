@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "asm/Assembler.h"
+#include "runner/RunInterrupt.h"
 #include "runner/RunTimeErrors.h"
 #include "runner/TerminalMachine.h"
 #include "util/GlobalStreams.h"
@@ -68,7 +69,13 @@ int RunnerEntry(VirtualMachine& machine, RunnerHost& host, std::string_view comm
     }
     const bool isImage = IsImagePath(path);
     CAssembler assembler;
+    assembler.SetStopCheck(RunInterrupted);
     int result = assembler.Load(machine, path.c_str(), isImage ? 1 : 0);
+    // A signal while the program was loaded ends here: nothing of it runs.
+    if (RunInterrupted()) {
+        host.Close();
+        return kExitLoadFailed;
+    }
     if (result < 0) {
         PrintF(g_diagOut, "%s\n", isImage ? "" : assembler.Message());
         PrintF(g_diagOut, "load %s failed %d\n", path.c_str(), result);
@@ -81,7 +88,10 @@ int RunnerEntry(VirtualMachine& machine, RunnerHost& host, std::string_view comm
     RunInFolder(machine, SplitProgramPath(path).folder);
     const bool inputEnded = ReportInputEnd(machine, lines, path);
     const std::string errorLine = lines.Describe(machine);
-    if (!errorLine.empty()) g_diagOut.Write(errorLine.data(), static_cast<int>(errorLine.size()));
+    if (!errorLine.empty()) {
+        g_diagOut.Write(errorLine.data(), static_cast<int>(errorLine.size()));
+        host.ReportRunTimeError(errorLine);
+    }
     host.WaitFinalKey();
     host.Close();
     return machine.LastError() != 0 || inputEnded ? kExitRunError : kExitAfterRun;

@@ -53,7 +53,7 @@ int32_t TerminalMachine::Run() {
         if (now > m_lastEventTicks && now - m_lastEventTicks > kTicksPerEvent) {
             m_lastEventTicks = now;
             m_host.PumpEvent();
-            if (RunInterruptSignal() != 0) m_stopCode = kStopInterrupted;
+            if (RunInterrupted()) m_stopCode = kStopInterrupted;
         }
     }
     const int32_t stopCode = m_stopCode;

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 enum Direction { kNone = 0, kReading = 1, kWriting = 2 };
@@ -67,15 +69,40 @@ int CFileStream::Open(const char* path, int mode) {
     return 0;
 }
 
+// A build writes its working files through the descriptor its lock opened, so a link put at the name meanwhile
+// is never followed.
+int CFileStream::OpenDescriptor(int fd, int mode) {
+    Close();
+    bool binary = (mode & OpenBinary) != 0;
+    int base = mode & ~OpenBinary;
+    if (base != OpenRead && base != OpenWrite) return -1;
+    if (lseek(fd, 0, SEEK_SET) != 0 || (base == OpenWrite && ftruncate(fd, 0) != 0)) return -1;
+    int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return -1;
+    m_file = fdopen(copy, base == OpenRead ? "rb" : "wb");
+    if (m_file == nullptr) {
+        ::close(copy);
+        return -1;
+    }
+    m_mode = base;
+    m_binary = binary;
+    m_lastDirection = kNone;
+    return 0;
+}
+
 int CFileStream::Close() {
-    if (m_file != nullptr) std::fclose(m_file);
+    int result = 0;
+    if (m_file != nullptr) {
+        bool failed = std::ferror(m_file) != 0;
+        if (std::fclose(m_file) != 0 || failed) result = -1;
+    }
     m_file = nullptr;
     m_console = 0;
     m_name.Reset();
     m_name.SetGrowable(false);
     m_binary = false;
     m_lastDirection = kNone;
-    return 0;
+    return result;
 }
 
 bool CFileStream::IsOpen() const { return m_file != nullptr || m_console != 0 || NameStored(); }

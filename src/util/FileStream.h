@@ -33,7 +33,10 @@ public:
     // Closes, then opens. A null path makes a console stream (standard input and output). 0, or -1 when
     // no file could be opened (the stream is then unopened and keeps its mode field).
     virtual int Open(const char* path, int mode);
-    // Back to unopened (the mode field is kept); 0.
+    // A stream over a duplicate of the open descriptor `fd`, from the file's start (OpenRead or OpenWrite, plus
+    // OpenBinary); OpenWrite empties the file first. The file is never looked up by name. 0, or -1 (errno set).
+    int OpenDescriptor(int fd, int mode);
+    // Back to unopened (the mode field is kept); 0, or -1 when what was written did not all reach the file.
     virtual int Close();
 
     // True when the stream has a file, the console or a stored name.

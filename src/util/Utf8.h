@@ -33,3 +33,11 @@ std::size_t Utf8RestartPoint(std::string_view bytes, std::size_t at);
 // The longest prefix of at most `limit` bytes that cuts no well-formed character in two.
 std::size_t Utf8CutLength(std::string_view bytes, std::size_t limit);
 
+
+// The byte-order mark some editors put at the start of a UTF-8 file; the kit's readers skip it there.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The length of a byte-order mark at the start of `bytes`: 3 or 0.
+constexpr std::size_t Utf8ByteOrderMarkLength(std::string_view bytes) {
+    return bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark ? kUtf8ByteOrderMark.size() : 0;
+}

@@ -74,6 +74,19 @@ TEST_F(Findings, EachMistakeNamesTheUsersFileAndLine) {
          "prog.bas:2: error: library file " + kStdlib + "NONE.LIB not found [code 303]"},
         {"USE without quotes", "USE MATH.LIB\n",
          "prog.bas:1: error: USE needs a file name ending in .LIB or .BAS in double quotes [code 302]"},
+        {"lone CR line ends", "PRINT 1\rPRINT 2\rX = (1\r", "prog.bas:3:7: error: missing ')' in expression [code 100]"},
+        {"after a byte-order mark", "\xEF\xBB\xBFPRINT 1\nX = (1\n",
+         "prog.bas:2:7: error: missing ')' in expression [code 100]"},
+        {"byte-order mark before USE", "\xEF\xBB\xBFUSE \"MATH.LIB\"\nX = (1\n",
+         "prog.bas:2:7: error: missing ')' in expression [code 100]"},
+        {"a whole UTF-8 character in the message", "PRINT 1\n\xE4\xB8\xADX = 1\n",
+         "prog.bas:2:1: error: unknown statement \xE4\xB8\xAD [code 7]"},
+        {"procedure named by a number with a point", "FUNCTION 1.5E3(N)\nR = N\nEND FUNCTION\nPRINT 1\n",
+         "prog.bas:1:10: error: 1.5E3 is not a name: a procedure's name is made of letters, digits and '_' [code 133]"},
+        {"declared with a sign for a name", "PRINT 1\nDECLARE SUB +(N)\n",
+         "prog.bas:2:13: error: + is not a name: a procedure's name is made of letters, digits and '_' [code 133]"},
+        {"a 2 MB string literal", "PRINT 1\nA$ = \"" + std::string(2 << 20, 'x') + "\"\n",
+         "prog.bas:2:6: error: string literal is too long [code 103]"},
     };
     for (const FaultyProgram& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,12 +145,23 @@ TEST_F(Findings, ABuildNeverWritesAMapOverItsSourceAndDropsStaleOnes) {
     // A source named tmp.map: both maps would take its name.
     ASSERT_TRUE(Build("PRINT 1\n", "tmp.map"));
     EXPECT_EQ("PRINT 1\n", ReadBytes(m_scratch / "tmp.map"));
-    // A failed build leaves no map of an earlier program behind.
+    // A failed build leaves the old image with its map (they are replaced together); tmp.map went with tmp.cod.
     ASSERT_TRUE(Build("PRINT 1\n"));
-    ASSERT_TRUE(fs::exists(m_scratch / "prog.map"));
+    const std::string image = ReadBytes(m_scratch / "prog.bin"), map = ReadBytes(m_scratch / "prog.map");
+    ASSERT_FALSE(map.empty());
     EXPECT_FALSE(Build("PRINT (1\n"));
-    EXPECT_FALSE(fs::exists(m_scratch / "prog.map"));
+    EXPECT_EQ(image, ReadBytes(m_scratch / "prog.bin"));
+    EXPECT_EQ(map, ReadBytes(m_scratch / "prog.map"));
     EXPECT_FALSE(fs::exists(m_scratch / "tmp.map"));
+}
+
+// A folder named like a line map is the user's: it stays, empty or not, and the build still writes its image.
+TEST_F(Findings, AFolderNamedLikeALineMapIsLeftAlone) {
+    for (const char* map : {"prog.map", "tmp.map"}) fs::create_directories(m_scratch / map);
+    ASSERT_TRUE(Build("PRINT 1\n"));
+    ASSERT_TRUE(Build("PRINT (1\n") == false);
+    for (const char* map : {"prog.map", "tmp.map"}) EXPECT_TRUE(fs::is_directory(m_scratch / map)) << map;
+    EXPECT_TRUE(fs::exists(m_scratch / "prog.bin"));
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 // comment longer than the assembler's line limit still assembles.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "TestSupport.h"
+#include "ide/BuildDiagnostics.h"
 #include "ide/BuildPipeline.h"
 
 namespace {
@@ -107,6 +111,138 @@ TEST_F(BuildSafety, LinkedTmpCodIsReplacedNotWrittenThrough) {
     EXPECT_EQ(ReadBytes(m_scratch / "notes.txt"), "my notes\n");
     EXPECT_FALSE(fs::is_symlink(m_scratch / "tmp.cod"));
     EXPECT_NE(ReadBytes(m_scratch / "tmp.cod").find("EXIT"), std::string::npos);
+}
+
+// A loop that keeps renaming a link to the user's file onto a working file while builds run: every build writes
+// its own file through the descriptor its lock opened, so the user's file is never written, and every image holds
+// the program. The same for a hard link of the user's file put there before the build: it is replaced, not filled.
+TEST_F(BuildSafety, LinksSwappedInWhileBuildsRunAreNeverWrittenThrough) {
+    WriteBytes(m_scratch / "prog.bas", "PRINT \"AAA\"\n");
+    ASSERT_TRUE(Build(m_scratch / "prog.bas"));
+    const std::string image = ReadBytes(m_scratch / "prog.bin");
+    for (const std::string& target : {m_scratch / "tmp.cod", m_scratch / "kit/tmp.a"}) {
+        SCOPED_TRACE(target);
+        WriteBytes(m_scratch / "victim.txt", "precious\n");
+        pid_t swapper = fork();
+        ASSERT_GE(swapper, 0);
+        if (swapper == 0) {
+            const std::string link = target + ".link";
+            for (;;) {
+                unlink(link.c_str());
+                if (symlink((m_scratch / "victim.txt").c_str(), link.c_str()) == 0) rename(link.c_str(), target.c_str());
+            }
+        }
+        for (int i = 0; i < 30; ++i) {
+            EXPECT_TRUE(Build(m_scratch / "prog.bas"));
+            EXPECT_EQ(ReadBytes(m_scratch / "prog.bin"), image);
+        }
+        kill(swapper, SIGKILL);
+        waitpid(swapper, nullptr, 0);
+        EXPECT_EQ(ReadBytes(m_scratch / "victim.txt"), "precious\n");
+
+        unlink(target.c_str());
+        ASSERT_EQ(link((m_scratch / "victim.txt").c_str(), target.c_str()), 0);
+        EXPECT_TRUE(Build(m_scratch / "prog.bas"));
+        EXPECT_EQ(ReadBytes(m_scratch / "victim.txt"), "precious\n");
+        EXPECT_EQ(fs::hard_link_count(target), 1u);
+    }
+}
+
+// A symbolic link already at any output name is replaced by the build's own file, never followed.
+TEST_F(BuildSafety, LinksAtEveryOutputNameAreReplaced) {
+    WriteBytes(m_scratch / "prog.bas", "PRINT 1\n");
+    for (const char* output : {"tmp.cod", "kit/tmp.a", "prog.bin", "prog.map", "tmp.map"}) {
+        SCOPED_TRACE(output);
+        WriteBytes(m_scratch / "victim.txt", "precious\n");
+        fs::remove(m_scratch / output);
+        fs::create_symlink(m_scratch / "victim.txt", m_scratch / output);
+        EXPECT_TRUE(Build(m_scratch / "prog.bas"));
+        EXPECT_FALSE(fs::is_symlink(m_scratch / output));
+        EXPECT_EQ(ReadBytes(m_scratch / "victim.txt"), "precious\n");
+    }
+}
+
+// Leftovers of an image write that was killed (NAME.bin.tmpPID-N of a process that is gone) are removed by the
+// next build; those of a live process, or of another name, are not.
+TEST_F(BuildSafety, LeftoversOfKilledWritesAreRemoved) {
+    WriteBytes(m_scratch / "prog.bas", "PRINT 1\n");
+    pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = m_scratch / ("prog.bin.tmp" + std::to_string(gone) + "-0");
+    const std::string live = m_scratch / ("prog.bin.tmp" + std::to_string(getppid()) + "-3");
+    const std::string other = m_scratch / ("other.bin.tmp" + std::to_string(gone) + "-0");
+    const std::string odd = m_scratch / ("prog.bin.tmp" + std::to_string(gone) + "-0-x");
+    for (const std::string& file : {dead, live, other, odd}) WriteBytes(file, "half an image");
+    EXPECT_TRUE(Build(m_scratch / "prog.bas"));
+    EXPECT_FALSE(fs::exists(dead));
+    for (const std::string& file : {live, other, odd}) EXPECT_TRUE(fs::exists(file)) << file;
+}
+
+// Run as an ordinary user (root may write anywhere): an output that cannot be written keeps the message it always
+// had and adds a finding with the path and the system's reason.
+TEST_F(BuildSafety, UnwritableOutputsAreNamedWithTheReason) {
+    const passwd* nobody = getpwnam("nobody");
+    if (getuid() != 0 || nobody == nullptr) GTEST_SKIP() << "needs root to run the build as the user nobody";
+    const struct {
+        const char* what;
+        std::string folder;  // made read-only, or holds the read-only file
+        std::string readOnlyFile;
+        std::string finding;
+        std::string message;
+    } cases[] = {
+        {"read-only tmp.cod", m_scratch / "a", "tmp.cod", "cannot write " + m_scratch / "a/tmp.cod: Permission denied",
+         "line: 打开文件失败!"},
+        {"read-only source folder", m_scratch / "b", "", "cannot write " + m_scratch / "b/tmp.cod: Permission denied",
+         "line: 打开文件失败!"},
+        {"unusable tmp.a folder", m_scratch / "c", "", "cannot write " + m_scratch / "c/kit/tmp.a: Permission denied",
+         "box: 创建临时文件失败!"},
+    };
+    chmod(m_scratch.path.c_str(), 0755);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(c.folder + "/kit");
+        WriteBytes(c.folder + "/prog.bas", "PRINT 1\n");
+        if (!c.readOnlyFile.empty()) WriteBytes(c.folder + "/" + c.readOnlyFile, "");
+        chown((c.folder + "/kit").c_str(), nobody->pw_uid, nobody->pw_gid);
+        chmod((c.folder + "/kit").c_str(), std::string(c.what) == "unusable tmp.a folder" ? 0555 : 0755);
+        chmod((c.folder + "/prog.bas").c_str(), 0644);
+        chmod(c.folder.c_str(), c.readOnlyFile.empty() && std::string(c.what) != "unusable tmp.a folder" ? 0555 : 0755);
+        if (!c.readOnlyFile.empty()) {
+            chown(c.folder.c_str(), nobody->pw_uid, nobody->pw_gid);
+            chmod((c.folder + "/" + c.readOnlyFile).c_str(), 0444);
+        }
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(3);
+            RecordingHost host;
+            host.m_sourcePath = c.folder + "/prog.bas";
+            KitFolders folders = FixtureFolders(c.folder + "/kit");
+            CBuildPipeline pipeline(folders, host);
+            bool built = pipeline.Compile(host);
+            std::string report;
+            for (const std::string& call : host.calls) report += call + "\n";
+            for (const Diagnostic& d : pipeline.Diagnostics()) report += "finding: " + d.message + "\n";
+            (void)!write(pipeFds[1], report.data(), report.size());
+            _exit(built ? 1 : 0);
+        }
+        close(pipeFds[1]);
+        std::string report;
+        char block[4096];
+        for (ssize_t got; (got = read(pipeFds[0], block, sizeof block)) > 0;) report.append(block, size_t(got));
+        close(pipeFds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+        EXPECT_NE(report.find(c.message + "\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("finding: " + c.finding + "\n"), std::string::npos) << report;
+        chmod(c.folder.c_str(), 0755);
+    }
 }
 
 // 16,400 terms: the compiler's "; Flush stack:" comment line is longer than the assembler's 65,535-character

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "TestSupport.h"
 #include "ide/KitFolders.h"
 
@@ -85,6 +88,37 @@ TEST(KitFolders, TmpAOfAnInstalledKitGoesToTheUsersCacheEvenWhenBinIsWritable) {
         const std::string expected = layout.inCache ? scratch / "home/.cache/kestrel" : bin;
         EXPECT_EQ(KitFolders::ForExecutableIn(bin).tempFolder, expected) << layout.name;
     }
+}
+
+// Without a home (cron, systemd, env -i: HOME unset, empty or relative) an installed kit puts tmp.a into a private
+// folder under $TMPDIR, never into its own bin/. A folder of that name that is open to others, or a link, is passed
+// over for the next name.
+TEST(KitFolders, WithoutAHomeTmpAGoesToAPrivateTemporaryFolder) {
+    ScratchFolder scratch("nohome");
+    const std::string bin = scratch / "bin";
+    fs::create_directories(bin);
+    fs::create_directories(scratch / "share/kestrel/stdlib");
+    fs::create_directories(scratch / "tmp");
+    ScopedEnv tmpdir("TMPDIR", scratch / "tmp");
+    ScopedEnv xdg("XDG_CACHE_HOME", "");
+    const std::string own = scratch / ("tmp/kestrel-" + std::to_string(geteuid()));
+    const struct { const char* home; } cases[] = {{nullptr}, {""}, {"relative/home"}};
+    for (const auto& c : cases) {
+        ScopedEnv home("HOME", c.home ? c.home : "");
+        if (!c.home) unsetenv("HOME");
+        EXPECT_EQ(KitFolders::ForExecutableIn(bin).tempFolder, own) << (c.home ? c.home : "unset");
+    }
+    struct stat info;
+    ASSERT_EQ(lstat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, geteuid());
+
+    // Someone else's doing: the first name open to everyone, the second a link to it.
+    chmod(own.c_str(), 0777);
+    fs::create_symlink(own, own + "-2");
+    ScopedEnv home("HOME", "");
+    EXPECT_EQ(KitFolders::ForExecutableIn(bin).tempFolder, own + "-3");
+    EXPECT_FALSE(fs::is_directory(bin + "/tmp.a"));
 }
 
 TEST(KitFolders, ExecutableFolderIsWhereTheTestRuns) {
