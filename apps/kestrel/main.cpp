@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -13,22 +14,27 @@
 #include "ide/KitFolders.h"
 #include "util/GlobalStreams.h"
 #include "util/ToolProcess.h"
+#include "ide/UserLanguage.h"
 
 #ifdef KESTREL_IDE_WINDOW
 #include "IdeWindowStart.h"
+#include "ide/qt/IdeTranslation.h"
 #endif
 
 namespace {
 
 const char kUsage[] =
-    "usage: kestrel --build [--quiet] SRC   compile the BASIC source SRC into SRC's base name + .bin\n"
+    "usage: kestrel --build [--quiet] [--lang zh|en] SRC\n"
+    "                                       compile the BASIC source SRC into SRC's base name + .bin\n"
     "       kestrel --embedded-run IMG      run the program image IMG on the embedded machine\n"
     "       kestrel [FILE]                  open the IDE, with FILE in its editor\n"
     "       kestrel --help | --version\n"
     "\n"
     "--build prints the build's messages on stdout and the compiler's own diagnostics on stderr,\n"
     "then one line per finding, FILE:LINE:COL: error: MESSAGE [code N] (or warning:);\n"
-    "--quiet leaves out the compiler's own lines. It writes SRC's base name + .map beside the\n"
+    "--quiet leaves out the compiler's own lines. The build's messages are in Chinese for a Chinese\n"
+    "locale and in English for any other; --lang (or the environment variable KESTREL_LANG) chooses.\n"
+    "It writes SRC's base name + .map beside the\n"
     "image (the line map the runner uses to name the line of a run-time error) and exits with 0\n"
     "when the program image file was written, else 1. Library files named by USE lines come\n"
     "from the stdlib/ and function/ folders beside this program.\n"
@@ -42,8 +48,18 @@ std::string AbsolutePath(const char* path) {
     return ec ? std::string(path) : absolute.lexically_normal().string();
 }
 
+// The build's messages in the user's language, where the kit has its translation (builds with Qt).
+void UseLanguage(UserLanguage language) {
+#ifdef KESTREL_IDE_WINDOW
+    UseUserLanguage(language);
+#else
+    (void)language;
+#endif
+}
+
 // The compiler's own lines go to stderr as they come (unless quiet); the findings follow, the source named as
 // the user named it.
+
 // A build whose stdout is gone (a reader that quit, a full disk) still writes its image, then says so and fails;
 // SIGPIPE would end it before the image.
 int Build(const char* source, bool quiet) {
@@ -94,10 +110,13 @@ int main(int argc, char** argv) {
         // --quiet may stand before or after SRC.
         bool quiet = false;
         const char* source = nullptr;
+        std::optional<UserLanguage> language;
         bool usable = true;
         for (int i = 2; i < argc; ++i) {
             if (!std::strcmp(argv[i], "--quiet") && !quiet)
                 quiet = true;
+            else if (!std::strcmp(argv[i], "--lang") && i + 1 < argc && !language)
+                usable = (language = ParseUserLanguage(argv[++i])).has_value();
             else if (source == nullptr && *argv[i])
                 source = argv[i];
             else
@@ -107,6 +126,7 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stderr);
             return 2;
         }
+        UseLanguage(language.value_or(LanguageFromEnvironment()));
         return Build(source, quiet);
     }
     if (argc >= 2 && !std::strcmp(argv[1], "--embedded-run")) {

@@ -2,6 +2,7 @@
 
 #include "embedded/EmbeddedConfig.h"
 #include "embedded/EmbeddedLineMap.h"
+#include "embedded/EmbeddedRunError.h"
 #include "embedded/EmbeddedMachine.h"
 #include "vm/InstructionSet.h"
 
@@ -48,6 +49,12 @@ int EmbeddedRunOnConsole(const std::string& imagePath) {
     if (outcome == EmbeddedRunOutcome::Stopped && output.InputEnded()) {
         ReportInputEnd(imagePath);
         return 1;
+    }
+    // A run-time error names its line and the error in words, as the desktop runner does.
+    if (outcome == EmbeddedRunOutcome::RunError) {
+        const std::string line = EmbeddedRunTimeErrorLine(imagePath);
+        std::fflush(stdout);
+        if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
     }
     return outcome == EmbeddedRunOutcome::Exited ? 0 : 1;
 }

@@ -19,6 +19,10 @@ public:
     virtual void WaitFinalKey() = 0;
     // Closes the window (or finishes the terminal's output).
     virtual void Close() = 0;
+    // The line a run-time error names ("prog.bas:9: run-time error 1: division by zero\n"), after it has gone to
+    // g_diagOut. A window also puts it on stderr, where whoever started the runner (the IDE) can read it; a
+    // terminal has it there already.
+    virtual void ReportRunTimeError(const std::string& line) { (void)line; }
 };
 
 // A program path split as the entry splits it: folder up to and including the last '/' or '\',

@@ -7,6 +7,7 @@
 
 #include "embedded/EmbeddedConfig.h"
 #include "embedded/EmbeddedRun.h"
+#include "embedded/EmbeddedRunError.h"
 
 namespace {
 
@@ -61,7 +62,15 @@ bool CEmbeddedRunController::Start(const QString& imagePath) {
     m_thread = std::thread([this, path] {
         BufferedOutputList output(this, m_buffer);
         int outcome = int(RunEmbeddedImage(path, output, &m_stop));
-        QMetaObject::invokeMethod(this, [this, outcome] { OnWorkerDone(outcome); }, Qt::QueuedConnection);
+        // The machine's state is the finished run's until the next one starts, which waits for this thread.
+        const QString errorLine = QString::fromStdString(EmbeddedRunTimeErrorLine(path));
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome, errorLine] {
+                if (!errorLine.isEmpty()) Q_EMIT RunTimeErrorNamed(errorLine);
+                OnWorkerDone(outcome);
+            },
+            Qt::QueuedConnection);
     });
     m_delivery.start();
     return true;

@@ -48,6 +48,9 @@ Q_SIGNALS:
     void ConsoleText(const QString& text, bool cut);
     void InputWanted();
     void MessageShown(const QString& text);
+    // A run-time error ended the run, and the map beside the image names its line:
+    // "FILE:LINE: run-time error N: MESSAGE". Comes before Finished.
+    void RunTimeErrorNamed(const QString& line);
     // The EmbeddedRunOutcome of the run, as an int.
     void Finished(int outcome);
 

@@ -87,6 +87,15 @@ void CInfoView::AddFindings(const std::vector<Diagnostic>& findings, const std::
     insertItem(0, total);
 }
 
+void CInfoView::AddFindingRow(const QString& text, const QString& file, int line) {
+    auto* row = new QListWidgetItem(text);
+    row->setData(kFileRole, file);
+    row->setData(kLineRole, line);
+    row->setData(kAddedRole, true);
+    row->setToolTip(text);
+    insertItem(0, row);
+}
+
 void CInfoView::ChooseRow(QListWidgetItem* item) {
     if (!item || item->data(kLineRole).toInt() <= 0) return;
     Q_EMIT FindingChosen(item->data(kFileRole).toString(), item->data(kLineRole).toInt());

@@ -25,6 +25,8 @@ public:
     void AddRunLines(const QStringList& lines, qint64 dropped);
     // A row per finding and the count, "N errors, M warnings", on top; `shownFile` names the source in the rows.
     void AddFindings(const std::vector<Diagnostic>& findings, const std::string& sourcePath);
+    // One row on top that the window adds (a run-time error): a click shows `line` of `file` (empty: the source).
+    void AddFindingRow(const QString& text, const QString& file, int line);
     // The selected rows' text, one a line, top to bottom.
     QString SelectedText() const;
     void CopySelection() const;

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "ide/Diagnostic.h"
 #include "ide/IdeCommands.h"
 #include "ide/LineEnds.h"
 #include "ide/UserLanguage.h"
@@ -130,6 +131,8 @@ private:
     void OpenRecentFile(int index);
     void RememberRecent(const QString& path);
     void ClearFindings();
+    void ShowFindings();
+    void ShowRunTimeError(const QString& line, const std::string& imagePath);
     bool EnsureCurrentBuild();
     // MainFrameEmbeddedRun.cpp
     void ConnectEmbeddedRunner();
@@ -171,6 +174,8 @@ private:
     QLabel* m_lockLabels[3] = {};
     QTimer* m_lockTimer = nullptr;
 
+    // The last build's findings, and the run-time errors of runs of its image since.
+    std::vector<Diagnostic> m_findings;
     int m_currentLook;
     int m_dockMode = 0;
     bool m_splittersReady = false;

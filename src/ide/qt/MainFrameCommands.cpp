@@ -6,6 +6,7 @@
 #include "ide/BuildPipeline.h"
 #include "ide/IdeTexts.h"
 #include "ide/KitFolders.h"
+#include "ide/RunTimeReport.h"
 #include "ide/SystemTextTranslation.h"
 #include "ide/qt/AboutBox.h"
 #include "ide/qt/IdeDialogs.h"
@@ -47,8 +48,26 @@ void CMainFrame::OnFileOpen() {
 
 // The findings of a build belong to the text it built.
 void CMainFrame::ClearFindings() {
-    m_tree->ShowDiagnostics({});
-    m_view->SetLineMarks({});
+    m_findings.clear();
+    ShowFindings();
+}
+
+void CMainFrame::ShowFindings() {
+    m_tree->ShowDiagnostics(m_findings);
+    m_view->SetLineMarks(LineMarksFromDiagnostics(m_findings, m_doc->m_sourcePath));
+}
+
+// A run of this document's image stopped with a run-time error: its line is marked and listed with the build's
+// findings, and the message list names it in words (both machines).
+void CMainFrame::ShowRunTimeError(const QString& line, const std::string& imagePath) {
+    const std::optional<RunTimeReport> report = ParseRunTimeReport(line.toStdString());
+    if (!report || imagePath != m_doc->m_imagePath) return;
+    const Diagnostic finding = RunTimeFinding(*report, QFileInfo(QString::fromStdString(imagePath)).absolutePath().toStdString());
+    m_findings.push_back(finding);
+    ShowFindings();
+    m_info->AddFindingRow(line.trimmed(), finding.file == m_doc->m_sourcePath ? QString() : QString::fromStdString(finding.file),
+                          finding.line);
+    if (finding.file == m_doc->m_sourcePath) m_view->GoToLine(finding.line);
 }
 
 bool CMainFrame::OpenFile(const QString& path) {
@@ -101,8 +120,8 @@ void CMainFrame::OnCompile() {
     pipeline.Compile(*m_doc);
     m_doc->RecordBuild();
     m_info->AddFindings(pipeline.Diagnostics(), m_doc->m_sourcePath);
-    m_tree->ShowDiagnostics(pipeline.Diagnostics());
-    m_view->SetLineMarks(LineMarksFromDiagnostics(pipeline.Diagnostics(), m_doc->m_sourcePath));
+    m_findings = pipeline.Diagnostics();
+    ShowFindings();
 }
 
 // Run and Embedded Run start this document's own image, built from the text now in the editor: not whatever was
@@ -119,9 +138,15 @@ bool CMainFrame::EnsureCurrentBuild() {
 void CMainFrame::OnRun() {
     if (!EnsureCurrentBuild()) return;
     m_journal->WriteNow();
-    const QString runner = RunnerLauncher::RunnerPath(m_environment.kitFolder);
-    if (!RunnerLauncher::Start(m_environment.kitFolder, QString::fromStdString(m_doc->m_imagePath)))
-        statusBar()->showMessage(IdeWindowText::kRunnerDidNotStart.arg(runner));
+    auto* watch = new CRunnerWatch(this);
+    connect(watch, &CRunnerWatch::RunTimeErrorNamed, this, [this, image = m_doc->m_imagePath](const QString& line) {
+        ShowRunTimeError(line, image);
+    });
+    connect(watch, &CRunnerWatch::Ended, watch, &QObject::deleteLater);
+    if (!watch->Start(m_environment.kitFolder, QString::fromStdString(m_doc->m_imagePath))) {
+        statusBar()->showMessage(IdeWindowText::kRunnerDidNotStart.arg(RunnerLauncher::RunnerPath(m_environment.kitFolder)));
+        delete watch;
+    }
 }
 
 // Download is a command without an effect.

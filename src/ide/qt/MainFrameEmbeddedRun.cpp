@@ -29,6 +29,8 @@ void CMainFrame::ConnectEmbeddedRunner() {
                 m_dialogs->ShowMessageBox(this, QString::fromStdString(ShowInUserLanguage(text.toStdString())));
             });
     connect(m_embeddedRunner, &CEmbeddedRunController::Finished, this, &CMainFrame::OnEmbeddedRunFinished);
+    connect(m_embeddedRunner, &CEmbeddedRunController::RunTimeErrorNamed, this,
+            [this](const QString& line) { ShowRunTimeError(line, m_doc->m_imagePath); });
 }
 
 // Without an image there is nothing to run. The machine exists once, so a second run is refused while one is active;

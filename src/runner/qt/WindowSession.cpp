@@ -1,5 +1,7 @@
 #include "runner/qt/WindowSession.h"
 
+#include <cstdio>
+
 #include "asm/Assembler.h"
 #include "util/GlobalStreams.h"
 #include "util/MemoryStream.h"
@@ -36,3 +38,8 @@ void CWindowSession::WaitFinalKey() {
 }
 
 void CWindowSession::Close() { m_window.CloseByProgram(); }
+
+void CWindowSession::ReportRunTimeError(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}

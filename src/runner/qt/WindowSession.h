@@ -34,6 +34,8 @@ public:
     // closing asks nothing.
     void WaitFinalKey() override;
     void Close() override;
+    // The window shows the line; stderr gets it too, for the IDE that started the run.
+    void ReportRunTimeError(const std::string& line) override;
 
 private:
     ConsoleStream m_console;

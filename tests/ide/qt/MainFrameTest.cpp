@@ -121,6 +121,8 @@ private Q_SLOTS:
     void PanesSwitchWithF6();
     void TheAboutBoxOpensTheGuide();
     void TheMessageListShowsFindingsAndCopies();
+    void RunTimeErrorsAreMarkedOnTheirLine_data();
+    void RunTimeErrorsAreMarkedOnTheirLine();
     void SaveAsProposesUntitledInTheLastFolder();
     void LongTreeItemsAreElidedWithTheirTextInATooltip();
     void MessagesFollowTheChosenLanguage();
@@ -797,6 +799,37 @@ void MainFrameTest::PanesSwitchWithF6() {
     QVERIFY(frame->Tree().hasFocus());
     QTest::keyClick(frame.get(), Qt::Key_F6, Qt::ShiftModifier);
     QVERIFY(frame->Info().hasFocus());
+}
+
+// A run that stops with a run-time error marks its line in the editor and lists it with the findings, on both
+// machines; the desktop runner's line comes from its standard error (a stand-in runner prints it here).
+void MainFrameTest::RunTimeErrorsAreMarkedOnTheirLine_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("desktop") << int(Run);
+    QTest::newRow("embedded") << int(EmbeddedRun);
+}
+
+void MainFrameTest::RunTimeErrorsAreMarkedOnTheirLine() {
+    QFETCH(int, command);
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    WriteFileBytes(kit.File("gantry"), "#!/bin/sh\necho 'div.bas:4: run-time error 1: division by zero' >&2\n");
+    CompileProgram(*frame, kit, "A = 1\nB = 0\nPRINT \"x\"\nC = A / B\nPRINT C\n");
+    QVERIFY(QFile::rename(kit.File("prog.bas"), kit.File("div.bas")) && QFile::copy(kit.File("div.bas"), kit.File("prog.bas")));
+    // The stand-in names div.bas: build that file so the report is this document's.
+    QVERIFY(frame->OpenFile(kit.File("div.bas")));
+    frame->Action(Compile)->trigger();
+    frame->Action(Id(command))->trigger();
+    const QString expected = "div.bas:4: run-time error 1: division by zero";
+    QTRY_COMPARE_WITH_TIMEOUT(frame->Info().Lines().value(0), expected, 10000);
+    QCOMPARE(frame->View().Marks().size(), 1);
+    QCOMPARE(frame->View().Marks().first().line, 4);
+    QCOMPARE(frame->View().CurrentLine(), 4);
+    QVERIFY(!frame->Tree().findItems("run-time error 1: division by zero", Qt::MatchContains | Qt::MatchRecursive).isEmpty());
+    // The next build's findings replace it.
+    frame->Action(Compile)->trigger();
+    QVERIFY(frame->View().Marks().isEmpty());
 }
 
 void MainFrameTest::SaveAsProposesUntitledInTheLastFolder() {
