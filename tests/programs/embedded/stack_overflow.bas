@@ -6,6 +6,7 @@
 ' expect:
 ' expect: 运行错误，错误代码code=1002!
 ' expect: 本次运行耗时N ms
+' expect stderr: stack_overflow.bas:13: run-time error 1002: stack overflow
 ' expect exit: 1
 DIM A(30)
 FUNCTION D(N)
