@@ -16,6 +16,11 @@
 //                           it needs a window, or runs until it is stopped
 //   run: embedded           run the image with `kestrel --embedded-run` instead of gantry (a .cod is assembled
 //                           with `vasm` first); the run-time line's milliseconds read as N ("本次运行耗时N ms")
+//   run: both               run the program with gantry and then on the embedded machine, and hold both runs to
+//                           the same expectations (`embedded_console_run`, which prints the output list as the
+//                           desktop's console shows it): stdout, the exit status, and for each expected
+//                           "[Vm Error]: N at RP=..." line the embedded machine's "运行错误，错误代码code=N!" on stderr
+//                           (the other stderr lines name lines from the desktop's line map and are not expected there)
 //   image: truncate         drop the last byte of the image before it runs
 //
 // A .cod runs with `gantry --console FILE`. A .bas is copied into a scratch folder with the pictures (.tga) beside
@@ -55,6 +60,7 @@ struct Expectations {
     bool buildFails = false;
     bool buildOnly = false;
     bool embedded = false;
+    bool both = false;
     bool truncateImage = false;
 };
 
@@ -125,6 +131,8 @@ void ReadMarker(const std::string& comment, Expectations& e) {
         e.out.push_back(rest);
     else if (After(comment, "run: embedded", rest))
         e.embedded = true;
+    else if (After(comment, "run: both", rest))
+        e.both = true;
     else if (After(comment, "image: truncate", rest))
         e.truncateImage = true;
     else if (After(comment, "stdin raw:", rest))
@@ -289,6 +297,33 @@ Outcome RunEmbedded(const Expectations& e, const fs::path& image, const fs::path
     return o;
 }
 
+// The desktop's run-error lines as the embedded machine reports the same codes; its other stderr lines dropped.
+std::vector<std::string> EmbeddedErrorLines(const std::vector<std::string>& desktopLines) {
+    static const std::string kDesktop = "[Vm Error]: ";
+    std::vector<std::string> lines;
+    for (const std::string& line : desktopLines)
+        if (line.rfind(kDesktop, 0) == 0)
+            lines.push_back("运行错误，错误代码code=" + line.substr(kDesktop.size(), line.find(' ', kDesktop.size()) - kDesktop.size()) + "!");
+    return lines;
+}
+
+// `run: both`: the image that gantry ran, run again on the embedded machine.
+bool RunOnEmbeddedToo(const Expectations& e, const fs::path& file, const fs::path& image, const fs::path& bin,
+                      const fs::path& scratch) {
+    const fs::path loadable = file.extension() == ".cod" ? AssembleProgram(file, bin, scratch) : image;
+    if (loadable.empty()) return false;
+    Expectations embedded = e;
+    embedded.err = EmbeddedErrorLines(e.err);
+    const Outcome o = Run({(bin / "embedded_console_run").string(), loadable.string()}, e.input, scratch);
+    bool ok = CheckOutcome(embedded, o, true, loadable.string());
+    if (o.status != e.exitStatus) {
+        std::cerr << "FAIL exit status on the embedded machine: expected " << e.exitStatus << ", got " << o.status << "\n";
+        ok = false;
+    }
+    if (!ok) std::cerr << "(on the embedded machine)\n";
+    return ok;
+}
+
 bool RunOne(const fs::path& file, const fs::path& bin, const fs::path& scratch) {
     Expectations e = ReadExpectations(file);
     fs::path program = file;
@@ -317,6 +352,7 @@ bool RunOne(const fs::path& file, const fs::path& bin, const fs::path& scratch) 
         std::cerr << "FAIL exit status: expected " << e.exitStatus << ", got " << o.status << "\n";
         ok = false;
     }
+    if (e.both) ok &= RunOnEmbeddedToo(e, file, program, bin, scratch);
     return ok;
 }
 

@@ -25,3 +25,4 @@ PRINT "["; S$(0); "]["; S$(1); "]["; S$(2); "]"
 ' Index expressions may be any integer expression, including array elements.
 ' expect: 20
 PRINT V(V(1) / 5)
+' run: both (the embedded machine holds to the same expectations)

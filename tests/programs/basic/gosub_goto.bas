@@ -18,3 +18,4 @@ DONE:
 PRINT "done"
 END:
 PRINT "not reached"
+' run: both (the embedded machine holds to the same expectations)

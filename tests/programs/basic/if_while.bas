@@ -36,3 +36,4 @@ PRINT TOTAL
 WHILE 0 : PRINT "never" : WEND
 ' expect: end
 PRINT "end"
+' run: both (the embedded machine holds to the same expectations)

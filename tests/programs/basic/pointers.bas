@@ -18,3 +18,4 @@ PRINT
 CFLINE 500
 ' expect: ok
 PRINT "ok"
+' run: both (the embedded machine holds to the same expectations)

@@ -9,3 +9,4 @@ PRINT , 4
 PRINT "x"
 PRINT
 PRINT -7; " "; 2.5; " "; "s"
+' run: both (the embedded machine holds to the same expectations)

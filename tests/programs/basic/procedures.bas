@@ -39,3 +39,4 @@ END FUNCTION
 SUB SHOW(LABEL$, N%, F!)
   PRINT LABEL$; "="; N%; " f="; F!
 END SUB
+' run: both (the embedded machine holds to the same expectations)

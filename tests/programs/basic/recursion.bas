@@ -24,3 +24,4 @@ END FUNCTION
 PRINT FACT(10); " "; FIB(10); " "; DEPTH(1000)
 ' expect: 12345
 PRINT REV$("x", 5)
+' run: both (the embedded machine holds to the same expectations)

@@ -35,3 +35,4 @@ PRINT 7 MOD 3; " "; -3; " "; (1 < 2) AND (2 < 3); " "; NOT 5; " "; 0 OR 1; " "; 
 PRINT "abc" < "abd"; " "; "b" > "abc"; " "; "x" = "x"; " "; "x" <> "x"; " "; 2.5 >= 2; " "; 1 <= 1
 ' expect: 255 -1 12
 PRINT &HFF; " "; &HFFFFFFFF; " "; 12
+' run: both (the embedded machine holds to the same expectations)

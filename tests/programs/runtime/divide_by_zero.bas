@@ -9,3 +9,4 @@ IF A > 5 THEN
   PRINT A / 2 : PRINT A / B
 END IF
 PRINT "never"
+' run: both (the embedded machine holds to the same expectations)

@@ -3,3 +3,4 @@
 PRINT "done"
 END:
 PRINT "not reached"
+' run: both (the embedded machine holds to the same expectations)

@@ -8,3 +8,4 @@ FUNCTION REST%(A%, B%)
   REST = A MOD B
 END FUNCTION
 PRINT REST%(7, 0)
+' run: both (the embedded machine holds to the same expectations)

@@ -12,3 +12,4 @@ PRINT A(300)
 ' expect stderr: [Vm Error]: 1002 at RP=1eah
 ' expect stderr: stack_overflow.bas:5: run-time error 1002: stack overflow
 ' expect exit: 1
+' run: both (the embedded machine holds to the same expectations)
