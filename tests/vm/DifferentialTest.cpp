@@ -18,7 +18,7 @@
 #include "vm/DecodedCode.h"
 
 using namespace isa;
-using random_programs::ProgramGenerator;
+using random_programs::RandomProgram;
 namespace fs = std::filesystem;
 
 namespace {
@@ -119,9 +119,8 @@ void ExpectSame(const Outcome& plain, const Outcome& fast, const std::string& wh
 TEST(Differential, RandomProgramsRunAlikeOnBothEngines) {
     int compared = 0;
     for (uint32_t seed = 1; seed <= 3000; ++seed) {
-        ProgramGenerator generator(seed);
         uint32_t registers[kRegisterCount];
-        const std::vector<uint8_t> image = generator.Generate(12 + int(seed % 40), registers);
+        const std::vector<uint8_t> image = RandomProgram(seed, registers);
         Outcome plain, fast;
         // Half on a machine whose services are all hook calls, half on one whose pure services the
         // engine makes itself (the programs read no clock).

@@ -11,6 +11,7 @@
 
 using namespace isa;
 using random_programs::ProgramGenerator;
+using random_programs::RandomProgram;
 
 namespace {
 
@@ -104,9 +105,8 @@ void ExpectSame(const Outcome& desktop, const Outcome& embedded, const std::stri
 TEST(MachinesDifferential, RandomProgramsRunAlikeOnBothMachines) {
     int compared = 0;
     for (uint32_t seed = 1; seed <= 3000; ++seed) {
-        ProgramGenerator generator(seed, ProgramGenerator::Services::Shared);
         uint32_t registers[kRegisterCount];
-        const std::vector<uint8_t> memory = generator.Generate(12 + int(seed % 40), registers);
+        const std::vector<uint8_t> memory = RandomProgram(seed, registers, ProgramGenerator::Services::Shared);
         const Outcome desktop = RunDesktop(memory, registers, 20000);
         if (desktop.leftSharedServices) continue;
         ExpectSame(desktop, RunEmbedded(memory, registers, 20000), "seed " + std::to_string(seed));

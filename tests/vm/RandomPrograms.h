@@ -222,4 +222,11 @@ private:
     uint32_t m_size = 0;
 };
 
+// The random program of `seed`, 12 to 51 instructions long, and its initial registers: the programs every
+// differential test runs.
+inline std::vector<uint8_t> RandomProgram(uint32_t seed, uint32_t registers[kRegisterCount],
+                                          ProgramGenerator::Services services = ProgramGenerator::Services::All) {
+    return ProgramGenerator(seed, services).Generate(12 + int(seed % 40), registers);
+}
+
 }  // namespace random_programs
