@@ -84,6 +84,23 @@ std::vector<std::string_view> PlainTextsLongestFirst() {
 
 void SetSystemTextCatalog(SystemTextCatalog catalog) { Catalog() = std::move(catalog); }
 
+std::string ShowWholeLineInUserLanguage(std::string_view text) {
+    const SystemTextCatalog& catalog = Catalog();
+    if (!catalog) return std::string(text);
+    for (const char* system : IdeText::kSystemTexts) {
+        if (!IsFormat(system)) {
+            if (text != system) continue;
+            const std::string translated = catalog(system);
+            return translated.empty() ? std::string(text) : translated;
+        }
+        if (std::optional<Filled> filled = MatchFormat(system, text)) {
+            const std::string translated = catalog(system);
+            return translated.empty() ? std::string(text) : Fill(translated, *filled);
+        }
+    }
+    return std::string(text);
+}
+
 std::string ShowInUserLanguage(std::string_view text) {
     const SystemTextCatalog& catalog = Catalog();
     if (!catalog) return std::string(text);

@@ -16,3 +16,7 @@ void SetSystemTextCatalog(SystemTextCatalog catalog);
 
 // `text` in the user's language: every system text found in it is replaced by its translation.
 std::string ShowInUserLanguage(std::string_view text);
+
+// The same only when the whole of `text` is one system text (a plain one, or a format with its values): for lines
+// that mix the machine's own words with a program's output, whose text is the program's and stays as it is.
+std::string ShowWholeLineInUserLanguage(std::string_view text);

@@ -49,6 +49,14 @@ TEST_F(SystemTextTranslation, ShowsEachKindOfTextInTheUsersLanguage) {
     for (const auto& c : cases) EXPECT_EQ(ShowInUserLanguage(c.shown), c.expected) << c.shown;
 }
 
+// A program's own output that holds a system text is the program's: only a whole system line is translated.
+TEST_F(SystemTextTranslation, WholeLinesOnlyForAProgramsOutput) {
+    EXPECT_EQ(ShowWholeLineInUserLanguage(IdeText::kCompileOk), "Compile succeeded...OK!");
+    EXPECT_EQ(ShowWholeLineInUserLanguage("本次运行耗时12 ms"), "Run time: 12 ms");
+    const std::string printed = std::string("say ") + IdeText::kCompileOk;
+    EXPECT_EQ(ShowWholeLineInUserLanguage(printed), printed);
+}
+
 TEST_F(SystemTextTranslation, WithoutACatalogEveryTextIsShownAsItIs) {
     SetSystemTextCatalog({});
     EXPECT_EQ(ShowInUserLanguage(IdeText::kCompileOk), IdeText::kCompileOk);

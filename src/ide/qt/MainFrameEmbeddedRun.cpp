@@ -18,10 +18,15 @@ void CMainFrame::ConnectEmbeddedRunner() {
     m_embeddedRunner = new CEmbeddedRunController(this);
     // The list puts every line on top, so the newest output stands first; the console reads as the device prints.
     connect(m_embeddedRunner, &CEmbeddedRunController::LinesAdded, this, [this](QStringList lines, qint64 dropped) {
-        for (QString& line : lines) line = QString::fromStdString(ShowInUserLanguage(line.toStdString()));
+        for (QString& line : lines) line = QString::fromStdString(ShowWholeLineInUserLanguage(line.toStdString()));
         m_info->AddRunLines(lines, dropped);
     });
-    connect(m_embeddedRunner, &CEmbeddedRunController::ConsoleText, m_console, &CDeviceConsole::AppendOutput);
+    // The machine's own lines (a run error) in the user's language, line by line; the program's text as it is.
+    connect(m_embeddedRunner, &CEmbeddedRunController::ConsoleText, this, [this](const QString& text, bool cut) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString& line : lines) line = QString::fromStdString(ShowWholeLineInUserLanguage(line.toStdString()));
+        m_console->AppendOutput(lines.join(QLatin1Char('\n')), cut);
+    });
     connect(m_embeddedRunner, &CEmbeddedRunController::InputWanted, m_console, &CDeviceConsole::WantInput);
     connect(m_console, &CDeviceConsole::LineEntered, m_embeddedRunner, &CEmbeddedRunController::ProvideInput);
     connect(m_embeddedRunner, &CEmbeddedRunController::MessageShown, this,
