@@ -29,7 +29,7 @@ run_target() {
     mkdir -p "$work/$1/corpus" "$work/$1/findings"
     keep_going=""
     [ "${FUZZ_KEEP_GOING:-0}" != 1 ] || keep_going="-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1"
-    # shellcheck disable=SC2046 # the seed list is split into words on purpose
+    # shellcheck disable=SC2046,SC2086 # the seed list and the fork options are split into words on purpose
     ASAN_OPTIONS=quarantine_size_mb=16 "$2" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3000 \
         -print_final_stats=1 -artifact_prefix="$work/$1/findings/" $keep_going "$work/$1/corpus" \
         $(seeds_for "$1") > "$work/$1/last-run.log" 2>&1
@@ -59,6 +59,7 @@ report() {
 
 if [ "${1:-}" = "--report" ]; then
     shift
+    # shellcheck disable=SC2086 # the list of targets is split into words on purpose
     [ $# -gt 0 ] || set -- $all_targets
     report "$@"
     exit $?
@@ -66,6 +67,7 @@ fi
 seconds=${1:?usage: fuzz/run-all.sh SECONDS [BUILD_FOLDER [TARGET...]]}
 build=${2:-$root/build-fuzz}
 shift $(($# < 2 ? $# : 2))
+# shellcheck disable=SC2086 # the list of targets is split into words on purpose
 [ $# -gt 0 ] || set -- $all_targets
 
 status=0
