@@ -112,7 +112,7 @@ void CompilerState::EmitElementPosition(VariableEntry& array, const char* reg) {
 void CompilerState::Emitf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = FormatText(format, args);
+    std::string text = VFormatText(format, args);
     va_end(args);
     Emit(text);
 }

@@ -12,9 +12,9 @@
 // Operator codes. "-" is the two-operand minus in the infix list; the converter records a unary minus
 // as "^". "C" copies the string handle on top of the stack into a new string.
 enum OperatorCode : std::int32_t {
-    OpAdd = '+', OpSub = '-', OpMul = '*', OpDiv = '/', OpMod = '%', OpAnd = '&', OpOr = '|',
-    OpNeg = '^', OpNot = '!', OpEqual = '=', OpNotEqual = '#', OpLess = '<', OpGreater = '>',
-    OpLessEqual = '[', OpGreaterEqual = ']', OpOpen = '(', OpClose = ')', OpCopyString = 'C',
+    OcAdd = '+', OcSub = '-', OcMul = '*', OcDiv = '/', OcMod = '%', OcAnd = '&', OcOr = '|',
+    OcNeg = '^', OcNot = '!', OcEqual = '=', OcNotEqual = '#', OcLess = '<', OcGreater = '>',
+    OcLessEqual = '[', OcGreaterEqual = ']', OcOpen = '(', OcClose = ')', OcCopyString = 'C',
 };
 
 inline constexpr std::int32_t kFirstOperand = 256;

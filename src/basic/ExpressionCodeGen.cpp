@@ -12,18 +12,18 @@
 namespace {
 
 bool IsComparison(std::int32_t code) {
-    return code == OpEqual || code == OpNotEqual || code == OpLess || code == OpGreater || code == OpLessEqual ||
-           code == OpGreaterEqual;
+    return code == OcEqual || code == OcNotEqual || code == OcLess || code == OcGreater || code == OcLessEqual ||
+           code == OcGreaterEqual;
 }
 
 // The jump condition names the case in which the comparison is false.
 const char* FalseCondition(std::int32_t code) {
     switch (code) {
-    case OpEqual: return "NZ";
-    case OpNotEqual: return "Z";
-    case OpLess: return "AE";
-    case OpLessEqual: return "A";
-    case OpGreater: return "BE";
+    case OcEqual: return "NZ";
+    case OcNotEqual: return "Z";
+    case OcLess: return "AE";
+    case OcLessEqual: return "A";
+    case OcGreater: return "BE";
     default: return "B";  // ">="
     }
 }
@@ -31,13 +31,13 @@ const char* FalseCondition(std::int32_t code) {
 // AND and OR are the product and the sum of their operands: logical on comparison results 0 and 1.
 const char* ArithmeticOperation(std::int32_t code) {
     switch (code) {
-    case OpAdd:
-    case OpOr: return "ADD";
-    case OpSub: return "SUB";
-    case OpMul:
-    case OpAnd: return "MUL";
-    case OpDiv: return "DIV";
-    case OpMod: return "MOD";
+    case OcAdd:
+    case OcOr: return "ADD";
+    case OcSub: return "SUB";
+    case OcMul:
+    case OcAnd: return "MUL";
+    case OcDiv: return "DIV";
+    case OcMod: return "MOD";
     default: return nullptr;
     }
 }
@@ -53,7 +53,7 @@ std::int32_t ExpressionCodeGen::Generate(const std::vector<ExprItem>& items) {
         bool ok = true;
         switch (item.kind) {
         case IkOperator:
-            ok = item.value == OpCopyString || item.value == OpNot || item.value == OpNeg ? UnaryOperator(item.value)
+            ok = item.value == OcCopyString || item.value == OcNot || item.value == OcNeg ? UnaryOperator(item.value)
                                                                                           : BinaryOperator(item.value);
             break;
         case IkInteger:
@@ -176,7 +176,7 @@ bool ExpressionCodeGen::Call(const ExprItem& item) {
 bool ExpressionCodeGen::UnaryOperator(std::int32_t code) {
     std::int32_t type;
     if (!Pop(type)) return false;
-    if (code == OpCopyString) {
+    if (code == OcCopyString) {
         m_state.Emit("POP r2\n");
         m_state.EmitIn("r3", services::InNewString);
         m_state.EmitIn("r2", services::InCopyString);
@@ -185,12 +185,12 @@ bool ExpressionCodeGen::UnaryOperator(std::int32_t code) {
         return true;
     }
     if (type == VtString) {
-        Diagnose(code == OpNot ? "Can not carry out the string operate NOT\n" : "Can not carry out the string operate -\n");
+        Diagnose(code == OcNot ? "Can not carry out the string operate NOT\n" : "Can not carry out the string operate -\n");
         m_state.errorCode = ::Code(CompileError::StringNotAllowed);
-        m_state.RecordUnplacedFault(CompileError::StringNotAllowed, code == OpNot ? "NOT" : "-");
+        m_state.RecordUnplacedFault(CompileError::StringNotAllowed, code == OcNot ? "NOT" : "-");
         return false;
     }
-    if (code == OpNot) {
+    if (code == OcNot) {
         std::int32_t n = m_state.TakeLabels(2);
         m_state.Emit("POP r1\nCMP int r1,0\n");
         m_state.Emitf("JPC NZ LABEL%d\nPUSH 1\nJMP LABEL%d\nLABEL%d:\nPUSH 0\nLABEL%d:\n", n, n + 1, n, n + 1);
@@ -276,7 +276,7 @@ void ExpressionCodeGen::ComparisonJumps(std::int32_t code) {
 
 // Strings concatenate with "+" and compare; both operands are temporaries and are freed.
 bool ExpressionCodeGen::StringOperator(std::int32_t code) {
-    if (code == OpAdd) {
+    if (code == OcAdd) {
         m_state.Emit("LD dword r3,r0\nLD dword r2,r1\n");
         m_state.EmitIn("r1", services::InAppendString);
         m_state.Emit("LD dword r3,r2\n");
@@ -297,9 +297,9 @@ bool ExpressionCodeGen::StringOperator(std::int32_t code) {
         return true;
     }
     Diagnose("Sorry can carry out the string operate: %c\n", static_cast<char>(code));
-    m_state.RecordUnplacedFault(CompileError::StringOperator, code == OpMod   ? "MOD"
-                                                              : code == OpAnd ? "AND"
-                                                              : code == OpOr  ? "OR"
+    m_state.RecordUnplacedFault(CompileError::StringOperator, code == OcMod   ? "MOD"
+                                                              : code == OcAnd ? "AND"
+                                                              : code == OcOr  ? "OR"
                                                                               : std::string(1, static_cast<char>(code)));
     return false;
 }

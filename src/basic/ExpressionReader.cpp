@@ -39,10 +39,10 @@ bool ExpressionReader::ReadInfix(Reading& r) {
     for (;;) {
         switch (in.Kind()) {
         case TkKeyword: {
-            std::int32_t code = in.Value() == KwMod ? OpMod
-                                : in.Value() == KwNot ? OpNot
-                                : in.Value() == KwAnd ? OpAnd
-                                : in.Value() == KwOr  ? OpOr
+            std::int32_t code = in.Value() == KwMod ? OcMod
+                                : in.Value() == KwNot ? OcNot
+                                : in.Value() == KwAnd ? OcAnd
+                                : in.Value() == KwOr  ? OcOr
                                                       : kEndCode;
             if (code == kEndCode) return true;
             r.infix.push_back(code);
@@ -86,11 +86,11 @@ bool ExpressionReader::ReadInfix(Reading& r) {
             } else if (c == '<') {
                 in.Next();
                 if (in.IsChar('>')) {
-                    r.infix.push_back(OpNotEqual);
+                    r.infix.push_back(OcNotEqual);
                 } else if (in.IsChar('=')) {
-                    r.infix.push_back(OpLessEqual);
+                    r.infix.push_back(OcLessEqual);
                 } else {
-                    r.infix.push_back(OpLess);
+                    r.infix.push_back(OcLess);
                     break;  // the token after "<" stays current
                 }
                 in.Next();
@@ -98,10 +98,10 @@ bool ExpressionReader::ReadInfix(Reading& r) {
             } else if (c == '>') {
                 in.Next();
                 if (in.IsChar('=')) {
-                    r.infix.push_back(OpGreaterEqual);
+                    r.infix.push_back(OcGreaterEqual);
                     in.Next();
                 } else {
-                    r.infix.push_back(OpGreater);
+                    r.infix.push_back(OcGreater);
                 }
                 break;
             } else if (c != '*' && c != '+' && c != '-' && c != '/' && c != '=') {
@@ -276,7 +276,7 @@ bool ExpressionReader::Expand(const std::vector<std::int32_t>& postfix, Reading&
             }
             m_state.AddStringConstant(operand.text, index);
             items.push_back(ExprItem{IkIntegerRef, index, AfScalar, 0, 0});
-            items.push_back(ExprItem{IkOperator, OpCopyString, AfScalar, 0, 0});
+            items.push_back(ExprItem{IkOperator, OcCopyString, AfScalar, 0, 0});
             break;
         }
         case OkScalar:
@@ -303,7 +303,7 @@ void ExpressionReader::ExpandVariable(const OperandDesc& operand, std::uint8_t a
     std::uint8_t local = operand.local ? 1 : 0;
     if (operand.type == TcString) {
         items.push_back(ExprItem{IkIntegerRef, operand.value, access, local, operand.count});
-        items.push_back(ExprItem{IkOperator, OpCopyString, AfScalar, 0, 0});
+        items.push_back(ExprItem{IkOperator, OcCopyString, AfScalar, 0, 0});
     } else {
         items.push_back(ExprItem{operand.type, operand.value, access, local, operand.count});
     }

@@ -10,10 +10,10 @@
 namespace {
 
 // The two-operand operators by precedence, loosest first. AND and OR share the loosest level.
-constexpr std::int32_t kLogical[] = {OpOr, OpAnd};
-constexpr std::int32_t kComparisons[] = {OpNotEqual, OpLess, OpEqual, OpGreater, OpLessEqual, OpGreaterEqual};
-constexpr std::int32_t kSums[] = {OpAdd, OpSub};
-constexpr std::int32_t kProducts[] = {OpMul, OpDiv, OpMod};
+constexpr std::int32_t kLogical[] = {OcOr, OcAnd};
+constexpr std::int32_t kComparisons[] = {OcNotEqual, OcLess, OcEqual, OcGreater, OcLessEqual, OcGreaterEqual};
+constexpr std::int32_t kSums[] = {OcAdd, OcSub};
+constexpr std::int32_t kProducts[] = {OcMul, OcDiv, OcMod};
 constexpr std::array<std::span<const std::int32_t>, 4> kLevels = {kLogical, kComparisons, kSums, kProducts};
 
 }  // namespace
@@ -80,7 +80,7 @@ void PostfixConverter::Factor() {
         m_postfix->push_back(code);
         return;
     }
-    if (code != OpOpen && code != OpSub && code != OpNot) {
+    if (code != OcOpen && code != OcSub && code != OcNot) {
         Diagnose("expression error\n");
         Fail(CompileError::OperandMissing);
         return;
@@ -93,9 +93,9 @@ void PostfixConverter::Factor() {
     }
     ++m_nesting;
     Advance();
-    if (code == OpOpen) {
+    if (code == OcOpen) {
         Expression();
-        if (Peek() == OpClose) {
+        if (Peek() == OcClose) {
             Advance();
         } else if (!m_tooDeep) {
             Diagnose("')' not find\r\n");
@@ -104,7 +104,7 @@ void PostfixConverter::Factor() {
         }
     } else {
         Factor();
-        m_postfix->push_back(code == OpSub ? OpNeg : OpNot);
+        m_postfix->push_back(code == OcSub ? OcNeg : OcNot);
     }
     --m_nesting;
 }

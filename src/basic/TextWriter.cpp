@@ -8,7 +8,7 @@
 #include "util/Stream.h"
 
 // Formats into a small buffer, or into one sized to the text when it does not fit.
-std::string FormatText(const char* format, va_list args) {
+std::string VFormatText(const char* format, va_list args) {
     char small[512];
     va_list copy;
     va_copy(copy, args);
@@ -22,7 +22,9 @@ std::string FormatText(const char* format, va_list args) {
     return large;
 }
 
-void WriteVFormatted(CStream* stream, const char* format, va_list args) { WriteText(stream, FormatText(format, args)); }
+void WriteVFormatted(CStream* stream, const char* format, va_list args) {
+    WriteText(stream, VFormatText(format, args));
+}
 
 void WriteText(CStream* stream, std::string_view text) {
     if (stream == nullptr) return;

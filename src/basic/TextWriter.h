@@ -12,6 +12,6 @@ void WriteText(CStream* stream, std::string_view text);
 // The body of a printf-style writer (the compiler's emitf); args is left for the caller to end.
 void WriteVFormatted(CStream* stream, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 // The text of a printf-style format, of any length; args is left for the caller to end.
-std::string FormatText(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+std::string VFormatText(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 // Formatted writing to the diagnostics stream g_diagOut.
 void Diagnose(const char* format, ...) __attribute__((format(printf, 1, 2)));
