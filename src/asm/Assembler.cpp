@@ -105,7 +105,7 @@ int CAssembler::Assemble(VirtualMachine& machine, CStream& input) {
         if (m_lineAddresses.empty()) line.erase(0, Utf8ByteOrderMarkLength(line));
         m_lineAddresses.push_back(Location());
         result = CheckTextBounds();
-        if (result == 0 && (Tokenize(line.c_str(), isa::kKeywords, 0) > 0 || tooLong)) result = ProcessLine(tooLong);
+        if (result == 0 && (Tokenize(line.c_str(), isa::kAsmKeywords, 0) > 0 || tooLong)) result = ProcessLine(tooLong);
         if (result < 0) {
             m_failedLine = static_cast<int>(m_lineAddresses.size());
             break;

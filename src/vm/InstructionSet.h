@@ -109,15 +109,15 @@ inline constexpr uint32_t kFlagBelow = 2;
 inline constexpr uint32_t kFlagAbove = 4;
 inline constexpr uint32_t kFlagMask = 7;
 
-// ---- value types (low nibble of LD, CMP, CAL) ------------------------------------------------
+// ---- operand types (low nibble of LD, CMP, CAL) ----------------------------------------------
 
-// X-macro of the value types in code order: enumerator, assembler name, width in bytes.
+// X-macro of the operand types in code order: enumerator, assembler name, width in bytes.
 #define KESTREL_TYPES(X) \
     X(Dword, "dword", 4) X(Word, "word", 2) X(Byte, "byte", 1) X(Float, "float", 4) X(Int, "int", 4)
 
 #define KESTREL_TYPE_WIDTH(name, text, width) width,
 
-enum ValueType : uint8_t { KESTREL_TYPES(KESTREL_ENUMERATOR) };
+enum OperandType : uint8_t { KESTREL_TYPES(KESTREL_ENUMERATOR) };
 inline constexpr int kTypeCount = 5;
 inline constexpr const char* kTypeNames[] = {KESTREL_TYPES(KESTREL_NAME)};
 inline constexpr uint32_t kTypeWidths[] = {KESTREL_TYPES(KESTREL_TYPE_WIDTH)};
@@ -143,10 +143,10 @@ constexpr unsigned OneOperandMode(unsigned value) { return value > ModeDirect ? 
 
 // ---- the assembler's keyword table: registers first, then types (type = index - 8) -------------
 
-inline constexpr int kKeywordCount = kRegisterCount + kTypeCount;
-inline constexpr const char* kKeywords[] = {KESTREL_REGISTERS(KESTREL_NAME) KESTREL_TYPES(KESTREL_NAME) nullptr};
+inline constexpr int kAsmKeywordCount = kRegisterCount + kTypeCount;
+inline constexpr const char* kAsmKeywords[] = {KESTREL_REGISTERS(KESTREL_NAME) KESTREL_TYPES(KESTREL_NAME) nullptr};
 inline constexpr int kFirstTypeKeyword = kRegisterCount;
-static_assert(std::size(kKeywords) == kKeywordCount + 1);
+static_assert(std::size(kAsmKeywords) == kAsmKeywordCount + 1);
 #undef KESTREL_ENUMERATOR
 #undef KESTREL_NAME
 

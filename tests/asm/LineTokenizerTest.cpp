@@ -92,7 +92,7 @@ TEST(LineTokenizer, SplitsLinesWithTheAssemblersKeywords) {
     CLineTokenizer tokenizer;
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.line);
-        tokenizer.Tokenize(c.line, isa::kKeywords, 0);
+        tokenizer.Tokenize(c.line, isa::kAsmKeywords, 0);
         ExpectTokens(tokenizer, c.tokens);
         EXPECT_EQ(tokenizer.CutCount(), 0);
     }
@@ -101,7 +101,7 @@ TEST(LineTokenizer, SplitsLinesWithTheAssemblersKeywords) {
 TEST(LineTokenizer, LinesWithoutTokens) {
     CLineTokenizer tokenizer;
     for (const char* line : {"", "   \t ", "; only a comment", "' also a comment", "  ;x"}) {
-        EXPECT_EQ(tokenizer.Tokenize(line, isa::kKeywords, 0), 0) << line;
+        EXPECT_EQ(tokenizer.Tokenize(line, isa::kAsmKeywords, 0), 0) << line;
         const LineToken& empty = tokenizer.TokenAt(0);
         EXPECT_EQ(empty.kind, K::String);
         EXPECT_STREQ(empty.text, "");

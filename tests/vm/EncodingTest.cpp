@@ -72,8 +72,8 @@ TEST(Encoding, LengthsFollowTheClassNibbleAndAllFormsAreSingleBytes) {
 
 TEST(Encoding, NamesSitAtTheIndexThatIsTheirMeaning) {
     EXPECT_STREQ("r3", kRegisterNames[R3]);
-    EXPECT_STREQ("int", kKeywords[kFirstTypeKeyword + Int]);
-    EXPECT_EQ(nullptr, kKeywords[kKeywordCount]);
+    EXPECT_STREQ("int", kAsmKeywords[kFirstTypeKeyword + Int]);
+    EXPECT_EQ(nullptr, kAsmKeywords[kAsmKeywordCount]);
     EXPECT_STREQ("NZ", kConditionNames[kFlagBelow | kFlagAbove]);
     EXPECT_STREQ("BE", kConditionNames[kFlagEqual | kFlagBelow]);
     EXPECT_STREQ("MOD", kOperationNames[OpMod]);
