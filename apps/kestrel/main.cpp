@@ -15,6 +15,7 @@
 #include "util/GlobalStreams.h"
 #include "util/ToolProcess.h"
 #include "ide/UserLanguage.h"
+#include "lsp/LspStdio.h"
 
 #ifdef KESTREL_IDE_WINDOW
 #include "IdeWindowStart.h"
@@ -27,6 +28,7 @@ const char kUsage[] =
     "usage: kestrel --build [--quiet] [--lang zh|en] SRC\n"
     "                                       compile the BASIC source SRC into SRC's base name + .bin\n"
     "       kestrel --embedded-run IMG      run the program image IMG on the embedded machine\n"
+    "       kestrel --lsp                   serve the Language Server Protocol on stdin and stdout\n"
     "       kestrel [FILE]                  open the IDE, with FILE in its editor\n"
     "       kestrel --help | --version\n"
     "\n"
@@ -105,6 +107,11 @@ int main(int argc, char** argv) {
     if (argc == 2 && !std::strcmp(argv[1], "--version")) {
         std::puts("kestrel (Kestrel) 1.0");
         return 0;
+    }
+    // An editor's language server: messages on stdin and stdout, nothing else printed there.
+    if (argc == 2 && !std::strcmp(argv[1], "--lsp")) {
+        std::signal(SIGPIPE, SIG_IGN);
+        return RunLanguageServer(0, 1, KitFolders::ForExecutableIn(KitFolders::ExecutableFolder()));
     }
     if (argc >= 2 && !std::strcmp(argv[1], "--build")) {
         // --quiet may stand before or after SRC.

@@ -8,12 +8,18 @@ bool CSourceLineReader::Open(const std::string& path) {
     m_text.clear();
     m_pos = 0;
     if (!CFile::ReadAll(path, bytes, kMaxProgramTextSize)) return false;
+    OpenText(bytes);
+    return true;
+}
+
+void CSourceLineReader::OpenText(std::string_view bytes) {
+    m_text.clear();
+    m_pos = 0;
     m_text.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
         m_text += bytes[i];
     }
-    return true;
 }
 
 bool CSourceLineReader::Next(std::string& piece) {

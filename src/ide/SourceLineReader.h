@@ -4,6 +4,7 @@
 // a longer line is handed out as several pieces, each counted as a line of its own.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 class CSourceLineReader {
 public:
@@ -11,6 +12,8 @@ public:
 
     // Reads the whole file; false when it cannot be opened or read, or (errno EFBIG) holds more than a program text may.
     bool Open(const std::string& path);
+    // The same for text already in memory (a document the user has not saved).
+    void OpenText(std::string_view bytes);
     // The next piece, or false at the end of the text.
     bool Next(std::string& piece);
 

@@ -46,12 +46,10 @@ CUseGatherer::LineKind CUseGatherer::Classify(const std::string& piece, size_t& 
 }
 
 bool CUseGatherer::Gather(const std::string& sourcePath, const std::string& tmpAPath, int tmpAFd) {
+    Start(sourcePath);
     m_tmpAPath = tmpAPath;
     m_tmpAFd = tmpAFd;
-    m_sourcePath = sourcePath;
-    m_lineNumber = 0;
-    m_lines.Clear();
-    m_diagnostics.clear();
+    m_memory = nullptr;
     CSourceLineReader source;
     if (!source.Open(sourcePath)) {
         const std::string why = WhyUnreadable(sourcePath);
@@ -59,6 +57,33 @@ bool CUseGatherer::Gather(const std::string& sourcePath, const std::string& tmpA
         Refuse(BuildError::SourceUnreadable, why, 0);
         return false;
     }
+    return GatherLines(source, nullptr);
+}
+
+bool CUseGatherer::GatherText(const std::string& sourcePath, std::string_view sourceBytes, std::string& tmpA) {
+    Start(sourcePath);
+    m_tmpAPath.clear();
+    m_tmpAFd = -1;
+    tmpA.clear();
+    m_memory = &tmpA;
+    if (sourceBytes.size() > kMaxProgramTextSize) {
+        errno = EFBIG;
+        Refuse(BuildError::SourceUnreadable, WhyUnreadable(sourcePath), 0);
+        return false;
+    }
+    CSourceLineReader source;
+    source.OpenText(sourceBytes);
+    return GatherLines(source, &sourceBytes);
+}
+
+void CUseGatherer::Start(const std::string& sourcePath) {
+    m_sourcePath = sourcePath;
+    m_lineNumber = 0;
+    m_lines.Clear();
+    m_diagnostics.clear();
+}
+
+bool CUseGatherer::GatherLines(CSourceLineReader& source, const std::string_view* sourceBytes) {
     CFile tmpA;
     bool sawUse = false;
     std::string piece;
@@ -69,22 +94,37 @@ bool CUseGatherer::Gather(const std::string& sourcePath, const std::string& tmpA
         size_t first;
         LineKind kind = Classify(piece, first);
         if (kind == LineKind::Comment) {
-            m_lines.Skipped(sourcePath, piece);
+            m_lines.Skipped(m_sourcePath, piece);
             continue;
         }
         if (kind == LineKind::Use) {
             sawUse = true;
-            m_useLine = m_lines.CurrentLine(sourcePath);
+            m_useLine = m_lines.CurrentLine(m_sourcePath);
             if (!InsertLibrary(piece, first, tmpA)) return false;
-            m_lines.Skipped(sourcePath, piece);
+            m_lines.Skipped(m_sourcePath, piece);
             continue;
         }
-        if (!OpenTmpAForAppend(tmpA)) return false;
-        if (!tmpA.Write(piece)) return TmpAWriteFailed();
-        m_lines.Copied(sourcePath, piece);
+        if (!Append(tmpA, piece)) return false;
+        m_lines.Copied(m_sourcePath, piece);
     }
-    if (tmpA.IsOpen() && !tmpA.Close()) return TmpAWriteFailed();
-    return sawUse || CopySourceExactly(sourcePath);
+    if (m_memory == nullptr && tmpA.IsOpen() && !tmpA.Close()) return TmpAWriteFailed();
+    if (sawUse) return true;
+    if (sourceBytes == nullptr) return CopySourceExactly(m_sourcePath);
+    *m_memory = *sourceBytes;
+    m_lines.Clear();
+    m_lines.Copied(m_sourcePath, *sourceBytes);
+    return true;
+}
+
+// Bytes for the end of tmp.a: the file, or the text in memory.
+bool CUseGatherer::Append(CFile& tmpA, std::string_view bytes) {
+    if (m_memory != nullptr) {
+        m_memory->append(bytes);
+        return true;
+    }
+    if (!OpenTmpAForAppend(tmpA)) return false;
+    if (!tmpA.Write(bytes.data(), bytes.size())) return TmpAWriteFailed();
+    return true;
 }
 
 // USE "NAME": the library's bytes and CR LF take the place of the line.
@@ -111,8 +151,7 @@ bool CUseGatherer::InsertLibrary(const std::string& piece, size_t first, CFile& 
         return false;
     }
     bytes.erase(0, Utf8ByteOrderMarkLength(bytes));
-    if (!OpenTmpAForAppend(tmpA)) return false;
-    if (!tmpA.Write(bytes) || !tmpA.Write("\r\n", 2)) return TmpAWriteFailed();
+    if (!Append(tmpA, bytes) || !Append(tmpA, "\r\n")) return false;
     m_lines.Copied(path, bytes);
     m_lines.Inserted("\r\n");
     return true;

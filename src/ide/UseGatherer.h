@@ -8,6 +8,7 @@
 // line is copied as read. A source with no USE line at all is copied byte for byte instead.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ide/BuildHost.h"
@@ -17,6 +18,7 @@
 #include "ide/SourceLineMap.h"
 
 class CFile;
+class CSourceLineReader;
 
 class CUseGatherer {
 public:
@@ -29,6 +31,9 @@ public:
     // already been told why (message box or message-list line). With `tmpAFd` (the descriptor a lock holds on
     // tmp.a) every write goes through it and the name is used only in messages.
     bool Gather(const std::string& sourcePath, const std::string& tmpAPath, int tmpAFd = -1);
+    // The same gathering of the document's text `sourceBytes` (its file named `sourcePath`, perhaps unsaved) into
+    // `tmpA` in memory: the same text, line map and findings, and no file written.
+    bool GatherText(const std::string& sourcePath, std::string_view sourceBytes, std::string& tmpA);
 
     // Where each line of tmp.a came from, after Gather.
     const CSourceLineMap& LineMap() const { return m_lines; }
@@ -39,6 +44,9 @@ private:
     enum class LineKind { Comment, Use, Plain };
     static LineKind Classify(const std::string& piece, size_t& firstSignificant);
 
+    void Start(const std::string& sourcePath);
+    bool GatherLines(CSourceLineReader& source, const std::string_view* sourceBytes);
+    bool Append(CFile& tmpA, std::string_view bytes);
     bool InsertLibrary(const std::string& piece, size_t firstSignificant, CFile& tmpA);
     bool LibraryPathFor(std::string name, std::string& path);
     bool OpenTmpA(CFile& tmpA);
@@ -51,6 +59,7 @@ private:
     CBuildHost& m_host;
     std::string m_tmpAPath;
     int m_tmpAFd = -1;
+    std::string* m_memory = nullptr;  // tmp.a in memory (GatherText), else the file
     std::string m_sourcePath;
     int m_lineNumber = 0;
     std::int32_t m_useLine = 0;  // the true line of the USE line being handled (long lines count once)
