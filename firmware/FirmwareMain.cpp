@@ -25,7 +25,7 @@ void WriteConsole(void*, const char* text, uint32_t length) { BoardWrite(text, l
 void ReadLine(void*, char* buffer, uint32_t capacity) { BoardReadLine(buffer, capacity); }
 uint32_t Milliseconds(void*) { return BoardMilliseconds(); }
 
-const EmbeddedHost g_uart{nullptr, AddLine, WriteConsole, ReadLine, Milliseconds};
+const EmbeddedHost g_uart{nullptr, AddLine, WriteConsole, ReadLine, Milliseconds, nullptr};
 
 void WriteLine(const char* text, uint32_t length) { AddLine(nullptr, text, length); }
 

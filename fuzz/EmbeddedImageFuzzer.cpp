@@ -26,7 +26,7 @@ bool StepBudgetSpent(const void* context) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size > kMaxFuzzedSize + 36) return 0;
-    static const EmbeddedHost host{nullptr, Discard, Discard, TypeALine, Clock};
+    static const EmbeddedHost host{nullptr, Discard, Discard, TypeALine, Clock, nullptr};
     EmbeddedMachine::SetOutputList(&host);
     EmbeddedMachine::ResetStrings();
     int64_t memorySize = EmbeddedMachine::ImageMemorySize(data, uint32_t(size));

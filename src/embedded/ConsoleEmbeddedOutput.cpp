@@ -1,6 +1,7 @@
 #include "embedded/ConsoleEmbeddedOutput.h"
 
 #include "embedded/EmbeddedConfig.h"
+#include "embedded/EmbeddedDifferenceText.h"
 #include "embedded/EmbeddedLineMap.h"
 #include "embedded/EmbeddedRunError.h"
 #include "embedded/EmbeddedMachine.h"
@@ -43,8 +44,14 @@ void ReportInputEnd(const std::string& imagePath) {
 
 }  // namespace
 
+void ConsoleEmbeddedOutput::NoteDifference(uint32_t kind, int32_t detail, uint32_t address) {
+    const std::string line = EmbeddedDifferenceLine(m_imagePath, kind, detail, address);
+    std::fflush(m_out);
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 int EmbeddedRunOnConsole(const std::string& imagePath) {
-    ConsoleEmbeddedOutput output(stdout, stdin);
+    ConsoleEmbeddedOutput output(stdout, stdin, imagePath);
     const EmbeddedRunOutcome outcome = RunEmbeddedImage(imagePath, output, &output.InputEnded());
     if (outcome == EmbeddedRunOutcome::Stopped && output.InputEnded()) {
         ReportInputEnd(imagePath);

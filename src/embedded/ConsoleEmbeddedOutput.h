@@ -7,17 +7,22 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "embedded/EmbeddedRun.h"
 
 class ConsoleEmbeddedOutput : public EmbeddedOutputList {
 public:
-    ConsoleEmbeddedOutput(FILE* out, FILE* in) : m_out(out), m_in(in) {}
+    // `imagePath` names the program in the warnings about the machine's differences (its map gives the line).
+    ConsoleEmbeddedOutput(FILE* out, FILE* in, std::string imagePath = {})
+        : m_out(out), m_in(in), m_imagePath(std::move(imagePath)) {}
 
     void AddLine(std::string_view text) override;
     void ShowMessage(std::string_view text) override;
     void WriteConsole(std::string_view text) override;
     std::string ReadLine() override;
+    // A warning on stderr: "prog.bas:7: warning: text cut to 63 bytes on the embedded machine".
+    void NoteDifference(uint32_t kind, int32_t detail, uint32_t address) override;
 
     // Set by the second read that found the input at its end: the run's stop request.
     const std::atomic<bool>& InputEnded() const { return m_inputEnded; }
@@ -27,6 +32,7 @@ private:
 
     FILE* m_out;
     FILE* m_in;
+    std::string m_imagePath;
     int m_readsAtEnd = 0;  // reads that found no byte left to read
     std::atomic<bool> m_inputEnded{false};
 };

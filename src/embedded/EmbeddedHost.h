@@ -20,4 +20,8 @@ struct EmbeddedHost {
     void (*readLine)(void* context, char* buffer, uint32_t capacity);
     // Milliseconds since the process (or the board) started.
     uint32_t (*milliseconds)(void* context);
+    // The first time in a run the machine does something the desktop machine does differently (a text cut, a
+    // slot reused, no random source, a missing service; embedded/EmbeddedDifference.h), with the address of the
+    // instruction. May be null (the board has nobody to tell).
+    void (*noteDifference)(void* context, uint32_t kind, int32_t detail, uint32_t address);
 };

@@ -66,7 +66,17 @@ int32_t EmbeddedMachine::Load(const uint8_t* file, uint32_t length, uint8_t* mem
     s.memory = memory;
     s.memorySize = uint32_t(size);
     s.stack = StackFloor::AtStart(s.registers[RB], s.registers[RS]);
+    s.differencesNoted = 0;
     return 0;
+}
+
+// During a service rp still holds the address of the IN or OUT that asked for it.
+void NoteEmbeddedDifference(uint32_t kind, int32_t detail) {
+    const uint32_t bit = uint32_t(1) << kind;
+    if (s.differencesNoted & bit) return;
+    s.differencesNoted |= bit;
+    const EmbeddedHost* host = s.outputList;
+    if (host && host->noteDifference) host->noteDifference(host->context, kind, detail, s.registers[RP]);
 }
 
 void EmbeddedMachine::ReleaseMemory() {

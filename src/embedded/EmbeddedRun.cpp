@@ -32,6 +32,10 @@ void ReadLine(void* context, char* buffer, uint32_t capacity) {
     buffer[n] = 0;
 }
 
+void NoteDifference(void* context, uint32_t kind, int32_t detail, uint32_t address) {
+    ListOf(context).NoteDifference(kind, detail, address);
+}
+
 bool StopRequested(const void* context) {
     return context && static_cast<const std::atomic<bool>*>(context)->load(std::memory_order_relaxed);
 }
@@ -84,7 +88,7 @@ EmbeddedRunOutcome RunEmbeddedImage(const std::string& path, EmbeddedOutputList&
     RunGuard guard;
     if (!guard.Owned()) return EmbeddedRunOutcome::Busy;
 
-    const EmbeddedHost host{&output, AddLine, WriteConsole, ReadLine, ProcessMilliseconds};
+    const EmbeddedHost host{&output, AddLine, WriteConsole, ReadLine, ProcessMilliseconds, NoteDifference};
     EmbeddedMachine::SetOutputList(&host);
     EmbeddedMachine::ResetStrings();
     std::unique_ptr<uint8_t[]> memory;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ public:
     // OUT 10-12: one line of input without its line feed; an empty text at the end of input. The
     // machine keeps at most 255 bytes of it.
     virtual std::string ReadLine() = 0;
+    // The first time in the run the machine differs from the desktop one (embedded/EmbeddedDifference.h), with
+    // the address of the instruction. Nothing by default.
+    virtual void NoteDifference(uint32_t kind, int32_t detail, uint32_t address) {
+        (void)kind, (void)detail, (void)address;
+    }
 };
 
 enum class EmbeddedRunOutcome {

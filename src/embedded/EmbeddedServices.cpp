@@ -8,6 +8,7 @@
 
 #include "embedded/EmbeddedMachine.h"
 #include "embedded/EmbeddedNumberText.h"
+#include "embedded/EmbeddedDifference.h"
 #include "embedded/EmbeddedState.h"
 #include "vm/InstructionSet.h"
 #include "vm/ServiceNumbers.h"
@@ -53,6 +54,10 @@ int32_t FromFloat(float f) { return int32_t(FloatBits(f)); }
 
 int32_t FromDouble(double d) { return FromFloat(float(d)); }
 
+void NoteIfCut(bool cut) {
+    if (cut) NoteEmbeddedDifference(embedded_difference::TextCut, 0);
+}
+
 void AddLine(const char* text, uint32_t length) {
     if (s.outputList) s.outputList->addLine(s.outputList->context, text, length);
 }
@@ -64,6 +69,7 @@ void AddLine(const char* text, uint32_t length) {
 int32_t NewString() {
     uint32_t slot = s.strings.Allocate();
     if (slot) return -int32_t(slot);
+    NoteEmbeddedDifference(embedded_difference::SlotsReused, 0);
     EmbeddedMachine::ResetStrings();
     s.errorCode = 1;
     return 0;
@@ -99,7 +105,7 @@ int32_t NumberToText(int32_t a, int32_t b, bool asFloat) {
     int32_t slot = SlotOf(a);
     if (slot < 0) return b;
     uint32_t n = asFloat ? FormatFloat(s.line, AsFloat(b)) : FormatInt(s.line, b);
-    s.strings.Assign(uint32_t(slot), s.line, n);
+    NoteIfCut(s.strings.Assign(uint32_t(slot), s.line, n));
     return b;
 }
 
@@ -113,8 +119,8 @@ int32_t CopyString(int32_t a, int32_t b, bool append) {
     }
     int32_t slot = SlotOf(b);
     if (slot < 0) return b;
-    if (append) s.strings.Append(uint32_t(slot), source.bytes, source.length);
-    else s.strings.Assign(uint32_t(slot), source.bytes, source.length);
+    NoteIfCut(append ? s.strings.Append(uint32_t(slot), source.bytes, source.length)
+                     : s.strings.Assign(uint32_t(slot), source.bytes, source.length));
     return b;
 }
 
@@ -194,7 +200,7 @@ void ReadLineService(int32_t port) {
         if (ParseInt(s.line, n, value)) s.registers[R3] = uint32_t(value);
     } else if (port == OutReadLine) {
         int32_t slot = SlotOf(int32_t(s.registers[R3]));
-        if (slot >= 0) s.strings.Assign(uint32_t(slot), s.line, n);
+        if (slot >= 0) NoteIfCut(s.strings.Assign(uint32_t(slot), s.line, n));
     } else {
         float value;
         if (ParseFloat(s.line, n, value)) s.registers[R3] = FloatBits(value);
@@ -249,6 +255,10 @@ void EmbeddedOutputService(int32_t port, int32_t value) {
     case OutPrintChar: s.line[0] = char(value & 0xFF); AddLine(s.line, s.line[0] ? 1 : 0); break;
     case OutPrintFloat: AddLine(s.line, FormatFloat(s.line, AsFloat(value))); break;
     case OutReadInt: case OutReadLine: case OutReadFloat: ReadLineService(port); break;
-    default: break;
+    // The runner's services are not here: RND gets its argument back, pictures, keys and the chart nothing.
+    case OutRandom: NoteEmbeddedDifference(embedded_difference::NoRandom, port); break;
+    default:
+        if (port >= OutNewPicture && port <= OutChartPoint) NoteEmbeddedDifference(embedded_difference::NoService, port);
+        break;
     }
 }

@@ -19,6 +19,7 @@ struct EmbeddedState {
     bool failed;                   // the stop came from a run error
     isa::StackFloor stack;         // the initial rb, and whether rs left it for a stack of its own
     const EmbeddedHost* outputList;
+    uint32_t differencesNoted;     // bit k: difference k was told to the host in this run
     StringSlotTable strings;
     char line[embedded_config::kLineBytes];  // a line formatted for output or read for input
 };
@@ -28,3 +29,5 @@ extern EmbeddedState g_embeddedState;
 // The services reached by IN and OUT (EmbeddedServices.cpp).
 int32_t EmbeddedInputService(int32_t service);
 void EmbeddedOutputService(int32_t port, int32_t value);
+// Tells the host of a difference from the desktop machine, once per kind and run (EmbeddedMachine.cpp).
+void NoteEmbeddedDifference(uint32_t kind, int32_t detail);

@@ -31,20 +31,22 @@ uint32_t StringSlotTable::Length(uint32_t slot) const {
     return n;
 }
 
-void StringSlotTable::CopyAt(uint32_t slot, uint32_t at, const char* text, uint32_t length) {
+bool StringSlotTable::CopyAt(uint32_t slot, uint32_t at, const char* text, uint32_t length) {
     const void* nul = memchr(text, 0, length);
     if (nul) length = uint32_t(static_cast<const char*>(nul) - text);
-    if (length > kMaxTextBytes - at) length = kMaxTextBytes - at;
+    const bool cut = length > kMaxTextBytes - at;
+    if (cut) length = kMaxTextBytes - at;
     memmove(m_texts[slot] + at, text, length);
     m_texts[slot][at + length] = 0;
+    return cut;
 }
 
-void StringSlotTable::Assign(uint32_t slot, const char* text, uint32_t length) {
-    if (InUse(slot)) CopyAt(slot, 0, text, length);
+bool StringSlotTable::Assign(uint32_t slot, const char* text, uint32_t length) {
+    return InUse(slot) && CopyAt(slot, 0, text, length);
 }
 
-void StringSlotTable::Append(uint32_t slot, const char* text, uint32_t length) {
-    if (InUse(slot)) CopyAt(slot, Length(slot), text, length);
+bool StringSlotTable::Append(uint32_t slot, const char* text, uint32_t length) {
+    return InUse(slot) && CopyAt(slot, Length(slot), text, length);
 }
 
 void StringSlotTable::SetChar(uint32_t slot, uint32_t index, char c) {

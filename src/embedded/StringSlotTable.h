@@ -27,15 +27,15 @@ public:
     const char* Text(uint32_t slot) const { return m_texts[slot]; }
     uint32_t Length(uint32_t slot) const;
 
-    // Replace or extend the text of a slot in use; what goes beyond 63 bytes is cut. The source
-    // may be the slot's own text. A NUL inside the source ends it.
-    void Assign(uint32_t slot, const char* text, uint32_t length);
-    void Append(uint32_t slot, const char* text, uint32_t length);
+    // Replace or extend the text of a slot in use; what goes beyond 63 bytes is cut (the result is
+    // then true). The source may be the slot's own text. A NUL inside the source ends it.
+    bool Assign(uint32_t slot, const char* text, uint32_t length);
+    bool Append(uint32_t slot, const char* text, uint32_t length);
     // Byte `index` of the text := c (index below the text's length); a NUL ends the text there.
     void SetChar(uint32_t slot, uint32_t index, char c);
 
 private:
-    void CopyAt(uint32_t slot, uint32_t at, const char* text, uint32_t length);
+    bool CopyAt(uint32_t slot, uint32_t at, const char* text, uint32_t length);
 
     // No initialisers: the machine's table is static and zero-filled before anything runs, so it
     // needs no start-up code. Any other table must be Reset before use.

@@ -32,6 +32,24 @@ std::optional<RunTimeReport> ParseRunTimeReport(const std::string& text) {
     return report;
 }
 
+std::optional<Diagnostic> ParseRunWarning(const std::string& text, const std::string& imageFolder) {
+    static constexpr char kWarning[] = ": warning: ";
+    const size_t marker = text.find(kWarning);
+    if (marker == std::string::npos || marker == 0) return std::nullopt;
+    const size_t colon = text.rfind(':', marker - 1);
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    const int line = WholeNumber(text.substr(colon + 1, marker - colon - 1));
+    if (line <= 0) return std::nullopt;
+    RunTimeReport place{text.substr(0, colon), line, 0, {}};
+    Diagnostic finding = RunTimeFinding(place, imageFolder);
+    finding.severity = DiagnosticSeverity::Warning;
+    finding.code = 0;
+    finding.message = text.substr(marker + sizeof kWarning - 1);
+    while (!finding.message.empty() && (finding.message.back() == '\n' || finding.message.back() == '\r'))
+        finding.message.pop_back();
+    return finding;
+}
+
 Diagnostic RunTimeFinding(const RunTimeReport& report, const std::string& imageFolder) {
     Diagnostic finding;
     finding.severity = DiagnosticSeverity::Error;

@@ -20,6 +20,10 @@ struct RunTimeReport {
 // The report in `text` (one line, its line feed optional); nothing when the text is no such line.
 std::optional<RunTimeReport> ParseRunTimeReport(const std::string& text);
 
+// A runner's warning, "FILE:LINE: warning: TEXT", as a finding of the program at `imageFolder` (its file made a
+// full path); nothing when the text is no such line (a warning without a line names no place to mark).
+std::optional<Diagnostic> ParseRunWarning(const std::string& text, const std::string& imageFolder);
+
 // The report as a finding of the program at `imageFolder`: its file made a full path, the message
 // "run-time error N: MESSAGE".
 Diagnostic RunTimeFinding(const RunTimeReport& report, const std::string& imageFolder);

@@ -29,3 +29,14 @@ TEST(RunTimeReport, OtherLinesAreNoReport) {
                              "prog.bas:3: input ended"})
         EXPECT_FALSE(ParseRunTimeReport(text)) << text;
 }
+
+TEST(RunTimeReport, ReadsTheEmbeddedMachinesWarnings) {
+    const auto warning = ParseRunWarning("diff.bas:4: warning: text cut to 63 bytes on the embedded machine", "/p");
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(warning->severity, DiagnosticSeverity::Warning);
+    EXPECT_EQ(warning->file, "/p/diff.bas");
+    EXPECT_EQ(warning->line, 4);
+    EXPECT_EQ(warning->message, "text cut to 63 bytes on the embedded machine");
+    // Without a map the place is the image: no line to mark.
+    EXPECT_FALSE(ParseRunWarning("/p/diff.bin: warning: RND has no random source", "/p"));
+}

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const int64_t size = EmbeddedMachine::ImageMemorySize(file.data(), uint32_t(file.size()));
     std::vector<uint8_t> memory(size > 0 ? size_t(size) : 0);
-    const EmbeddedHost host{nullptr, AddLine, WriteConsole, ReadLine, Milliseconds};
+    const EmbeddedHost host{nullptr, AddLine, WriteConsole, ReadLine, Milliseconds, nullptr};
     EmbeddedMachine::SetOutputList(&host);
     EmbeddedMachine::ResetStrings();
     if (EmbeddedMachine::Load(file.data(), uint32_t(file.size()), memory.data(), uint32_t(memory.size())) != 0) return 254;

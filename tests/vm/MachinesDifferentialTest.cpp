@@ -79,7 +79,7 @@ Outcome RunEmbedded(const std::vector<uint8_t>& memory, const uint32_t* register
     std::copy(memory.begin(), memory.end(), file.begin() + kImageHeaderBytes);
     std::vector<uint8_t> arena(memory.size());
     Outcome o;
-    const EmbeddedHost host{&o.out, AddLine, WriteConsole, ReadLine, Milliseconds};
+    const EmbeddedHost host{&o.out, AddLine, WriteConsole, ReadLine, Milliseconds, nullptr};
     EmbeddedMachine::SetOutputList(&host);
     EmbeddedMachine::ResetStrings();
     EXPECT_EQ(0, EmbeddedMachine::Load(file.data(), uint32_t(file.size()), arena.data(), uint32_t(arena.size())));

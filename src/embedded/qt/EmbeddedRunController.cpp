@@ -7,6 +7,7 @@
 
 #include "embedded/EmbeddedConfig.h"
 #include "embedded/EmbeddedRun.h"
+#include "embedded/EmbeddedDifferenceText.h"
 #include "embedded/EmbeddedRunError.h"
 
 namespace {
@@ -14,8 +15,8 @@ namespace {
 // The run's side of the buffer; runs on the worker thread.
 class BufferedOutputList : public EmbeddedOutputList {
 public:
-    BufferedOutputList(CEmbeddedRunController* controller, RunOutputBuffer& buffer)
-        : m_controller(controller), m_buffer(buffer) {}
+    BufferedOutputList(CEmbeddedRunController* controller, RunOutputBuffer& buffer, std::string imagePath)
+        : m_controller(controller), m_buffer(buffer), m_imagePath(std::move(imagePath)) {}
 
     void AddLine(std::string_view text) override { m_buffer.AddLine(std::string(text)); }
     // A box comes after every line before it: the controller delivers them first.
@@ -31,6 +32,11 @@ public:
             Qt::QueuedConnection);
     }
     void WriteConsole(std::string_view text) override { m_buffer.AddConsoleText(std::string(text)); }
+    // Once per kind and run; they go with the run's findings when it has ended.
+    void NoteDifference(uint32_t kind, int32_t detail, uint32_t address) override {
+        m_differences << QString::fromStdString(EmbeddedDifferenceLine(m_imagePath, kind, detail, address));
+    }
+    const QStringList& Differences() const { return m_differences; }
     std::string ReadLine() override {
         std::string line = m_buffer.ReadLine();
         if (line.size() > embedded_config::kLineBytes - 1) line.resize(embedded_config::kLineBytes - 1);
@@ -40,6 +46,8 @@ public:
 private:
     CEmbeddedRunController* m_controller;
     RunOutputBuffer& m_buffer;
+    std::string m_imagePath;
+    QStringList m_differences;
 };
 
 }  // namespace
@@ -60,13 +68,14 @@ bool CEmbeddedRunController::Start(const QString& imagePath) {
     m_buffer.Reset();
     std::string path = imagePath.toStdString();
     m_thread = std::thread([this, path] {
-        BufferedOutputList output(this, m_buffer);
+        BufferedOutputList output(this, m_buffer, path);
         int outcome = int(RunEmbeddedImage(path, output, &m_stop));
         // The machine's state is the finished run's until the next one starts, which waits for this thread.
         const QString errorLine = QString::fromStdString(EmbeddedRunTimeErrorLine(path));
         QMetaObject::invokeMethod(
             this,
-            [this, outcome, errorLine] {
+            [this, outcome, errorLine, differences = output.Differences()] {
+                for (const QString& line : differences) Q_EMIT DifferenceNoted(line);
                 if (!errorLine.isEmpty()) Q_EMIT RunTimeErrorNamed(errorLine);
                 OnWorkerDone(outcome);
             },

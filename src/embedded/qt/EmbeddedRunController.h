@@ -51,6 +51,10 @@ Q_SIGNALS:
     // A run-time error ended the run, and the map beside the image names its line:
     // "FILE:LINE: run-time error N: MESSAGE". Comes before Finished.
     void RunTimeErrorNamed(const QString& line);
+    // The machine did something the desktop machine does differently, the first time in the run:
+    // "FILE:LINE: warning: text cut to 63 bytes on the embedded machine". Each comes once the run has ended,
+    // before RunTimeErrorNamed and Finished.
+    void DifferenceNoted(const QString& line);
     // The EmbeddedRunOutcome of the run, as an int.
     void Finished(int outcome);
 

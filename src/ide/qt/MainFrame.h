@@ -133,6 +133,7 @@ private:
     void ClearFindings();
     void ShowFindings();
     void ShowRunTimeError(const QString& line, const std::string& imagePath);
+    void ShowRunWarning(const QString& line);
     bool EnsureCurrentBuild();
     // MainFrameEmbeddedRun.cpp
     void ConnectEmbeddedRunner();

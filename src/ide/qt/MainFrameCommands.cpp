@@ -57,6 +57,20 @@ void CMainFrame::ShowFindings() {
     m_view->SetLineMarks(LineMarksFromDiagnostics(m_findings, m_doc->m_sourcePath));
 }
 
+// The embedded machine did something the desktop one does differently: the line is listed and marked as a
+// warning, the message list says it in words.
+void CMainFrame::ShowRunWarning(const QString& line) {
+    const std::string folder = QFileInfo(QString::fromStdString(m_doc->m_imagePath)).absolutePath().toStdString();
+    const std::optional<Diagnostic> finding = ParseRunWarning(line.toStdString(), folder);
+    if (finding) {
+        m_findings.push_back(*finding);
+        ShowFindings();
+    }
+    const bool own = finding && finding->file == m_doc->m_sourcePath;
+    m_info->AddFindingRow(line.trimmed(), own || !finding ? QString() : QString::fromStdString(finding->file),
+                          finding ? finding->line : 0);
+}
+
 // A run of this document's image stopped with a run-time error: its line is marked and listed with the build's
 // findings, and the message list names it in words (both machines).
 void CMainFrame::ShowRunTimeError(const QString& line, const std::string& imagePath) {

@@ -36,6 +36,7 @@ void CMainFrame::ConnectEmbeddedRunner() {
     connect(m_embeddedRunner, &CEmbeddedRunController::Finished, this, &CMainFrame::OnEmbeddedRunFinished);
     connect(m_embeddedRunner, &CEmbeddedRunController::RunTimeErrorNamed, this,
             [this](const QString& line) { ShowRunTimeError(line, m_doc->m_imagePath); });
+    connect(m_embeddedRunner, &CEmbeddedRunController::DifferenceNoted, this, &CMainFrame::ShowRunWarning);
 }
 
 // Without an image there is nothing to run. The machine exists once, so a second run is refused while one is active;

@@ -123,6 +123,7 @@ private Q_SLOTS:
     void TheMessageListShowsFindingsAndCopies();
     void RunTimeErrorsAreMarkedOnTheirLine_data();
     void RunTimeErrorsAreMarkedOnTheirLine();
+    void EmbeddedDifferencesAreWarningsOnTheirLine();
     void SaveAsProposesUntitledInTheLastFolder();
     void LongTreeItemsAreElidedWithTheirTextInATooltip();
     void MessagesFollowTheChosenLanguage();
@@ -830,6 +831,23 @@ void MainFrameTest::RunTimeErrorsAreMarkedOnTheirLine() {
     // The next build's findings replace it.
     frame->Action(Compile)->trigger();
     QVERIFY(frame->View().Marks().isEmpty());
+}
+
+// What the embedded machine does differently (here: a text cut to 63 bytes) is a warning on its line; the run's
+// own rows stay as they are.
+void MainFrameTest::EmbeddedDifferencesAreWarningsOnTheirLine() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    CompileProgram(*frame, kit, "PRINT 1\nA$ = \"" + QByteArray(70, 'x') + "\"\nPRINT A$\n");
+    QSignalSpy finished(&frame->EmbeddedRunner(), &CEmbeddedRunController::Finished);
+    frame->Action(EmbeddedRun)->trigger();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(frame->Info().Lines().value(0), QString("prog.bas:2: warning: text cut to 63 bytes on the embedded machine"));
+    QCOMPARE(frame->Info().SystemLines().mid(0, 2), QStringList({"\n", QString(63, 'x')}));
+    QCOMPARE(frame->View().Marks().size(), 1);
+    QCOMPARE(frame->View().Marks().first().line, 2);
+    QCOMPARE(frame->View().Marks().first().severity, DiagnosticSeverity::Warning);
 }
 
 void MainFrameTest::SaveAsProposesUntitledInTheLastFolder() {
