@@ -67,6 +67,15 @@ enum class CompileError : std::int32_t {
     TooDeep = 131,               // blocks nested too deeply
     OperatorMissing = 132,       // two operands side by side
     NotAName = 133,              // FUNCTION 1.5E3(N): a procedure named by something no label can be made of
+    ForFormat = 134,             // FOR name = start TO limit [STEP step] mistyped, or its variable not a number
+    NextMismatch = 135,          // NEXT names another variable than its FOR's
+    NextMissing = 136,
+    LoopMissing = 137,
+    ExitOutside = 138,           // EXIT FOR / DO / WHILE / SUB / FUNCTION outside such a block
+    SelectFormat = 139,          // SELECT CASE e, CASE items mistyped
+    CaseType = 140,              // a CASE value of another kind than the SELECT's (text against number)
+    EndSelectMissing = 141,
+    BlockMismatch = 142,         // a block closed by the word of another (WEND for a FOR, LOOP in a WHILE, ...)
     Unspecified = 199,           // a failure no more precise fault was recorded for
 };
 

@@ -16,3 +16,8 @@ std::int32_t ExpressionCompiler::Compile() {
     m_state.Emit(";</Epression>\n");
     return type;
 }
+
+std::int32_t ExpressionCompiler::CompileUntil(std::vector<StatementWord> words) {
+    m_reader.StopAt(std::move(words));
+    return Compile();
+}

@@ -15,6 +15,8 @@ public:
     explicit ExpressionCompiler(CompilerState& state) : m_state(state), m_reader(state), m_codeGen(state) {}
 
     std::int32_t Compile();
+    // The same, ending also at one of `words` where an operator would follow (FOR's TO and STEP, CASE's TO).
+    std::int32_t CompileUntil(std::vector<StatementWord> words);
 
 private:
     CompilerState& m_state;

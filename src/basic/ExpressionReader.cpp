@@ -19,6 +19,7 @@ bool ExpressionReader::ReadItems(std::vector<ExprItem>& items) {
     Reading r;
     bool ok = ReadInfix(r);
     --m_state.expressionDepth;
+    if (m_state.expressionDepth == 0) m_stopWords.clear();
     if (!ok) return false;
 
     r.infix.push_back(kEndCode);
@@ -37,6 +38,9 @@ bool ExpressionReader::ReadInfix(Reading& r) {
     BasicReader& in = m_state.reader;
     int depth = 0;
     for (;;) {
+        // An operand or ")" was the last item: a name here would be a second operand side by side.
+        const bool afterOperand = !r.infix.empty() && (r.infix.back() >= kFirstOperand || r.infix.back() == ')');
+        if (depth == 0 && StopsHere(afterOperand)) return true;
         switch (in.Kind()) {
         case TkKeyword: {
             std::int32_t code = in.Value() == KwMod ? OcMod
@@ -118,6 +122,15 @@ bool ExpressionReader::ReadInfix(Reading& r) {
             return true;
         }
     }
+}
+
+bool ExpressionReader::StopsHere(bool afterOperand) const {
+    const BasicReader& in = m_state.reader;
+    // Only the statement's own expression stops: an argument or index inside it is read by a nested reading.
+    if (!afterOperand || in.Kind() != TkIdentifier || m_state.expressionDepth != 1) return false;
+    for (StatementWord word : m_stopWords)
+        if (IsStatementWord(in.Text(), in.TextLength(), word)) return true;
+    return false;
 }
 
 void ExpressionReader::AddOperand(Reading& r, OperandDesc operand) {

@@ -9,6 +9,7 @@
 
 #include "basic/CompileError.h"
 #include "basic/ExprItem.h"
+#include "basic/KeywordTable.h"
 
 struct CompilerState;
 
@@ -18,6 +19,9 @@ public:
 
     // true with items appended; false after the messages (the error code says why).
     bool ReadItems(std::vector<ExprItem>& items);
+    // For the next ReadItems only: these statement words end the expression where an operator would follow
+    // (FOR's TO and STEP, CASE's TO); elsewhere they are names as ever.
+    void StopAt(std::vector<StatementWord> words) { m_stopWords = std::move(words); }
 
 private:
     struct Reading {
@@ -49,5 +53,8 @@ private:
     bool Expand(const std::vector<std::int32_t>& postfix, Reading& r, std::vector<ExprItem>& items);
     void ExpandVariable(const OperandDesc& operand, std::uint8_t access, std::vector<ExprItem>& items);
 
+    bool StopsHere(bool afterOperand) const;
+
     CompilerState& m_state;
+    std::vector<StatementWord> m_stopWords;
 };

@@ -7,6 +7,15 @@ const char* const kKeywordWords[kKeywordCount + 1] = {
     "END",  "VASM",  "PRINT",  "INPUT",    "SHARED",  "SUB",    "FUNCTION", "DECLARE", "CALL",
     "RETURN", "WHILE", "WEND", "GOSUB",    "INPORT",  "OUTPORT", "CFLINE", "LOADPTR", nullptr};
 
+const char* const kStatementWords[kStatementWordCount] = {"FOR",    "TO",   "STEP",   "NEXT", "DO",
+                                                          "LOOP",   "UNTIL", "EXIT",  "ELSEIF", "SELECT",
+                                                          "CASE",   "IS",   "REM"};
+
+bool IsStatementWord(const char* text, int length, StatementWord word) {
+    const char* w = kStatementWords[word];
+    return std::strlen(w) == static_cast<std::size_t>(length) && std::memcmp(w, text, length) == 0;
+}
+
 KeywordTable::KeywordTable() {
     for (int i = 0; i <= kKeywordCount; ++i) m_words[i] = kKeywordWords[i];
 }

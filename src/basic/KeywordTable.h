@@ -16,6 +16,20 @@ inline constexpr int kKeywordCount = 26;
 // The words in index order, ended by a null entry.
 extern const char* const kKeywordWords[kKeywordCount + 1];
 
+// Statement words: not reserved, so a program may use any of them as a name. Each has its meaning only in its
+// place in a statement (FOR at a statement's start followed by a name, TO after FOR's start value, NEXT closing
+// a FOR, ...), in places where the word would otherwise be an error.
+enum StatementWord : std::int32_t {
+    SwFor = 0, SwTo, SwStep, SwNext, SwDo, SwLoop, SwUntil, SwExit, SwElseIf, SwSelect, SwCase, SwIs, SwRem
+};
+
+inline constexpr int kStatementWordCount = 13;
+
+extern const char* const kStatementWords[kStatementWordCount];
+
+// True when text (already upper case) is the statement word.
+bool IsStatementWord(const char* text, int length, StatementWord word);
+
 class KeywordTable {
 public:
     // Copies the list of words.

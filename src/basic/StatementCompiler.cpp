@@ -191,24 +191,25 @@ int StatementCompiler::IfStatement() {
 
     bool blockForm = in.Kind() == TkNewline;
     if (blockForm) {
-        int result = CompileLines();
+        int result = BlockBody(BlockKind::If, n + 1, openingLine);
         if (result < 0) return SrFailed;
         // The text ended inside a line of the block: the IF was never closed.
         if (result == SrEndInLine) return Refuse(CompileError::EndIfMissing, {}, openingLine);
-    } else if (CompileStatements() < 0) {
+    } else if (BlockBody(BlockKind::OneLineIf, n + 1, openingLine, true) < 0) {
         return Fail(CompileError::OneLineIfFailed);
     }
     m_state.Emitf("JMP LABEL%d\n", n + 1);
     m_state.Emitf("LABEL%d:\t; Else\n", n);
+    if (blockForm && m_closer == Closer::ElseIf && ElseIfBranches(n + 1, openingLine) < 0) return SrFailed;
 
     if (in.IsKeyword(KwElse)) {
         in.Next();
         if (in.Kind() != TkNewline) {
-            if (CompileStatements() < 0) return SrFailed;
+            if (BlockBody(BlockKind::OneLineIf, n + 1, openingLine, true) < 0) return SrFailed;
             m_state.Emitf("LABEL%d:\t; End of If\n", n + 1);
             return SrDone;
         }
-        if (CompileLines() < 0) return SrFailed;
+        if (BlockBody(BlockKind::If, n + 1, openingLine) < 0) return SrFailed;
     } else if (!blockForm) {
         m_state.Emitf("LABEL%d:\t; End of If\n", n + 1);
         return SrDone;
@@ -242,7 +243,7 @@ int StatementCompiler::WhileStatement() {
     in.Next();
     m_state.Emit("CMP int r3,0\n");
     m_state.Emitf("JPC Z LABEL%d\n", n + 1);
-    int result = blockForm ? CompileLines() : CompileStatements();
+    int result = BlockBody(BlockKind::While, n + 1, openingLine, !blockForm);
     if (result != SrBlockClose) {
         Diagnose("WEND not find\n");
         // A failure inside the body has been recorded already; otherwise the loop was never closed.
@@ -439,6 +440,8 @@ int StatementCompiler::IdentifierStatement() {
     BasicReader& in = m_state.reader;
     std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
     in.Next();
+    int result;
+    if (StatementWordStatement(name, result)) return result;
     if (in.IsChar(':')) return LabelDefinition(name);
     std::int32_t type = m_state.ReadSuffix();
     int procedure = m_state.functions.find(ProcedureName(type, name));

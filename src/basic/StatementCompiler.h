@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "basic/CompileError.h"
+#include "basic/KeywordTable.h"
 #include "basic/VariableAccess.h"
 
 struct CompilerState;
@@ -24,6 +26,20 @@ enum StatementResult : int {
     SrNewline = 1,
     SrBlockClose = 2,     // a block-closing statement; the closing word is current
 };
+
+// The blocks open around a statement, innermost last: what EXIT leaves and what NEXT, LOOP, CASE and ELSEIF
+// close. A procedure's body only sees the blocks opened in it.
+enum class BlockKind { If, OneLineIf, While, For, Do, Select };
+
+struct OpenBlock {
+    BlockKind kind;
+    int procedure;          // the procedure context it was opened in
+    std::int32_t endLabel;  // the compiler label after the block, where EXIT goes
+    std::int32_t line;      // where it was opened
+};
+
+// The statement word that closed a block, for the construct that checks it (None: ELSE, WEND or END).
+enum class Closer { None, Next, Loop, Case, ElseIf };
 
 class StatementCompiler {
 public:
@@ -55,6 +71,36 @@ private:
     int Assignment(const std::string& name, std::int32_t type);
     int Condition();
     void NoteResultAssignment(const std::string& name, std::int32_t type);
+    // Statement words (StatementWords.cpp, LoopStatements.cpp, SelectStatement.cpp).
+    bool StatementWordStatement(const std::string& name, int& result);
+    bool FollowsAsName() const;
+    bool ClosesInnermost(const std::string& name, BlockKind kind, StatementWord word) const;
+    int CloseWith(Closer closer);
+    int RemStatement();
+    int ForStatement();
+    struct ForLoop {
+        VariableRef counter, limit, step;
+        std::int32_t type = 0;
+        std::int32_t n = 0;  // its labels: n the test, n + 1 after the loop
+        std::string counterName;
+    };
+    int ForHeader(ForLoop& loop);
+    int StoreExpression(const VariableRef& ref, std::int32_t type, std::vector<StatementWord> stopWords);
+    void EmitForTest(const ForLoop& loop);
+    int NextStatement(const ForLoop& loop);
+    int DoStatement();
+    int LoopCondition(std::int32_t n, bool atLoop);
+    int ExitStatement();
+    int ElseIfBranches(std::int32_t endLabel, std::int32_t openingLine);
+    int SelectStatement();
+    int CaseClause(const VariableRef& selector, std::int32_t type, std::int32_t endLabel);
+    int CaseItem(const VariableRef& selector, std::int32_t type, std::int32_t bodyLabel);
+    int CaseCompare(const VariableRef& selector, std::int32_t type, std::vector<StatementWord> stopWords);
+    int BlockBody(BlockKind kind, std::int32_t endLabel, std::int32_t line, bool oneLine = false);
+    bool TooDeepForBlock() const;
+    bool HiddenVariable(const char* role, std::int32_t type, std::int32_t n, VariableRef& ref);
+    void EmitLoad(const VariableRef& ref, const char* reg);
+    int StatementEnd();
     int Fail(CompileError error, std::string_view subject = {});
     int Refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0);
     int RefuseTooDeep();
@@ -63,4 +109,6 @@ private:
     ExpressionCompiler& m_expressions;
     ProcedureCompiler& m_procedures;
     VariableAccess m_access;
+    std::vector<OpenBlock> m_blocks;
+    Closer m_closer = Closer::None;
 };

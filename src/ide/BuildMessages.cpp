@@ -62,6 +62,15 @@ constexpr MessageRow<CompileError> kCompileMessages[] = {
     {CompileError::TooDeep, "blocks nested too deeply"},
     {CompileError::OperatorMissing, "an operator is missing between two values"},
     {CompileError::NotAName, "{0} is not a name: a procedure's name is made of letters, digits and '_'"},
+    {CompileError::ForFormat, "FOR is written FOR counter = start TO limit [STEP step], with a number variable {0}"},
+    {CompileError::NextMismatch, "NEXT {0} does not close FOR {1}: write NEXT {1} (or NEXT alone)"},
+    {CompileError::NextMissing, "FOR without NEXT: close the loop with NEXT"},
+    {CompileError::LoopMissing, "DO without LOOP: close the loop with LOOP [WHILE c | UNTIL c]"},
+    {CompileError::ExitOutside, "EXIT {0} stands outside any {0} block"},
+    {CompileError::SelectFormat, "SELECT CASE is written SELECT CASE value, then CASE lines: CASE 1, 2 / CASE 3 TO 5 / CASE IS > 9 / CASE ELSE, then END SELECT"},
+    {CompileError::CaseType, "a CASE value must be of the same kind as the SELECT's value (a text with a text, a number with a number)"},
+    {CompileError::EndSelectMissing, "SELECT CASE without END SELECT"},
+    {CompileError::BlockMismatch, "{0} closes another block than the one open here: {1} first"},
     {CompileError::Unspecified, "syntax error"},
 };
 
