@@ -19,17 +19,21 @@
 #include "runner/TerminalMachine.h"
 #include "util/GlobalStreams.h"
 #include "util/ToolProcess.h"
+#include "ConsoleDebugRun.h"
 #include "WindowLoader.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: gantry [--console] PATH\n"
+    "usage: gantry [--console [--debug]] PATH\n"
     "       gantry --has-window | --help | -h | --version\n"
     "\n"
     "Runs the program at PATH: a program image when the file's own name contains \"bin\", else VAsm text.\n"
     "  --console     use this terminal as the console: program output on stdout, diagnostics on\n"
     "                stderr, line input from stdin\n"
+    "  --debug       (after --console) run under the debugger: commands on stdin, its answers on\n"
+    "                stderr (break FILE:LINE, step, next, finish, print NAME, backtrace, continue,\n"
+    "                quit; help lists them all)\n"
     "  --has-window  exit 0 when the runner can open its window here, else 1\n"
     "After a run-time error, a line map beside the program (PATH with .map, written by\n"
     "kestrel --build) names the BASIC line it happened in.\n"
@@ -55,7 +59,7 @@ bool WindowAvailable(WindowModule& window) {
 }
 
 // The console host: stdout for the program, stderr for diagnostics, stdin for line input.
-int RunOnConsole(const std::string& commandLine) {
+int RunOnConsole(const std::string& commandLine, bool debug) {
     StdioConsole console(stdin, stdout);
     StdioConsole diagnostics(nullptr, stderr, stdout);
     g_consoleOut.SetRedirect(&console);
@@ -64,7 +68,7 @@ int RunOnConsole(const std::string& commandLine) {
     StdioHost host(stdin);
     TerminalMachine machine(host, console);
     InstallRunInterruptHandlers();
-    int result = RunnerEntry(machine, host, commandLine);
+    int result = RunnerEntry(machine, host, commandLine, debug ? RunUnderConsoleDebugger : nullptr);
     g_consoleOut.SetRedirect(nullptr);
     g_consoleIn.SetRedirect(nullptr);
     g_diagOut.SetRedirect(nullptr);
@@ -110,6 +114,8 @@ int main(int argc, char** argv) {
         }
         if (!std::strcmp(option, "--console")) first = 2;
     }
+    const bool debug = first == 2 && argc > 2 && !std::strcmp(argv[2], "--debug");
+    if (debug) first = 3;
     // Someone at a terminal who gave no program wants to know how to give one; without a terminal (started by
     // another program) an empty path keeps its meaning: wait for a key and end.
     const std::string commandLine = JoinArguments(first, argc, argv);
@@ -120,5 +126,5 @@ int main(int argc, char** argv) {
     // Without a window the console serves. An exit status of -2 reads as 254.
     WindowModule window;
     if (first == 1 && WindowAvailable(window)) return window.run(argv[0], commandLine.c_str());
-    return RunOnConsole(commandLine);
+    return RunOnConsole(commandLine, debug);
 }

@@ -57,6 +57,9 @@ public:
     // The line the last assembly failed in: the line being read, or for a name never defined the line
     // that used it; 0 when the failure belongs to no line (the finished program is too large).
     int FailedLine() const { return m_failedLine; }
+    // Every label and DATA variable of the last assembly with its position (names as written), for the
+    // debugger's labels and variables.
+    const std::unordered_map<std::string, std::int32_t>& LabelPositions() const { return m_labelIndex; }
     // The name that was used but never defined, when that ended the last assembly.
     const std::string& UndefinedName() const { return m_undefinedName; }
 

@@ -6,42 +6,16 @@
 #include <fstream>
 #include <iterator>
 
+#include "asm/MapText.h"
 #include "util/AtomicFile.h"
+
+using map_text::NextLine;
+using map_text::ParseNumber;
+using map_text::TakeWord;
 
 namespace {
 
 constexpr std::string_view kHeader = "kestrel line map 1";
-
-// The next line of `text` from `position` on, without its line end; false at the end of the text.
-bool NextLine(std::string_view text, std::size_t& position, std::string_view& line) {
-    if (position >= text.size()) return false;
-    std::size_t end = text.find('\n', position);
-    if (end == std::string_view::npos) end = text.size();
-    line = text.substr(position, end - position);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    position = end + 1;
-    return true;
-}
-
-// The next blank-separated word of `line`, taken off it.
-std::string_view TakeWord(std::string_view& line) {
-    std::size_t start = line.find_first_not_of(' ');
-    if (start == std::string_view::npos) {
-        line = {};
-        return {};
-    }
-    std::size_t end = line.find(' ', start);
-    std::string_view word = line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    line = end == std::string_view::npos ? std::string_view() : line.substr(end + 1);
-    return word;
-}
-
-template <typename T>
-bool ParseNumber(std::string_view word, T& value, int base) {
-    if (word.empty()) return false;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-    return error == std::errc() && end == word.data() + word.size();
-}
 
 }  // namespace
 

@@ -24,6 +24,8 @@ std::int32_t BasicCompiler::LineNumber() const { return m_state->reader.LineNumb
 const CompileFault& BasicCompiler::Fault() const { return m_state->fault; }
 const std::vector<CompileNote>& BasicCompiler::Notes() const { return m_state->notes; }
 const std::vector<std::int32_t>& BasicCompiler::LineOrigins() const { return m_state->lineOrigins; }
+CompiledSymbols BasicCompiler::Symbols() const { return CollectSymbols(*m_state); }
+
 std::string BasicCompiler::JumpLabel(const std::string& target) const {
     auto found = m_state->jumpTargets.find(target);
     return found == m_state->jumpTargets.end() ? std::string() : found->second;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "basic/CompileError.h"
+#include "basic/CompiledSymbols.h"
 
 class CStream;
 struct CompilerState;
@@ -49,6 +50,8 @@ public:
     const std::vector<std::int32_t>& LineOrigins() const;
     // The label a generated jump target stands for (LABEL_FINT_F_L gives L), or empty.
     std::string JumpLabel(const std::string& target) const;
+    // The names, statements and procedures of the last successful compilation, for debug information.
+    CompiledSymbols Symbols() const;
 
 private:
     int WriteProgram();

@@ -31,6 +31,10 @@ void CompilerState::Reset(CStream* input, CStream* out) {
     fixedOrigin = -1;
     bodyOrigins.clear();
     jumpTargets.clear();
+    gosubTargets.clear();
+    statementMarks.clear();
+    bodyMarks.clear();
+    procedureLines.clear();
 }
 
 std::int32_t CompilerState::TakeLabels(int count) {
@@ -50,7 +54,38 @@ void CompilerState::Emit(std::string_view text) {
 void CompilerState::EmitBody(const CMemoryStream& body) {
     WriteText(output, std::string_view(body.Data() != nullptr ? body.Data() : "", body.Size()));
     auto found = bodyOrigins.find(&body);
+    const std::int32_t shift = static_cast<std::int32_t>(lineOrigins.size());
     if (found != bodyOrigins.end()) lineOrigins.insert(lineOrigins.end(), found->second.begin(), found->second.end());
+    auto marks = bodyMarks.find(&body);
+    if (marks == bodyMarks.end()) return;
+    for (StatementMark mark : marks->second) {
+        mark.outputLine += shift;
+        statementMarks.push_back(mark);
+    }
+}
+
+int CompilerState::MarkStatement() {
+    if (reader.Kind() == TkNewline || reader.Kind() == TkEnd) return -1;
+    if (reader.Kind() == TkKeyword) {
+        switch (reader.Value()) {
+        case KwDeclare:
+        case KwSub:
+        case KwFunction:
+        case KwCfline: return -1;
+        default: break;
+        }
+    }
+    const bool main = output == mainOutput;
+    std::vector<StatementMark>& marks = main ? statementMarks : bodyMarks[output];
+    const std::size_t written = main ? lineOrigins.size() : bodyOrigins[output].size();
+    marks.push_back(StatementMark{static_cast<std::int32_t>(written), reader.TokenLine(), reader.TokenColumn()});
+    return static_cast<int>(marks.size()) - 1;
+}
+
+void CompilerState::DropStatementMark(int mark) {
+    if (mark < 0) return;
+    std::vector<StatementMark>& marks = output == mainOutput ? statementMarks : bodyMarks[output];
+    if (static_cast<std::size_t>(mark) < marks.size()) marks.erase(marks.begin() + mark);
 }
 
 void CompilerState::RecordFault(CompileError error, std::string_view subject, std::int32_t line,

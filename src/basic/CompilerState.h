@@ -19,6 +19,14 @@
 class CStream;
 class CMemoryStream;
 
+// Where a statement starts in the output: its first line there (counted from 0 in the stream it was written
+// to) and the input line and column of its first token. The debugger's statement table comes from these.
+struct StatementMark {
+    std::int32_t outputLine = 0;
+    std::int32_t line = 0;
+    std::int32_t column = 0;
+};
+
 // Where a use of a variable name led: the table holding it, its index and its dimension count.
 struct VariableRef {
     VariableTable* table = nullptr;
@@ -55,6 +63,12 @@ struct CompilerState {
     void EmitOut(services::Out service, const char* value);
     // Writes a procedure's finished body to the current target, with the origins of its lines.
     void EmitBody(const CMemoryStream& body);
+
+    // Notes that a statement starts at the current token, in the stream being written; returns its index among
+    // that stream's marks, or -1 for a word that starts no code of its own (DECLARE, SUB, FUNCTION, CFLINE).
+    int MarkStatement();
+    // Forgets that mark again: the word closed a block (END IF, ELSE, WEND) and runs no statement of its own.
+    void DropStatementMark(int mark);
 
     // Notes the first failure of the compilation (later ones are consequences of it). Line 0 stands for the
     // line where the current statement starts.
@@ -126,6 +140,19 @@ struct CompilerState {
     std::string lookalikeName;
     // Each label name that a GOTO, GOSUB or CALL wrote, with the label as the program wrote it.
     std::unordered_map<std::string, std::string> jumpTargets;
+    // The label names that GOSUB or CALL wrote (subroutines, for the debugger's call stack).
+    std::unordered_map<std::string, bool> gosubTargets;
+    // Statement starts of the output file and of each procedure body not yet written out (see MarkStatement).
+    std::vector<StatementMark> statementMarks;
+    std::unordered_map<const CStream*, std::vector<StatementMark>> bodyMarks;
+    // For each procedure written out (its generated name): the output lines of its label and of the line after
+    // its RET, so that the debugger knows where its code starts and ends.
+    struct ProcedureLines {
+        std::string name;
+        std::int32_t firstLine = 0;
+        std::int32_t endLine = 0;
+    };
+    std::vector<ProcedureLines> procedureLines;
 
 private:
     std::unordered_map<int, int> m_constantByVariable;  // first entry of stringConstants for a variable

@@ -22,6 +22,7 @@ struct FunctionEntry {
     CMemoryStream body;                   // the VAsm text of the body, written out after the main program
     std::int32_t declarationLine = 0;     // input line of its first DECLARE or of its definition
     std::int32_t definitionLine = 0;      // input line of its definition, 0 while only declared
+    bool isFunction = false;              // defined as FUNCTION (a result variable), not as SUB
 
     std::int32_t ParameterType(int i) { return parameterTypes.At(static_cast<std::uint32_t>(i)); }
 };

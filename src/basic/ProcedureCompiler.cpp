@@ -140,6 +140,7 @@ int ProcedureCompiler::Definition() {
 int ProcedureCompiler::CompileBody(int index, std::string_view opening) {
     BasicReader& in = m_state.reader;
     FunctionEntry& procedure = m_state.functions.Entry(index);
+    procedure.isFunction = opening == "FUNCTION";
     CStream* mainOutput = m_state.output;
     m_state.procedureContext = index;
     m_state.output = &procedure.body;
@@ -216,6 +217,7 @@ int ProcedureCompiler::WriteProcedure(int index) {
     m_state.fixedOrigin = procedure.definitionLine;
     m_state.Emitf(";(%s) Function\n", name);
     m_state.Emitf(";parcount=%d\n", procedure.parameterCount);
+    const auto firstLine = static_cast<std::int32_t>(m_state.lineOrigins.size());
     m_state.Emitf("%s:\n", name);
     m_state.Emit("PUSH rb\nLD int rb,rs\n");
     m_state.Emitf("CAL int ADD rs,%d\n", procedure.locals.NextOffset());
@@ -224,6 +226,7 @@ int ProcedureCompiler::WriteProcedure(int index) {
     m_state.Emitf("%s%s:\n", name, kProcedureExitSuffix.data());
     WriteStringCleanUp(index);
     m_state.Emit("LD int r3,[rb]\nLD int rs,rb\nPOP rb\nRET\n");
+    m_state.procedureLines.push_back({name, firstLine, static_cast<std::int32_t>(m_state.lineOrigins.size())});
     m_state.Emitf("; END FUN %s\n\n", name);
     return SrDone;
 }

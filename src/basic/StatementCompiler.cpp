@@ -68,8 +68,12 @@ int StatementCompiler::CompileStatements() {
     for (;;) {
         if (in.Kind() == TkEnd) return SrEndInLine;
         if (in.Kind() == TkNewline) return SrNewline;
+        const int mark = m_state.MarkStatement();
         int result = CompileStatement();
-        if (result == SrBlockClose) return SrBlockClose;
+        if (result == SrBlockClose) {
+            m_state.DropStatementMark(mark);
+            return SrBlockClose;
+        }
         if (result < 0) return SrFailed;
         if (in.Kind() == TkNewline) return SrNewline;
         if (in.Kind() == TkEnd) return SrEndInLine;
@@ -136,6 +140,7 @@ int StatementCompiler::JumpStatement() {
     if (!GeneratedNameFits(target)) return Refuse(CompileError::NameTooLong, in.Text());
     m_state.Emitf("%s%s\n", isGoto ? "JMP " : "CALL ", target.c_str());
     m_state.jumpTargets.emplace(target, in.Text());
+    if (!isGoto) m_state.gosubTargets.emplace(target, true);
     in.Next();
     return SrDone;
 }

@@ -9,6 +9,7 @@
 #include "asm/Assembler.h"
 #include "asm/LineMap.h"
 #include "basic/BasicCompiler.h"
+#include "ide/BuildDebugInfo.h"
 #include "ide/BuildDiagnostics.h"
 #include "ide/BuildPaths.h"
 #include "ide/File.h"
@@ -94,16 +95,19 @@ bool CBuildPipeline::Compile(CBuildDocument& document) {
     }
     m_host.AddMessage(IdeText::kImageWrittenHead + paths.image + IdeText::kImageWrittenTail);
     WriteLineMaps(paths, document.m_sourcePath, MakeLineMap(assembler, machine, compiler, sources));
+    WriteDebugInfo(paths, document.m_sourcePath, MakeDebugInfo(assembler, machine, compiler, sources));
     return true;
 }
 
 namespace {
 
-// prog.map beside the image and tmp.map beside tmp.cod, leaving out a name that is the source's own.
-std::vector<std::string> LineMapPaths(const BuildPaths& paths, const std::string& sourcePath) {
+// prog.map beside the image and tmp.map beside tmp.cod (or the .dbg files), leaving out a name that is the
+// source's own.
+std::vector<std::string> PathsBeside(const BuildPaths& paths, const std::string& sourcePath,
+                                     std::string (*beside)(std::string_view)) {
     std::vector<std::string> maps;
     for (const std::string& program : {paths.image, paths.tmpCod}) {
-        std::string map = CLineMap::PathBeside(program);
+        std::string map = beside(program);
         if (!OutputWouldReplaceSource(map, sourcePath)) maps.push_back(map);
     }
     return maps;
@@ -114,15 +118,22 @@ std::vector<std::string> LineMapPaths(const BuildPaths& paths, const std::string
 // A map is a help, not part of the build: one that cannot be written is left out, and the one of the old image,
 // which no longer fits, goes (unlink takes files only: a folder of that name stays).
 void CBuildPipeline::WriteLineMaps(const BuildPaths& paths, const std::string& sourcePath, const CLineMap& map) {
-    for (const std::string& path : LineMapPaths(paths, sourcePath))
+    for (const std::string& path : PathsBeside(paths, sourcePath, CLineMap::PathBeside))
         if (!map.Write(path)) unlink(path.c_str());
+}
+
+// The debug information follows the maps' rules: beside the image and tmp.cod, replaced whole, left out when it
+// cannot be written.
+void CBuildPipeline::WriteDebugInfo(const BuildPaths& paths, const std::string& sourcePath, const CDebugInfo& info) {
+    for (const std::string& path : PathsBeside(paths, sourcePath, CDebugInfo::PathBeside))
+        if (!info.Write(path)) unlink(path.c_str());
 }
 
 // tmp.map describes tmp.cod, which this build writes anew; prog.map stays with its image until a new image replaces
 // that one, so a failed build leaves the old program with its lines.
 void CBuildPipeline::RemoveTmpMap(const BuildPaths& paths, const std::string& sourcePath) {
-    std::string map = CLineMap::PathBeside(paths.tmpCod);
-    if (!OutputWouldReplaceSource(map, sourcePath)) unlink(map.c_str());
+    for (const std::string& path : {CLineMap::PathBeside(paths.tmpCod), CDebugInfo::PathBeside(paths.tmpCod)})
+        if (!OutputWouldReplaceSource(path, sourcePath)) unlink(path.c_str());
 }
 
 // The message-list line stays as it was; the finding says which file and why.

@@ -21,6 +21,7 @@ struct BuildPaths;
 class BasicCompiler;
 class CAssembler;
 class CLineMap;
+class CDebugInfo;
 class CSourceLineMap;
 class VirtualMachine;
 
@@ -45,6 +46,7 @@ private:
     int AssembleTmpCod(int tmpCod, CAssembler& assembler, VirtualMachine& machine);
     void WriteLineMaps(const BuildPaths& paths, const std::string& sourcePath, const CLineMap& map);
     void RemoveTmpMap(const BuildPaths& paths, const std::string& sourcePath);
+    void WriteDebugInfo(const BuildPaths& paths, const std::string& sourcePath, const CDebugInfo& info);
     void CannotWrite(const std::string& path, int error, const std::string& sourcePath);
     CFileLock::WaitNotice WaitNotice(const std::string& path);
 

@@ -1,6 +1,7 @@
 #include "runner/RunnerEntry.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -19,9 +20,9 @@ size_t FolderEnd(std::string_view path) {
     return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
-// Runs the loaded machine with `folder` as current directory; a folder that cannot be entered is
+// Runs the loaded program (`run`) with `folder` as current directory; a folder that cannot be entered is
 // ignored and the run goes ahead where we are.
-void RunInFolder(VirtualMachine& machine, const std::string& folder) {
+void RunInFolder(const std::string& folder, const std::function<void()>& run) {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::path remembered = fs::current_path(error);
@@ -30,7 +31,7 @@ void RunInFolder(VirtualMachine& machine, const std::string& folder) {
         fs::current_path(folder, error);
         moved = !error;
     }
-    machine.Run();
+    run();
     if (moved) fs::current_path(remembered, error);
 }
 
@@ -60,6 +61,10 @@ ProgramPath SplitProgramPath(std::string_view path) {
 bool IsImagePath(std::string_view path) { return path.substr(FolderEnd(path)).find("bin") != std::string_view::npos; }
 
 int RunnerEntry(VirtualMachine& machine, RunnerHost& host, std::string_view commandLine) {
+    return RunnerEntry(machine, host, commandLine, nullptr);
+}
+
+int RunnerEntry(VirtualMachine& machine, RunnerHost& host, std::string_view commandLine, ProgramRun run) {
     size_t start = commandLine.find_first_not_of(' ');
     std::string path(start == std::string_view::npos ? std::string_view() : commandLine.substr(start));
     if (path.empty()) {
@@ -85,7 +90,10 @@ int RunnerEntry(VirtualMachine& machine, RunnerHost& host, std::string_view comm
     }
     CRunTimeLines lines;
     lines.Load(path, machine);
-    RunInFolder(machine, SplitProgramPath(path).folder);
+    RunInFolder(SplitProgramPath(path).folder, [&] {
+        if (run == nullptr) machine.Run();
+        else run(machine, assembler, path, isImage);
+    });
     const bool inputEnded = ReportInputEnd(machine, lines, path);
     const std::string errorLine = lines.Describe(machine);
     if (!errorLine.empty()) {

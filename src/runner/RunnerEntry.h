@@ -47,3 +47,9 @@ inline constexpr int kExitLoadFailed = -2;
 // and "load <path> failed <code>" on g_diagOut). After a run-time error, when a line map made for this image
 // lies beside the program, the line it happened in follows the machine's own report on g_diagOut.
 int RunnerEntry(VirtualMachine& machine, RunnerHost& host, std::string_view commandLine);
+
+// The same with `run` in place of the machine's own Run (the console's --debug mode runs the loaded program
+// under the debugger); it gets the machine, the assembler that loaded it, the path and whether it is an image.
+class CAssembler;
+using ProgramRun = void (*)(VirtualMachine& machine, const CAssembler& assembler, const std::string& path, bool isImage);
+int RunnerEntry(VirtualMachine& machine, RunnerHost& host, std::string_view commandLine, ProgramRun run);

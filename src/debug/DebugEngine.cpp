@@ -1,0 +1,216 @@
+#include "debug/DebugEngine.h"
+
+#include <algorithm>
+
+#include "vm/InstructionSet.h"
+
+namespace {
+
+std::uint32_t Rs(const DebugTarget& target) { return target.Register(isa::RS); }
+std::uint32_t Pc(const DebugTarget& target) { return target.Register(isa::RP); }
+
+}  // namespace
+
+const char* StopReasonName(StopReason reason) {
+    static const char* const kNames[] = {"entry", "breakpoint", "step", "pause", "exception", "exited", "ended"};
+    return kNames[static_cast<int>(reason)];
+}
+
+CDebugEngine::CDebugEngine(DebugTarget& target, const CDebugInfo& info)
+    : m_target(target), m_info(info), m_breakpoints(info) {}
+
+StopEvent CDebugEngine::Event(StopReason reason, int id) {
+    StopEvent event;
+    event.reason = reason;
+    event.address = reason == StopReason::Exception ? m_target.ErrorAddress() : Pc(m_target);
+    event.statement = m_info.StatementAt(event.address);
+    event.breakpointId = id;
+    event.errorCode = reason == StopReason::Exception ? m_target.ErrorCode() : 0;
+    return event;
+}
+
+// True (with the event) when the program can run no further.
+bool CDebugEngine::AtStop(StopEvent& event) {
+    switch (m_target.State()) {
+    case TargetState::Running: return false;
+    case TargetState::Exited: event = Event(StopReason::Exited); return true;
+    case TargetState::RunError: event = Event(StopReason::Exception); return true;
+    case TargetState::Ended: event = Event(StopReason::Ended); return true;
+    }
+    return false;
+}
+
+bool CDebugEngine::StepInstruction(StopEvent& event) {
+    if (AtStop(event)) return false;
+    m_target.StepInstruction();
+    return !AtStop(event);
+}
+
+StopEvent CDebugEngine::Start(bool stopOnEntry) {
+    StopEvent event;
+    if (m_info.IsStatementStart(Pc(m_target))) return stopOnEntry ? Event(StopReason::Entry) : Continue();
+    if (!stopOnEntry) return Continue();
+    while (StepInstruction(event))
+        if (m_info.IsStatementStart(Pc(m_target))) return Event(StopReason::Entry);
+    return event;
+}
+
+void CDebugEngine::InsertTraps(std::uint32_t extra) {
+    std::vector<std::uint32_t> addresses;
+    for (const Breakpoint& b : m_breakpoints.All())
+        if (b.verified) addresses.push_back(b.address);
+    if (extra != UINT32_MAX) addresses.push_back(extra);
+    std::sort(addresses.begin(), addresses.end());
+    addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+    for (std::uint32_t address : addresses) {
+        std::uint8_t original = 0;
+        if (!m_target.ReadMemory(address, &original, 1) || !m_target.WriteMemory(address, &kTrapByte, 1)) continue;
+        m_traps.push_back(Trap{address, original});
+    }
+}
+
+void CDebugEngine::RemoveTraps() {
+    for (const Trap& trap : m_traps) m_target.WriteMemory(trap.address, &trap.original, 1);
+    m_traps.clear();
+}
+
+// Counts a hit on every breakpoint at the address; logpoints print. True when one of them stops.
+bool CDebugEngine::BreakpointStops(std::uint32_t address, int& id) {
+    bool stops = false;
+    for (const Breakpoint& listed : m_breakpoints.All()) {
+        if (!listed.verified || listed.address != address) continue;
+        Breakpoint& b = const_cast<Breakpoint&>(listed);
+        if (!b.spec.condition.empty()) {
+            DebugValue value;
+            std::string error;
+            if (!Evaluate(nullptr, b.spec.condition, value, error)) {
+                if (m_output) m_output("condition of breakpoint " + std::to_string(b.id) + ": " + error);
+            } else if (!value.IsTrue()) {
+                continue;
+            }
+        }
+        ++b.hits;
+        if (!BreakpointTable::HitPasses(b.spec.hitCondition, b.hits)) continue;
+        if (!b.spec.logMessage.empty()) {
+            if (m_output) m_output(Interpolate(b.spec.logMessage));
+            continue;
+        }
+        if (!stops) id = b.id;
+        stops = true;
+    }
+    return stops;
+}
+
+std::string CDebugEngine::Interpolate(const std::string& message) {
+    std::string out;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        std::size_t close = message[i] == '{' ? message.find('}', i) : std::string::npos;
+        if (close == std::string::npos) {
+            out += message[i];
+            continue;
+        }
+        DebugValue value;
+        std::string error;
+        const std::string expression = message.substr(i + 1, close - i - 1);
+        if (!Evaluate(nullptr, expression, value, error)) out += "{" + error + "}";
+        else out += value.type == DebugType::String ? value.text : FormatValue(value);
+        i = close;
+    }
+    return out;
+}
+
+// A stop on a breakpoint's address leaves the program there; the next run first executes that instruction
+// with the trap out.
+bool CDebugEngine::StepOffTrapAddress(StopEvent& event) {
+    return StepInstruction(event);
+}
+
+// Runs at full speed until a breakpoint stops, the program ends, a pause is asked for, or rp reaches
+// `extraTrap` with rs at `extraMinRs` or above (a step's return point; UINT32_MAX for none).
+StopEvent CDebugEngine::RunFast(std::uint32_t extraTrap, std::uint32_t extraMinRs) {
+    StopEvent event;
+    m_pauseRequested.store(false);
+    for (;;) {
+        if (!StepOffTrapAddress(event)) return event;
+        const std::uint32_t pc = Pc(m_target);
+        int id = 0;
+        if (BreakpointStops(pc, id)) return Event(StopReason::Breakpoint, id);
+        if (pc == extraTrap && Rs(m_target) >= extraMinRs) return Event(StopReason::Step);
+        InsertTraps(extraTrap);
+        std::uint8_t byte = 0;
+        while (m_target.State() == TargetState::Running && !m_pauseRequested.load() &&
+               !(m_target.ReadMemory(Pc(m_target), &byte, 1) && byte == kTrapByte &&
+                 std::any_of(m_traps.begin(), m_traps.end(), [&](const Trap& t) { return t.address == Pc(m_target); })))
+            m_target.Run(kSlice);
+        RemoveTraps();
+        if (AtStop(event)) return event;
+        if (m_pauseRequested.exchange(false)) return Event(StopReason::Pause);
+        const std::uint32_t at = Pc(m_target);
+        if (BreakpointStops(at, id)) return Event(StopReason::Breakpoint, id);
+        if (at == extraTrap && Rs(m_target) >= extraMinRs) return Event(StopReason::Step);
+        // A condition that failed, a logpoint, or the return point reached by a deeper call: run on.
+    }
+}
+
+StopEvent CDebugEngine::Continue() {
+    StopEvent event;
+    if (AtStop(event)) return event;
+    return RunFast(UINT32_MAX, 0);
+}
+
+StopEvent CDebugEngine::StepIn() {
+    StopEvent event;
+    while (StepInstruction(event))
+        if (m_info.IsStatementStart(Pc(m_target))) return Event(StopReason::Step);
+    return event;
+}
+
+bool CDebugEngine::CallsAt(std::uint32_t address) const {
+    std::uint8_t opcode = 0;
+    return m_target.ReadMemory(address, &opcode, 1) && isa::ClassOf(opcode) == isa::ClassCall;
+}
+
+StopEvent CDebugEngine::StepOver() {
+    StopEvent event;
+    std::uint32_t highest = Rs(m_target);
+    for (;;) {
+        const std::uint32_t pc = Pc(m_target);
+        // A call runs at full speed to its return point (a breakpoint inside it still stops).
+        if (CallsAt(pc)) {
+            const std::uint32_t rs = Rs(m_target);
+            event = RunFast(pc + 5, rs);
+            if (event.reason != StopReason::Step) return event;
+        } else if (!StepInstruction(event)) {
+            return event;
+        }
+        highest = std::max(highest, Rs(m_target));
+        if (m_info.IsStatementStart(Pc(m_target)) && Rs(m_target) >= highest) return Event(StopReason::Step);
+    }
+}
+
+StopEvent CDebugEngine::StepOut() {
+    std::vector<DebugFrame> frames = CallStack();
+    if (frames.empty() || frames.front().returnSlot == 0) return Continue();
+    const std::uint32_t slot = frames.front().returnSlot;
+    std::uint8_t bytes[4];
+    if (!m_target.ReadMemory(slot, bytes, 4)) return Continue();
+    // RET takes the address from `slot` and leaves rs there.
+    return RunFast(isa::ReadU32(bytes), slot);
+}
+
+StopEvent CDebugEngine::RunTo(const std::string& file, std::int32_t line) {
+    std::uint32_t address = 0;
+    std::int32_t placed = 0;
+    if (!m_breakpoints.Resolve(file, line, address, placed)) return Continue();
+    return RunFast(address, 0);
+}
+
+bool CDebugEngine::Evaluate(const DebugFrame* frame, std::string_view expression, DebugValue& value, std::string& error) {
+    std::vector<DebugFrame> frames;
+    if (frame == nullptr) {
+        frames = CallStack();
+        if (!frames.empty()) frame = &frames.front();
+    }
+    FrameVariables variables(m_target, m_info, frame);
+    return EvaluateExpression(expression, variables, value, error);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// CDebugEngine: runs a program under the debugger over a DebugTarget and its CDebugInfo.
+//
+// Every command runs until a stop and answers a StopEvent (the reason and where), so adapters (the console's
+// --debug mode, a protocol adapter) only translate. Running at full speed, the engine writes a trap byte at each
+// breakpoint's address: an instruction of an unassigned class, which does nothing and does not advance, so
+// the machine's fast engine runs unchanged and merely stays on it; the engine looks after each slice of
+// instructions, takes the traps out whenever the program stops, and steps off a breakpoint before putting them
+// back. Steps go by statement (for VAsm every instruction is one), instruction by instruction with the plain
+// step: step into stops at the next statement start; step over at the next one whose stack is no deeper than
+// the highest the stack has been since the step began (so a call, a GOSUB, or the rest of a caller's statement
+// after a return, runs through); step out runs until the innermost frame's return address is taken.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "debug/Breakpoints.h"
+#include "debug/CallStack.h"
+#include "debug/DebugInfo.h"
+#include "debug/DebugTarget.h"
+#include "debug/Variables.h"
+
+enum class StopReason : std::uint8_t { Entry, Breakpoint, Step, Pause, Exception, Exited, Ended };
+
+struct StopEvent {
+    StopReason reason = StopReason::Step;
+    std::uint32_t address = 0;
+    const DebugStatement* statement = nullptr;  // the statement holding address, when known
+    int breakpointId = 0;
+    std::int32_t errorCode = 0;                 // Exception: the run-time error
+    bool Terminal() const { return reason == StopReason::Exited || reason == StopReason::Ended; }
+};
+
+class CDebugEngine {
+public:
+    // Instructions per slice of a full-speed run between looks at the traps and the pause request.
+    static constexpr std::uint64_t kSlice = 4096;
+    static constexpr std::uint8_t kTrapByte = 0xC0;
+
+    CDebugEngine(DebugTarget& target, const CDebugInfo& info);
+
+    BreakpointTable& Breakpoints() { return m_breakpoints; }
+    // Where logpoints' messages go (one call per message, without a line end).
+    void SetOutput(std::function<void(const std::string&)> output) { m_output = std::move(output); }
+
+    // Runs to the first statement (Entry), or on to a breakpoint when `stopOnEntry` is false.
+    StopEvent Start(bool stopOnEntry);
+    StopEvent Continue();
+    StopEvent StepIn();
+    StopEvent StepOver();
+    StopEvent StepOut();
+    // Runs to the first statement of that line (or the next line with code), stopping at breakpoints on the way.
+    StopEvent RunTo(const std::string& file, std::int32_t line);
+    // Asks a full-speed run to stop (thread-safe); the run answers Pause.
+    void RequestPause() { m_pauseRequested.store(true); }
+
+    std::vector<DebugFrame> CallStack() const { return WalkCallStack(m_target, m_info); }
+    FrameVariables VariablesOf(const DebugFrame* frame) { return FrameVariables(m_target, m_info, frame); }
+    // Evaluates a BASIC expression in a frame (null: the innermost); false with a message.
+    bool Evaluate(const DebugFrame* frame, std::string_view expression, DebugValue& value, std::string& error);
+    // "STMT:FILE:LINE" for an address.
+    const DebugStatement* StatementAt(std::uint32_t address) const { return m_info.StatementAt(address); }
+    const CDebugInfo& Info() const { return m_info; }
+    DebugTarget& Target() { return m_target; }
+
+private:
+    StopEvent RunFast(std::uint32_t extraTrap, std::uint32_t extraMinRs);
+    bool StepInstruction(StopEvent& event);
+    bool StepOffTrapAddress(StopEvent& event);
+    void InsertTraps(std::uint32_t extra);
+    void RemoveTraps();
+    bool AtStop(StopEvent& event);
+    bool BreakpointStops(std::uint32_t address, int& id);
+    std::string Interpolate(const std::string& message);
+    StopEvent Event(StopReason reason, int id = 0);
+    bool CallsAt(std::uint32_t address) const;
+
+    DebugTarget& m_target;
+    const CDebugInfo& m_info;
+    BreakpointTable m_breakpoints;
+    std::function<void(const std::string&)> m_output;
+    std::atomic<bool> m_pauseRequested{false};
+    struct Trap {
+        std::uint32_t address;
+        std::uint8_t original;
+    };
+    std::vector<Trap> m_traps;
+};
+
+const char* StopReasonName(StopReason reason);

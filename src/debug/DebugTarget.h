@@ -1,0 +1,46 @@
+#pragma once
+// DebugTarget: the narrow view of a machine that the debugger needs. Each machine implements it outside its
+// own code (DesktopTarget over a VirtualMachine, EmbeddedTarget over the embedded machine's static state), so
+// neither machine knows the debugger and a run without it is exactly the run it always was.
+//
+// Registers are numbered as in the instruction set (rp, rf, rs, rb, r0..r3). Memory reads and writes never
+// leave memory: they answer false for any byte outside it and then change nothing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class TargetState : std::uint8_t {
+    Running,     // may execute the next instruction
+    Exited,      // EXIT ran
+    RunError,    // a run-time error stopped the program (ErrorCode, ErrorAddress)
+    Ended,       // the host ended the run (input ended, interrupted)
+};
+
+class DebugTarget {
+public:
+    virtual ~DebugTarget() = default;
+
+    virtual std::uint32_t Register(int index) const = 0;
+    virtual void SetRegister(int index, std::uint32_t value) = 0;
+    // The initial registers of the image: rs is the top of the stack, rb its floor.
+    virtual std::uint32_t InitialRegister(int index) const = 0;
+    virtual std::uint32_t MemorySize() const = 0;
+    virtual bool ReadMemory(std::uint32_t address, std::uint8_t* bytes, std::uint32_t count) const = 0;
+    virtual bool WriteMemory(std::uint32_t address, const std::uint8_t* bytes, std::uint32_t count) = 0;
+    // The text a string reference names (a handle or an address), false when it names none. `slot` gets the
+    // machine's own number for the string (the embedded machine's slot, the desktop's handle), or -1.
+    virtual bool ReadString(std::int32_t reference, std::string& text, std::int32_t& slot) const = 0;
+    // Replaces the text of the live string a reference names; false when it names none.
+    virtual bool WriteString(std::int32_t reference, std::string_view text) = 0;
+
+    // Executes one instruction with the plain step.
+    virtual void StepInstruction() = 0;
+    // Runs at full speed for up to about `maxSteps` instructions or until the program stops. The debugger
+    // marks breakpoints with an instruction that does nothing and does not advance, so a run that reaches
+    // one stays on it.
+    virtual void Run(std::uint64_t maxSteps) = 0;
+
+    virtual TargetState State() const = 0;
+    virtual std::int32_t ErrorCode() const = 0;
+    virtual std::uint32_t ErrorAddress() const = 0;
+};

@@ -1,0 +1,79 @@
+#include "debug/EmbeddedTarget.h"
+
+#include <cstring>
+
+// The machine's state is one static object shared by its step and services; the target is the one reader
+// outside the core, on the desktop only.
+#include "embedded/EmbeddedMachine.h"
+#include "embedded/EmbeddedState.h"
+
+namespace {
+
+bool Inside(std::uint32_t address, std::uint32_t count) {
+    return g_embeddedState.memory != nullptr && std::uint64_t(address) + count <= g_embeddedState.memorySize;
+}
+
+}  // namespace
+
+EmbeddedTarget::EmbeddedTarget(const std::uint32_t* initialRegisters) {
+    if (initialRegisters != nullptr) std::memcpy(m_initial, initialRegisters, sizeof m_initial);
+}
+
+std::uint32_t EmbeddedTarget::Register(int index) const { return g_embeddedState.registers[index & 7]; }
+void EmbeddedTarget::SetRegister(int index, std::uint32_t value) { g_embeddedState.registers[index & 7] = value; }
+std::uint32_t EmbeddedTarget::MemorySize() const { return g_embeddedState.memorySize; }
+
+bool EmbeddedTarget::ReadMemory(std::uint32_t address, std::uint8_t* bytes, std::uint32_t count) const {
+    if (!Inside(address, count)) return false;
+    std::memcpy(bytes, g_embeddedState.memory + address, count);
+    return true;
+}
+
+bool EmbeddedTarget::WriteMemory(std::uint32_t address, const std::uint8_t* bytes, std::uint32_t count) {
+    if (!Inside(address, count)) return false;
+    std::memcpy(g_embeddedState.memory + address, bytes, count);
+    return true;
+}
+
+// References as the machine reads them: > 0 a text in memory, 0 to -63 a slot in use.
+bool EmbeddedTarget::ReadString(std::int32_t reference, std::string& text, std::int32_t& slot) const {
+    slot = -1;
+    if (reference > 0) {
+        const auto start = static_cast<std::uint32_t>(reference);
+        if (!Inside(start, 1)) return false;
+        const std::uint8_t* at = g_embeddedState.memory + start;
+        const std::uint32_t room = g_embeddedState.memorySize - start;
+        const void* nul = std::memchr(at, 0, room);
+        text.assign(reinterpret_cast<const char*>(at), nul ? static_cast<const std::uint8_t*>(nul) - at : room);
+        return true;
+    }
+    const auto number = static_cast<std::uint32_t>(-static_cast<std::int64_t>(reference));
+    if (!g_embeddedState.strings.InUse(number)) return false;
+    text = g_embeddedState.strings.Text(number);
+    slot = static_cast<std::int32_t>(number);
+    return true;
+}
+
+bool EmbeddedTarget::WriteString(std::int32_t reference, std::string_view text) {
+    const auto number = static_cast<std::uint32_t>(-static_cast<std::int64_t>(reference));
+    if (reference > 0 || !g_embeddedState.strings.InUse(number)) return false;
+    g_embeddedState.strings.Assign(number, text.data(), static_cast<std::uint32_t>(text.size()));
+    return true;
+}
+
+void EmbeddedTarget::StepInstruction() {
+    m_lastStep = g_embeddedState.registers[0];
+    EmbeddedMachine::Step();
+}
+
+// The plain step is all the machine has; a slice of it, watching where each instruction began.
+void EmbeddedTarget::Run(std::uint64_t maxSteps) {
+    for (std::uint64_t i = 0; i < maxSteps && !EmbeddedMachine::Stopped(); ++i) StepInstruction();
+}
+
+TargetState EmbeddedTarget::State() const {
+    if (!EmbeddedMachine::Stopped()) return TargetState::Running;
+    return EmbeddedMachine::Failed() ? TargetState::RunError : TargetState::Exited;
+}
+
+std::int32_t EmbeddedTarget::ErrorCode() const { return EmbeddedMachine::ErrorCode(); }
