@@ -1,5 +1,8 @@
 #include "embedded/ConsoleEmbeddedOutput.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "embedded/EmbeddedConfig.h"
 #include "embedded/EmbeddedDifferenceText.h"
 #include "embedded/EmbeddedLineMap.h"
@@ -7,13 +10,19 @@
 #include "embedded/EmbeddedMachine.h"
 #include "vm/InstructionSet.h"
 
+// A program that prints forever into a full disk or a closed pipe would never end: the first failed write stops
+// the run, and the tool says why.
 void ConsoleEmbeddedOutput::Write(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), m_out);
-    std::fflush(m_out);
+    if (m_outputError) return;
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), m_out) == text.size();
+    if (std::fflush(m_out) == 0 && written) return;
+    m_outputError = errno ? errno : EIO;
+    m_stop = true;
 }
 
 void ConsoleEmbeddedOutput::AddLine(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), m_out);
+    Write(text);
     Write("\n");
 }
 
@@ -25,7 +34,7 @@ void ConsoleEmbeddedOutput::WriteConsole(std::string_view text) { Write(text); }
 std::string ConsoleEmbeddedOutput::ReadLine() {
     std::string line;
     int c = std::fgetc(m_in);
-    if (c == EOF && ++m_readsAtEnd >= 2) m_inputEnded = true;
+    if (c == EOF && ++m_readsAtEnd >= 2) m_inputEnded = m_stop = true;
     for (; c != EOF && c != '\n'; c = std::fgetc(m_in)) {
         if (line.size() < embedded_config::kLineBytes - 1) line += char(c);
     }
@@ -52,7 +61,11 @@ void ConsoleEmbeddedOutput::NoteDifference(uint32_t kind, int32_t detail, uint32
 
 int EmbeddedRunOnConsole(const std::string& imagePath) {
     ConsoleEmbeddedOutput output(stdout, stdin, imagePath);
-    const EmbeddedRunOutcome outcome = RunEmbeddedImage(imagePath, output, &output.InputEnded());
+    const EmbeddedRunOutcome outcome = RunEmbeddedImage(imagePath, output, &output.StopRequest());
+    if (output.OutputError()) {
+        std::fprintf(stderr, "kestrel: cannot write to standard output: %s\n", std::strerror(output.OutputError()));
+        return 1;
+    }
     if (outcome == EmbeddedRunOutcome::Stopped && output.InputEnded()) {
         ReportInputEnd(imagePath);
         return 1;

@@ -24,8 +24,12 @@ public:
     // A warning on stderr: "prog.bas:7: warning: text cut to 63 bytes on the embedded machine".
     void NoteDifference(uint32_t kind, int32_t detail, uint32_t address) override;
 
-    // Set by the second read that found the input at its end: the run's stop request.
-    const std::atomic<bool>& InputEnded() const { return m_inputEnded; }
+    // Set by the second read that found the input at its end.
+    bool InputEnded() const { return m_inputEnded; }
+    // The errno of the first write to the output that failed (a full disk, a closed pipe), or 0.
+    int OutputError() const { return m_outputError; }
+    // The run's stop request: the input has ended, or the output can take nothing more.
+    const std::atomic<bool>& StopRequest() const { return m_stop; }
 
 private:
     void Write(std::string_view text);
@@ -34,7 +38,9 @@ private:
     FILE* m_in;
     std::string m_imagePath;
     int m_readsAtEnd = 0;  // reads that found no byte left to read
-    std::atomic<bool> m_inputEnded{false};
+    bool m_inputEnded = false;
+    int m_outputError = 0;
+    std::atomic<bool> m_stop{false};
 };
 
 // Runs the image and answers the exit status: 0 after EXIT, 1 after a run error, a read after the end of

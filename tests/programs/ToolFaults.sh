@@ -38,6 +38,10 @@ printf 'WHILE 1\nPRINT "again"\nWEND\n' > forever.bas
 "$BIN/kestrel" --build forever.bas > /dev/null 2>&1 || fail setup "forever.bas does not build"
 check "endless output into a closed pipe" 1 "gantry: cannot write to standard output: Broken pipe" \
   "trap '' PIPE; timeout 20 '$BIN/gantry' --console forever.bin | true; exit \${PIPESTATUS[0]}"
+check "embedded run to a full disk" 1 "kestrel: cannot write to standard output: No space left" \
+  "'$BIN/kestrel' --embedded-run p.bin > /dev/full"
+check "endless embedded output into a closed pipe" 1 "kestrel: cannot write to standard output: Broken pipe" \
+  "trap '' PIPE; timeout 20 '$BIN/kestrel' --embedded-run forever.bin | true; exit \${PIPESTATUS[0]}"
 rm -f p.bin
 check "build whose reader went away" 0 "" "'$BIN/kestrel' --build p.bas 2>/dev/null | head -c 1 > /dev/null"
 [ -s p.bin ] && ok "image written without a reader" || fail "image written without a reader" "no p.bin"
