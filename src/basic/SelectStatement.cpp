@@ -145,11 +145,12 @@ int StatementCompiler::CaseItem(const VariableRef& selector, std::int32_t type, 
 // Compares the SELECT's value with the item's (a number with a number, a text with a text); the flags say how
 // the value stands to the item, as after "CMP value,item".
 int StatementCompiler::CaseCompare(const VariableRef& selector, std::int32_t type, std::vector<StatementWord> stopWords) {
+    const std::int32_t line = m_state.reader.TokenLine();  // the CASE's own line, not the SELECT's
     std::int32_t item = m_expressions.CompileUntil(std::move(stopWords));
     if (item == VtNone) return SrFailed;
     if ((item == VtString) != (type == TcString)) {
         Diagnose("CASE type error\n");
-        return Refuse(CompileError::CaseType);
+        return Refuse(CompileError::CaseType, {}, line);
     }
     if (type == TcString) {
         m_state.Emit("LD dword r2,r3\n");
