@@ -9,10 +9,6 @@
 
 namespace {
 
-bool CurrentIsWord(const BasicReader& in, StatementWord word) {
-    return in.Kind() == TkIdentifier && IsStatementWord(in.Text(), in.TextLength(), word);
-}
-
 const char* NumberKind(std::int32_t type) { return type == TcFloat ? "float" : "int"; }
 
 }  // namespace
@@ -33,14 +29,7 @@ int StatementCompiler::ForStatement() {
     m_state.Emitf("LABEL%d:\t; For code\n", n);
     EmitForTest(loop);
     int result = BlockBody(BlockKind::For, n + 1, openingLine);
-    if (result < 0) return SrFailed;
-    if (result != SrBlockClose || m_closer != Closer::Next) {
-        Diagnose("NEXT not find\n");
-        m_state.RecordFault(result == SrBlockClose ? CompileError::BlockMismatch : CompileError::NextMissing, in.Text(),
-                            openingLine, "NEXT");
-        return SrFailed;
-    }
-    m_closer = Closer::None;
+    if (RequireCloser(result, Closer::Next, CompileError::NextMissing, "NEXT", openingLine) < 0) return SrFailed;
     return NextStatement(loop);
 }
 
@@ -145,14 +134,7 @@ int StatementCompiler::DoStatement() {
         return Refuse(CompileError::TextAfterStatement, in.Text());
     }
     int result = BlockBody(BlockKind::Do, n + 1, openingLine);
-    if (result < 0) return SrFailed;
-    if (result != SrBlockClose || m_closer != Closer::Loop) {
-        Diagnose("LOOP not find\n");
-        m_state.RecordFault(result == SrBlockClose ? CompileError::BlockMismatch : CompileError::LoopMissing, in.Text(),
-                            openingLine, "LOOP");
-        return SrFailed;
-    }
-    m_closer = Closer::None;
+    if (RequireCloser(result, Closer::Loop, CompileError::LoopMissing, "LOOP", openingLine) < 0) return SrFailed;
     if (in.IsKeyword(KwWhile) || CurrentIsWord(in, SwUntil)) {
         if (LoopCondition(n, true) < 0) return SrFailed;
     } else {

@@ -8,10 +8,6 @@
 
 namespace {
 
-bool CurrentIsWord(const BasicReader& in, StatementWord word) {
-    return in.Kind() == TkIdentifier && IsStatementWord(in.Text(), in.TextLength(), word);
-}
-
 std::int32_t TypeCodeOf(std::int32_t value) {
     return value == VtFloat ? TcFloat : value == VtString ? TcString : TcInteger;
 }

@@ -41,6 +41,11 @@ struct OpenBlock {
 // The statement word that closed a block, for the construct that checks it (None: ELSE, WEND or END).
 enum class Closer { None, Next, Loop, Case, ElseIf };
 
+// Whether the current token is the statement word.
+inline bool CurrentIsWord(const BasicReader& in, StatementWord word) {
+    return in.Kind() == TkIdentifier && IsStatementWord(in.Text(), in.TextLength(), word);
+}
+
 class StatementCompiler {
 public:
     StatementCompiler(CompilerState& state, ExpressionCompiler& expressions, ProcedureCompiler& procedures);
@@ -96,6 +101,7 @@ private:
     int CaseClause(const VariableRef& selector, std::int32_t type, std::int32_t endLabel);
     int CaseItem(const VariableRef& selector, std::int32_t type, std::int32_t bodyLabel);
     int CaseCompare(const VariableRef& selector, std::int32_t type, std::vector<StatementWord> stopWords);
+    int RequireCloser(int result, Closer closer, CompileError missing, const char* word, std::int32_t openingLine);
     int BlockBody(BlockKind kind, std::int32_t endLabel, std::int32_t line, bool oneLine = false);
     bool TooDeepForBlock() const;
     bool HiddenVariable(const char* role, std::int32_t type, std::int32_t n, VariableRef& ref);

@@ -13,10 +13,6 @@ bool IsWord(const std::string& name, StatementWord word) {
     return IsStatementWord(name.data(), static_cast<int>(name.size()), word);
 }
 
-bool CurrentIsWord(const BasicReader& in, StatementWord word) {
-    return in.Kind() == TkIdentifier && IsStatementWord(in.Text(), in.TextLength(), word);
-}
-
 // Keeps an open block on the compiler's list for as long as its body is compiled. IF and WHILE count their depth
 // themselves; the blocks of statement words are counted here.
 class BlockScope {
@@ -176,5 +172,19 @@ int StatementCompiler::ElseIfBranches(std::int32_t endLabel, std::int32_t openin
         if (result == SrEndInLine) return Refuse(CompileError::EndIfMissing, {}, openingLine);
         m_state.Emitf("JMP LABEL%d\nLABEL%d:\t; Else\n", endLabel, next);
     }
+    return SrDone;
+}
+
+// A loop's body must end at its own closing word; another block's word, or the end of the text, is its fault.
+int StatementCompiler::RequireCloser(int result, Closer closer, CompileError missing, const char* word,
+                                     std::int32_t openingLine) {
+    if (result < 0) return SrFailed;
+    if (result != SrBlockClose || m_closer != closer) {
+        Diagnose("%s not find\n", word);
+        m_state.RecordFault(result == SrBlockClose ? CompileError::BlockMismatch : missing, m_state.reader.Text(),
+                            openingLine, word);
+        return SrFailed;
+    }
+    m_closer = Closer::None;
     return SrDone;
 }
