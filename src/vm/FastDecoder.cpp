@@ -14,21 +14,16 @@ bool Writable(unsigned reg) { return reg != RP && reg != RS; }
 // A fixed address whose 4 bytes lie inside memory: the handlers read and write it without a check.
 bool Inside(uint32_t address, uint32_t size) { return uint64_t(address) + 4 <= size; }
 
-DecodedOp Plain() {
+// An op of `kind` that covers its row's shape.
+DecodedOp Make(FastOp kind) {
     DecodedOp op;
-    op.op = FastOp::Plain;
-    op.length = 1;
-    op.steps = 1;
+    op.op = kind;
+    op.length = uint8_t(idiom::LengthOf(kind));
+    op.steps = uint8_t(idiom::ShapeOf(kind).Steps());
     return op;
 }
 
-DecodedOp Make(FastOp kind, unsigned length) {
-    DecodedOp op;
-    op.op = kind;
-    op.length = uint8_t(length);
-    op.steps = 1;
-    return op;
-}
+DecodedOp Plain() { return Make(FastOp::Plain); }
 
 // The 4-byte source of PUSH (mode from its low nibble), as fused handlers read it.
 bool PushSource(const uint8_t* code, uint32_t size, Source& source, uint32_t& value) {
@@ -48,17 +43,16 @@ DecodedOp DecodePush(const uint8_t* code, uint32_t size) {
     uint32_t value;
     if (!PushSource(code, size, source, value)) return Plain();
     static constexpr FastOp kinds[] = {FastOp::PushR, FastOp::PushI, FastOp::PushM, FastOp::PushInd};
-    DecodedOp op = Make(kinds[unsigned(source)], 5);
-    op.cond = uint8_t(source);
-    op.a = value;
-    op.ra = uint8_t(value & 7);
+    DecodedOp op = Make(kinds[unsigned(source)]);
+    op.source[0] = source;
+    op.pushed[0] = value;
     return op;
 }
 
 DecodedOp DecodePop(const uint8_t* code) {
     if (code[0] == kOpPopAll || OpLow(code[0]) != ModeRegister || !Writable(code[1] & 7)) return Plain();
-    DecodedOp op = Make(FastOp::PopR, 5);
-    op.ra = code[1] & 7;
+    DecodedOp op = Make(FastOp::PopR);
+    op.popped[0] = code[1] & 7;
     return op;
 }
 
@@ -70,26 +64,27 @@ DecodedOp DecodeLd(const uint8_t* code, uint32_t size) {
     const uint32_t dstField = ReadU32(code + 2), srcField = ReadU32(code + 6);
     DecodedOp op;
     if (dst == ModeRegister && d == RS && src == ModeRegister && Readable(s)) {
-        op = Make(FastOp::LdRsR, 10);  // a compiled frame's LD int rs,rb
+        op = Make(FastOp::LdRsR);  // a compiled frame's LD int rs,rb
     } else if (dst == ModeRegister && Writable(d)) {
-        if (src == ModeRegister && Readable(s)) op = Make(FastOp::LdRR, 10);
-        else if (src == ModeImmediate) op = Make(FastOp::LdRI, 10);
-        else if (src == ModeDirect && Inside(srcField, size)) op = Make(FastOp::LdRM, 10);
-        else if (src == ModeIndirect && Readable(s)) op = Make(FastOp::LdRInd, 10);
+        if (src == ModeRegister && Readable(s)) op = Make(FastOp::LdRR);
+        else if (src == ModeImmediate) op = Make(FastOp::LdRI);
+        else if (src == ModeDirect && Inside(srcField, size)) op = Make(FastOp::LdRM);
+        else if (src == ModeIndirect && Readable(s)) op = Make(FastOp::LdRInd);
         else return Plain();
     } else if (dst == ModeIndirect && Readable(d) && src == ModeRegister && Readable(s)) {
-        op = Make(FastOp::LdIndR, 10);
+        op = Make(FastOp::LdIndR);
     } else if (dst == ModeDirect && Inside(dstField, size) && src == ModeRegister && Readable(s)) {
-        op = Make(FastOp::LdMR, 10);
-        op.a = dstField;
-        op.rb = uint8_t(s);
+        op = Make(FastOp::LdMR);
+        op.address = dstField;
+        op.right = uint8_t(s);
         return op;
     } else {
         return Plain();
     }
-    op.ra = uint8_t(d);
-    op.rb = uint8_t(s);
-    op.a = srcField;
+    op.left = uint8_t(d);
+    op.right = uint8_t(s);
+    if (op.op == FastOp::LdRM) op.address = srcField;
+    else op.immediate = srcField;
     return op;
 }
 
@@ -104,10 +99,10 @@ bool RegisterForms(const uint8_t* code, bool writes, bool& immediate) {
 }
 
 DecodedOp MakeRegisterForm(FastOp kind, const uint8_t* code) {
-    DecodedOp op = Make(kind, 10);
-    op.ra = code[2] & 7;
-    op.rb = code[6] & 7;
-    op.a = ReadU32(code + 6);
+    DecodedOp op = Make(kind);
+    op.left = code[2] & 7;
+    op.right = code[6] & 7;
+    op.immediate = ReadU32(code + 6);
     return op;
 }
 
@@ -129,8 +124,8 @@ DecodedOp DecodeCal(const uint8_t* code) {
     const unsigned type = OpLow(code[0]), operation = OperationOf(code[1]);
     if (type == Int && (operation == OpAdd || operation == OpSub) && FirstMode(code[1]) == ModeRegister &&
         (code[2] & 7) == RS && SecondMode(code[1]) == ModeImmediate) {
-        DecodedOp op = Make(FastOp::AddRsI, 10);  // a compiled frame's CAL int ADD rs,-n
-        op.a = operation == OpAdd ? ReadU32(code + 6) : 0u - ReadU32(code + 6);
+        DecodedOp op = Make(FastOp::AddRsI);  // a compiled frame's CAL int ADD rs,-n
+        op.immediate = operation == OpAdd ? ReadU32(code + 6) : 0u - ReadU32(code + 6);
         return op;
     }
     bool immediate = false;
@@ -147,35 +142,33 @@ DecodedOp DecodeJump(const uint8_t* code, uint32_t size) {
     const unsigned mode = OneOperandMode(jpc ? code[1] : OpLow(code[0]));
     const uint32_t target = ReadU32(code + (jpc ? 2 : 1));
     if (mode != ModeImmediate || uint64_t(target) + 1 >= size) return Plain();
-    DecodedOp op = Make(jpc ? FastOp::Jpc : cls == ClassJmp ? FastOp::Jmp : FastOp::Call, jpc ? 6 : 5);
-    op.a = target;
-    op.cond = uint8_t(OpLow(code[0]) & kFlagMask);
+    DecodedOp op = Make(jpc ? FastOp::Jpc : cls == ClassJmp ? FastOp::Jmp : FastOp::Call);
+    op.target = target;
+    if (jpc) op.condition = uint8_t(OpLow(code[0]) & kFlagMask);
     return op;
 }
 
-// IN r,service with a constant service number: the service itself is the machine's InputHook. The
-// register goes in rg and the number in b, where the runs that end in an IN keep them too.
+// IN r,service with a constant service number: the service itself is the machine's InputHook.
 DecodedOp DecodeIn(const uint8_t* code) {
     if (FirstMode(code[1]) != ModeRegister || !Writable(code[2] & 7) || SecondMode(code[1]) != ModeImmediate)
         return Plain();
-    DecodedOp op = Make(FastOp::InR, 10);
-    op.rg = code[2] & 7;
-    op.b = ReadU32(code + 6);
+    DecodedOp op = Make(FastOp::InR);
+    op.serviceResult = code[2] & 7;
+    op.service = ReadU32(code + 6);
     return op;
 }
 
-
 DecodedOp DecodeOne(const uint8_t* code, uint32_t size) {
     switch (ClassOf(code[0])) {
-    case ClassNoop: return Make(FastOp::Noop, 1);
+    case ClassNoop: return Make(FastOp::Noop);
     case ClassLd: return DecodeLd(code, size);
     case ClassPush: return DecodePush(code, size);
     case ClassPop: return DecodePop(code);
     case ClassJmp: case ClassJpc: case ClassCall: return DecodeJump(code, size);
-    case ClassRet: return Make(FastOp::Ret, 1);
+    case ClassRet: return Make(FastOp::Ret);
     case ClassCmp: return DecodeCmp(code);
     case ClassCal: return DecodeCal(code);
-    case ClassExit: return Make(FastOp::Exit, 1);
+    case ClassExit: return Make(FastOp::Exit);
     case ClassIn: return DecodeIn(code);
     default: return Plain();  // OUT, classes C-E
     }
@@ -183,6 +176,9 @@ DecodedOp DecodeOne(const uint8_t* code, uint32_t size) {
 
 bool IsPush(FastOp op) { return op >= FastOp::PushR && op <= FastOp::PushInd; }
 bool IsCmp(FastOp op) { return op >= FastOp::CmpIntRR && op <= FastOp::CmpFloatRR; }
+bool IsRegisterCompare(FastOp op) {
+    return op == FastOp::CmpIntRR || op == FastOp::CmpDwordRR || op == FastOp::CmpFloatRR;
+}
 bool IsArithmeticRR(FastOp op) {
     switch (op) {
     case FastOp::AddRR: case FastOp::SubRR: case FastOp::MulRR: case FastOp::DivRR: case FastOp::ModRR:
@@ -191,7 +187,7 @@ bool IsArithmeticRR(FastOp op) {
     }
 }
 
-// The instructions after the one at `address`, decoded one by one (never fused) for the idiom matchers.
+// The instructions from one address on, decoded one by one (never fused) for the idiom matchers.
 class Following {
 public:
     Following(const uint8_t* memory, uint32_t size, uint32_t address) : m_memory(memory), m_size(size), m_address(address) {}
@@ -200,6 +196,8 @@ public:
         const uint64_t at = uint64_t(m_address) + offset;
         return at + kMaxInstructionLength <= m_size ? DecodeOne(m_memory + at, m_size) : Plain();
     }
+    // Instruction `index` of a run of `shape` that starts here.
+    DecodedOp At(const idiom::RunShape& shape, unsigned index) const { return At(shape.Offset(index)); }
     uint32_t Address(uint32_t offset) const { return m_address + offset; }
     uint32_t MemorySize() const { return m_size; }
     // The same view from `offset` bytes on.
@@ -211,209 +209,279 @@ private:
     uint32_t m_address;
 };
 
-DecodedOp Fused(DecodedOp op, FastOp kind, unsigned length, unsigned steps) {
+// `op` (its operands kept) as the run `kind`, which covers its row's shape.
+DecodedOp Fused(DecodedOp op, FastOp kind) {
     op.op = kind;
-    op.length = uint8_t(length);
-    op.steps = uint8_t(steps);
+    op.length = uint8_t(idiom::LengthOf(kind));
+    op.steps = uint8_t(idiom::ShapeOf(kind).Steps());
     return op;
 }
 
-// Lengthens `op`'s run by the `instructions` in the `bytes` after it.
-void Lengthen(DecodedOp& op, unsigned bytes, unsigned instructions) {
-    op.length = uint8_t(op.length + bytes);
-    op.steps = uint8_t(op.steps + instructions);
+// Lengthens `op`'s run by the instructions of `shape` after it.
+void Lengthen(DecodedOp& op, const idiom::RunShape& shape) {
+    op.length = uint8_t(op.length + shape.Length());
+    op.steps = uint8_t(op.steps + shape.Steps());
 }
 
-// LD r,s / IN t,service, `offset` bytes on, joined to `op`'s run: false when the bytes there are not that.
-bool FuseLoadAndService(DecodedOp& op, const Following& next, uint32_t offset) {
-    const DecodedOp load = next.At(offset), service = next.At(offset + 10);
+// LD r,s / IN t,service `offset` bytes on: false when the bytes there are not that.
+bool MatchLoadAndService(DecodedOp& op, const Following& next, uint32_t offset) {
+    const Following run = next.After(offset);
+    const DecodedOp load = run.At(idiom::kLdIn, 0), service = run.At(idiom::kLdIn, 1);
     if (load.op != FastOp::LdRR || service.op != FastOp::InR) return false;
-    op.ra = load.ra;
-    op.rb = load.rb;
-    op.rg = service.rg;
-    op.b = service.b;
-    Lengthen(op, 20, 2);
+    op.left = load.left;
+    op.right = load.right;
+    op.serviceResult = service.serviceResult;
+    op.service = service.service;
     return true;
 }
 
 // A JMP to a fixed target right after a store into a variable (the last statement of a loop's body,
-// then the jump back to its head) joins the store's run: `length` bytes on from `op`'s address.
+// then the jump back to its head) joins the store's run, which ends `op.length` bytes on.
 void FuseJumpAfterStore(DecodedOp& op, const Following& next) {
     const DecodedOp jmp = next.At(op.length);
     if (jmp.op != FastOp::Jmp) return;
-    op.cond2 = 1;
-    op.d = jmp.a;
-    Lengthen(op, 5, 1);
+    op.closingJump = true;
+    op.target = jmp.target;
+    Lengthen(op, idiom::kJmp);
+}
+
+// PUSH r / POP s / LD t,address / LD [t],u `offset` bytes on, `r` given (any register when `pushed` is
+// negative): the store of an expression's value into a variable. False when the bytes there are not that.
+bool MatchStoreTail(DecodedOp& op, int pushed, const Following& next, uint32_t offset) {
+    using idiom::kStoreTail;
+    const Following run = next.After(offset);
+    const DecodedOp push = run.At(kStoreTail, 0), pop = run.At(kStoreTail, 1);
+    const DecodedOp address = run.At(kStoreTail, 2), store = run.At(kStoreTail, 3);
+    const bool shape = IsPush(push.op) && (pushed < 0 || (push.op == FastOp::PushR && push.pushed[0] == unsigned(pushed))) &&
+                       pop.op == FastOp::PopR && address.op == FastOp::LdRI && Inside(address.immediate, next.MemorySize()) &&
+                       store.op == FastOp::LdIndR && store.left == address.left;
+    if (!shape) return false;
+    op.tailPopped = pop.popped[0];
+    op.storeBase = address.left;
+    op.address = address.immediate;
+    op.stored = store.right;
+    return true;
 }
 
 // After a binary operation whose result is in `result`, the compiler stores it into a variable:
-//       PUSH result / POP r / LD s,address / LD [s],t
-// True, with the store's registers and address in `op`, when the bytes `offset` on hold that store.
-bool FuseStoreTail(DecodedOp& op, unsigned result, const Following& next, uint32_t offset) {
-    const DecodedOp push = next.At(offset), pop = next.At(offset + 5);
-    const DecodedOp address = next.At(offset + 10), store = next.At(offset + 20);
-    const bool shape = push.op == FastOp::PushR && push.a == result && pop.op == FastOp::PopR &&
-                       address.op == FastOp::LdRI && Inside(address.a, next.MemorySize()) && store.op == FastOp::LdIndR &&
-                       store.ra == address.ra;
-    if (!shape) return false;
-    op.rf = pop.ra;
-    op.rg = address.ra;
-    op.c = address.a;
-    op.rh = store.rb;
-    Lengthen(op, 30, 4);
+// the store tail joins the run as `kind`, and a JMP after it too.
+void FuseStoreTail(DecodedOp& op, FastOp kind, unsigned result, const Following& next) {
+    if (!MatchStoreTail(op, int(result), next, op.length)) return;
+    op = Fused(op, kind);
     FuseJumpAfterStore(op, next);
-    return true;
 }
 
 // PUSH x / POP r, and after it either POP s / CAL T op s,r (PopBinOp) or LD s,address / LD [s],t
 // (PushStore); else the plain pair.
 DecodedOp FusePushPop(DecodedOp push, const DecodedOp& pop, const Following& next) {
-    DecodedOp op = Fused(push, FastOp::PushPop, 10, 2);
-    op.rc = pop.ra;
-    const DecodedOp third = next.At(10);
-    if (third.op == FastOp::PopR && third.ra != pop.ra) {
-        op = Fused(op, FastOp::PushPopPop, 15, 3);
-        op.rd = third.ra;
-        if (FuseLoadAndService(op, next, 15)) {
-            op.op = op.b == uint32_t(services::InIntToFloat) ? FastOp::PushPopPopLdIntToFloat : FastOp::PushPopPopLdIn;
-            return op;
-        }
-        const DecodedOp cal = next.At(15);
-        if (!IsArithmeticRR(cal.op) || cal.ra != third.ra || cal.rb != pop.ra) return op;
-        op = Fused(op, FastOp::PopBinOp, 25, 4);
-        op.ra = uint8_t(cal.op);
-        if (FuseStoreTail(op, op.rd, next, 25)) op.op = FastOp::PopBinOpStore;
-        return op;
-    }
-    if (third.op == FastOp::LdRI) {
-        const DecodedOp store = next.At(20);
-        if (store.op != FastOp::LdIndR || store.ra != third.ra || !Inside(third.a, next.MemorySize())) return op;
-        op = Fused(op, FastOp::PushStore, 30, 4);
-        op.rd = third.ra;
-        op.b = third.a;
-        op.rb = store.rb;
+    DecodedOp op = Fused(push, FastOp::PushPop);
+    op.popped[0] = pop.popped[0];
+    if (MatchStoreTail(op, -1, next, 0)) {
+        op = Fused(op, FastOp::PushStore);
         FuseJumpAfterStore(op, next);
         return op;
     }
+    const DecodedOp third = next.At(idiom::kPushPopPop, 2);
+    if (third.op != FastOp::PopR || third.popped[0] == pop.popped[0]) return op;
+    op = Fused(op, FastOp::PushPopPop);
+    op.popped[1] = third.popped[0];
+    if (MatchLoadAndService(op, next, idiom::kPushPopPop.Length())) {
+        return Fused(op, op.service == uint32_t(services::InIntToFloat) ? FastOp::PushPopPopLdIntToFloat
+                                                                         : FastOp::PushPopPopLdIn);
+    }
+    const DecodedOp cal = next.At(idiom::kPopBinOp, 3);
+    if (!IsArithmeticRR(cal.op) || cal.left != op.popped[1] || cal.right != op.popped[0]) return op;
+    op = Fused(op, FastOp::PopBinOp);
+    op.compute = cal.op;
+    FuseStoreTail(op, FastOp::PopBinOpStore, op.popped[1], next);
     return op;
 }
 
 DecodedOp FuseTestAsBranch(DecodedOp compare, const DecodedOp& jpc, const Following& next);
 
-bool IsRegisterCompare(FastOp op) {
-    return op == FastOp::CmpIntRR || op == FastOp::CmpDwordRR || op == FastOp::CmpFloatRR;
-}
-
 // PUSH x / PUSH y / POP r / POP s (in `pair`), then CMP s,r turned into 0 or 1 and branched on: the
 // head of most WHILE loops and IFs.
 DecodedOp FusePairTest(DecodedOp pair, const DecodedOp& compare, const Following& next) {
-    if (compare.ra != pair.rd || compare.rb != pair.rc) return pair;
-    const Following rest = next.After(20);
-    const DecodedOp test = FuseTestAsBranch(compare, rest.At(10), rest);
+    if (compare.left != pair.popped[1] || compare.right != pair.popped[0]) return pair;
+    const Following rest = next.After(idiom::kPushPushPopPop.Length());
+    const DecodedOp test = FuseTestAsBranch(compare, rest.At(idiom::kTestAsBranch, 1), rest);
     if (test.op != FastOp::TestAsBranch) return pair;
-    DecodedOp op = Fused(pair, FastOp::PairTestAsBranch, 20 + test.length, 4 + test.steps);
-    op.ra = test.rc;  // the compare to make
-    op.cond2 = test.cond;
-    op.re = test.rd;
-    op.c = test.b;
+    DecodedOp op = Fused(pair, FastOp::PairTestAsBranch);
+    op.compute = test.compute;
+    op.condition = test.condition;
+    op.branchCondition = test.branchCondition;
+    op.tailPopped = test.tailPopped;
+    op.target = test.target;
     return op;
 }
 
 // PUSH x / PUSH y; with POP r / POP s after them; and CAL T op s,r after those when there is one.
 DecodedOp FusePushPush(DecodedOp first, const DecodedOp& second, const Following& next) {
-    DecodedOp op = Fused(first, FastOp::PushPush, 10, 2);
-    op.cond = uint8_t(first.cond | (second.cond << 4));
-    op.b = second.a;
-    const DecodedOp third = next.At(10), fourth = next.At(15);
+    using idiom::kPushPushPopPop;
+    DecodedOp op = Fused(first, FastOp::PushPush);
+    op.source[1] = second.source[0];
+    op.pushed[1] = second.pushed[0];
+    const DecodedOp third = next.At(kPushPushPopPop, 2), fourth = next.At(kPushPushPopPop, 3);
     if (third.op != FastOp::PopR || fourth.op != FastOp::PopR) return op;
-    op = Fused(op, FastOp::PushPushPopPop, 20, 4);
-    op.rc = third.ra;
-    op.rd = fourth.ra;
-    if (third.ra == fourth.ra) return op;
-    const DecodedOp cal = next.At(20);
+    op = Fused(op, FastOp::PushPushPopPop);
+    op.popped[0] = third.popped[0];
+    op.popped[1] = fourth.popped[0];
+    if (op.popped[0] == op.popped[1]) return op;
+    const DecodedOp cal = next.At(idiom::kBinOp, 4);
     if (IsRegisterCompare(cal.op)) return FusePairTest(op, cal, next);
-    if (!IsArithmeticRR(cal.op) || cal.ra != fourth.ra || cal.rb != third.ra) return op;
-    op = Fused(op, FastOp::BinOp, 30, 5);
-    op.ra = uint8_t(cal.op);
-    if (FuseStoreTail(op, op.rd, next, 30)) op.op = FastOp::BinOpStore;
+    if (!IsArithmeticRR(cal.op) || cal.left != op.popped[1] || cal.right != op.popped[0]) return op;
+    op = Fused(op, FastOp::BinOp);
+    op.compute = cal.op;
+    FuseStoreTail(op, FastOp::BinOpStore, op.popped[1], next);
     return op;
 }
 
-// How the compiler turns a comparison into a value and tests it:
-//       CMP a,b / JPC c L1 / PUSH 1 / JMP L2 / L1: PUSH 0 / L2: POP r / CMP int r,0 / JPC d target
-// One op covers all eight; the two compares' conditions sit in cond's low and high nibble.
+// How the compiler turns a comparison into a value and tests it (idiom::kTestAsBranch): one op covers
+// all eight instructions.
 DecodedOp FuseTestAsBranch(DecodedOp compare, const DecodedOp& jpc, const Following& next) {
-    const DecodedOp one = next.At(16), jmp = next.At(21), zero = next.At(26), pop = next.At(31);
-    const DecodedOp test = next.At(36), branch = next.At(46);
-    const bool shape = jpc.a == next.Address(26) && one.op == FastOp::PushI && one.a == 1 && jmp.op == FastOp::Jmp &&
-                       jmp.a == next.Address(31) && zero.op == FastOp::PushI && zero.a == 0 && pop.op == FastOp::PopR &&
-                       test.op == FastOp::CmpIntRI && test.ra == pop.ra && test.a == 0 && branch.op == FastOp::Jpc;
+    using idiom::kTestAsBranch;
+    const DecodedOp one = next.At(kTestAsBranch, 2), jmp = next.At(kTestAsBranch, 3);
+    const DecodedOp zero = next.At(kTestAsBranch, 4), pop = next.At(kTestAsBranch, 5);
+    const DecodedOp test = next.At(kTestAsBranch, 6), branch = next.At(kTestAsBranch, 7);
+    const bool shape = jpc.target == next.Address(kTestAsBranch.Offset(4)) && one.op == FastOp::PushI &&
+                       one.pushed[0] == 1 && jmp.op == FastOp::Jmp && jmp.target == next.Address(kTestAsBranch.Offset(5)) &&
+                       zero.op == FastOp::PushI && zero.pushed[0] == 0 && pop.op == FastOp::PopR &&
+                       test.op == FastOp::CmpIntRI && test.left == pop.popped[0] && test.immediate == 0 &&
+                       branch.op == FastOp::Jpc;
     if (!shape) return compare;
-    DecodedOp op = Fused(compare, FastOp::TestAsBranch, 52, 7);
-    op.rc = uint8_t(compare.op);
-    op.rd = pop.ra;
-    op.cond = uint8_t(jpc.cond | (branch.cond << 4));
-    op.b = branch.a;
+    DecodedOp op = Fused(compare, FastOp::TestAsBranch);
+    op.compute = compare.op;
+    op.tailPopped = pop.popped[0];
+    op.condition = jpc.condition;
+    op.branchCondition = branch.condition;
+    op.target = branch.target;
     return op;
 }
 
-// How the compiler finds an array element: the index in r is clamped to the last element, scaled and
-// added to the array's address in s:
-//       CMP dword r,N / JPC B L / LD int r,N-1 / L: LD int s,array / CAL int MUL r,4 / CAL int ADD s,r
+// How the compiler finds an array element (idiom::kIndexAddress): the index in r is clamped to the last
+// element, scaled and added to the array's address in s.
 DecodedOp FuseIndexAddress(const DecodedOp& compare, const DecodedOp& jpc, const Following& next) {
-    const DecodedOp clamp = next.At(16), base = next.At(26), scale = next.At(36), add = next.At(46);
-    const unsigned r = compare.ra, s = base.ra;
-    const bool shape = compare.op == FastOp::CmpDwordRI && jpc.cond == kFlagBelow && jpc.a == next.Address(26) &&
-                       clamp.op == FastOp::LdRI && clamp.ra == r && clamp.a == compare.a - 1 && compare.a != 0 &&
-                       base.op == FastOp::LdRI && s != r && scale.op == FastOp::MulRI && scale.ra == r && scale.a == 4 &&
-                       add.op == FastOp::AddRR && add.ra == s && add.rb == r && Writable(r);
+    using idiom::kIndexAddress;
+    const DecodedOp clamp = next.At(kIndexAddress, 2), base = next.At(kIndexAddress, 3);
+    const DecodedOp scale = next.At(kIndexAddress, 4), add = next.At(kIndexAddress, 5);
+    const unsigned r = compare.left, s = base.left;
+    const bool shape = compare.op == FastOp::CmpDwordRI && jpc.condition == kFlagBelow &&
+                       jpc.target == next.Address(kIndexAddress.Offset(idiom::kIndexClampSkipped)) &&
+                       clamp.op == FastOp::LdRI && clamp.left == r && clamp.immediate == compare.immediate - 1 &&
+                       compare.immediate != 0 && base.op == FastOp::LdRI && s != r && scale.op == FastOp::MulRI &&
+                       scale.left == r && scale.immediate == 4 && add.op == FastOp::AddRR && add.left == s &&
+                       add.right == r && Writable(r);
     if (!shape) return compare;
-    DecodedOp op = Fused(compare, FastOp::IndexAddress, 56, 6);
-    op.rb = uint8_t(s);
-    op.b = base.a;
+    DecodedOp op = Fused(compare, FastOp::IndexAddress);
+    op.element = uint8_t(s);
+    op.address = base.immediate;
     return op;
+}
+
+// The element's address at `at` (an IndexAddress on `index`) joined to `op`'s run: false when it is not there.
+bool MatchIndexAddress(DecodedOp& op, unsigned index, const Following& next, uint32_t at) {
+    const Following run = next.After(at);
+    const DecodedOp compare = run.At(idiom::kIndexAddress, 0);
+    if (compare.op != FastOp::CmpDwordRI || compare.left != index) return false;
+    const DecodedOp element = FuseIndexAddress(compare, run.At(idiom::kIndexAddress, 1), run);
+    if (element.op != FastOp::IndexAddress) return false;
+    op.left = element.left;
+    op.immediate = element.immediate;
+    op.element = element.element;
+    op.address = element.address;
+    return true;
+}
+
+// PUSH x / POP r, then the address of element r, then PUSH [s] / POP t: an array element read (the run
+// from its second instruction on is what `push` and `pop` start).
+DecodedOp FuseElementLoad(const DecodedOp& push, const DecodedOp& pop, const Following& next) {
+    using idiom::kElementLoad;
+    DecodedOp op;
+    op.leadSource = push.source[0];
+    op.lead = push.pushed[0];
+    op.leadPopped = pop.popped[0];
+    if (!MatchIndexAddress(op, op.leadPopped, next, kElementLoad.Offset(2))) return {};
+    const DecodedOp load = next.At(kElementLoad, 8), loaded = next.At(kElementLoad, 9);
+    if (load.op != FastOp::PushInd || load.pushed[0] != op.element || loaded.op != FastOp::PopR) return {};
+    op.source[0] = load.source[0];
+    op.pushed[0] = load.pushed[0];
+    op.popped[0] = loaded.popped[0];
+    return Fused(op, FastOp::ElementLoad);
+}
+
+// PUSH x / POP r / PUSH r / PUSH y / POP s / POP t, then the address of element t, then LD [u],s: an
+// array element written.
+DecodedOp FuseElementStore(const DecodedOp& push, const DecodedOp& pop, const Following& next) {
+    using idiom::kElementStore;
+    DecodedOp op;
+    op.leadSource = push.source[0];
+    op.lead = push.pushed[0];
+    op.leadPopped = pop.popped[0];
+    const DecodedOp first = next.At(kElementStore, 2), second = next.At(kElementStore, 3);
+    const DecodedOp third = next.At(kElementStore, 4), fourth = next.At(kElementStore, 5);
+    if (!IsPush(first.op) || !IsPush(second.op) || third.op != FastOp::PopR || fourth.op != FastOp::PopR) return {};
+    op.source[0] = first.source[0];
+    op.pushed[0] = first.pushed[0];
+    op.source[1] = second.source[0];
+    op.pushed[1] = second.pushed[0];
+    op.popped[0] = third.popped[0];
+    op.popped[1] = fourth.popped[0];
+    if (!MatchIndexAddress(op, op.popped[1], next, kElementStore.Offset(6))) return {};
+    const DecodedOp store = next.At(kElementStore, 12);
+    if (store.op != FastOp::LdIndR || store.left != op.element) return {};
+    op.stored = store.right;
+    return Fused(op, FastOp::ElementStore);
 }
 
 // Joins `first` with the instructions after it when they form one of the compiler's idioms.
 DecodedOp Fuse(DecodedOp first, const Following& next) {
     if (IsPush(first.op)) {
-        const DecodedOp second = next.At(5);
-        if (second.op == FastOp::PopR) return FusePushPop(first, second, next);
+        const DecodedOp second = next.At(idiom::kPushPop, 1);
+        if (second.op == FastOp::PopR) {
+            for (DecodedOp element : {FuseElementLoad(first, second, next), FuseElementStore(first, second, next)})
+                if (element.op != FastOp::Undecoded) return element;
+            return FusePushPop(first, second, next);
+        }
         if (IsPush(second.op)) return FusePushPush(first, second, next);
     } else if (IsCmp(first.op)) {
-        const DecodedOp second = next.At(10);
+        const DecodedOp second = next.At(idiom::kCmp.Length());
         if (second.op != FastOp::Jpc) return first;
         const DecodedOp idiom = FuseTestAsBranch(first, second, next);
         if (idiom.op != first.op) return idiom;
         const DecodedOp index = FuseIndexAddress(first, second, next);
         if (index.op != first.op) return index;
-        DecodedOp op = Fused(first, FastOp::CmpJpc, 16, 2);
-        op.rc = uint8_t(first.op);  // the compare to make
-        op.cond = second.cond;
-        op.b = second.a;
+        DecodedOp op = Fused(first, FastOp::CmpJpc);
+        op.compute = first.op;
+        op.condition = second.condition;
+        op.target = second.target;
         return op;
     } else if (IsArithmeticRR(first.op)) {
-        const Following rest = next.After(10);
-        const DecodedOp push = rest.At(0), pop = rest.At(5);
+        const Following rest = next.After(idiom::kCal.Length());
+        const DecodedOp push = rest.At(idiom::kPushPop, 0), pop = rest.At(idiom::kPushPop, 1);
         if (!IsPush(push.op) || pop.op != FastOp::PopR) return first;
         DecodedOp op = FusePushPop(push, pop, rest);
         if (op.op != FastOp::PopBinOp && op.op != FastOp::PopBinOpStore) return first;
-        op = Fused(op, op.op == FastOp::PopBinOp ? FastOp::CalPopBinOp : FastOp::CalPopBinOpStore, op.length + 10,
-                   op.steps + 1);
-        op.b = uint32_t(first.op);
-        op.rb = first.ra;
-        op.re = first.rb;
+        const bool stores = op.op == FastOp::PopBinOpStore;
+        const uint8_t length = op.length, steps = op.steps;
+        op = Fused(op, stores ? FastOp::CalPopBinOpStore : FastOp::CalPopBinOp);
+        op.length = uint8_t(length + idiom::kCal.Length());  // the closing JMP, when there is one, is kept
+        op.steps = uint8_t(steps + idiom::kCal.Steps());
+        op.leadingCal = first.op;
+        op.left = first.left;
+        op.right = first.right;
         return op;
     } else if (first.op == FastOp::LdRR) {
-        DecodedOp op = Fused(first, FastOp::LdIn, 0, 0);
-        if (!FuseLoadAndService(op, next, 0)) return first;
-        if (op.b == uint32_t(services::InIntToFloat)) op.op = FastOp::LdIntToFloat;
-        return op;
+        DecodedOp op = first;
+        if (!MatchLoadAndService(op, next, 0)) return first;
+        return Fused(op, op.service == uint32_t(services::InIntToFloat) ? FastOp::LdIntToFloat : FastOp::LdIn);
     } else if (first.op == FastOp::LdRI) {
-        const DecodedOp second = next.At(10);
-        if (second.op != FastOp::LdIndR || second.ra != first.ra || !Inside(first.a, next.MemorySize())) return first;
-        DecodedOp op = Fused(first, FastOp::LdRIStoreInd, 20, 2);
-        op.rb = second.rb;
+        const DecodedOp second = next.At(idiom::kLd.Length());
+        if (second.op != FastOp::LdIndR || second.left != first.left || !Inside(first.immediate, next.MemorySize()))
+            return first;
+        DecodedOp op = Fused(first, FastOp::LdRIStoreInd);
+        op.storeBase = first.left;
+        op.address = first.immediate;
+        op.stored = second.right;
         return op;
     }
     return first;
@@ -442,22 +510,12 @@ constexpr Specialisation kSpecialisations[] = {
 
 DecodedOp Specialise(DecodedOp op) {
     for (const Specialisation& s : kSpecialisations) {
-        if (op.op == s.general && op.FirstSource() == s.first && op.SecondSource() == s.second) {
+        if (op.op == s.general && op.source[0] == s.first && op.source[1] == s.second) {
             op.op = s.special;
             break;
         }
     }
     return op;
-}
-
-// The ops that a PUSH before them may join (PushThen): they read nothing of the op but their own fields.
-bool CanFollowAPush(FastOp op) {
-    switch (op) {
-    case FastOp::BinOpMemImm: case FastOp::BinOpMemMem: case FastOp::BinOpRegImm: case FastOp::BinOpIndImm:
-    case FastOp::PairTestAsBranchMemImm: case FastOp::PairTestAsBranchMemMem: case FastOp::PairTestAsBranchIndImm:
-        return true;
-    default: return false;
-    }
 }
 
 }  // namespace
@@ -467,13 +525,13 @@ DecodedOp DecodeFast(const uint8_t* memory, uint32_t size, uint32_t address) {
     const Following next(memory, size, address);
     const DecodedOp first = DecodeOne(memory + address, size);
     if (IsPush(first.op)) {
-        DecodedOp op = Specialise(Fuse(next.At(5), next.After(5)));
-        if (CanFollowAPush(op.op)) {
-            op.rb = uint8_t(op.op);
+        DecodedOp op = Specialise(Fuse(next.At(idiom::kPush.Length()), next.After(idiom::kPush.Length())));
+        if (idiom::MayFollowAPush(op.op)) {
+            op.afterPush = op.op;
             op.op = FastOp::PushThen;
-            op.rh = first.cond;  // the push's Source
-            op.d = first.a;
-            Lengthen(op, 5, 1);
+            op.leadSource = first.source[0];
+            op.lead = first.pushed[0];
+            Lengthen(op, idiom::kPush);
             return op;
         }
     }

@@ -16,10 +16,12 @@
 #include <typeinfo>
 
 #include "vm/FastDecoder.h"
+#include "vm/FastEngineStats.h"
 #include "vm/InstructionSemantics.h"
 #include "vm/VirtualMachine.h"
 
 using namespace isa;
+using idiom::LengthOf;
 
 // The engine's helpers are small and used in many handlers; the one big function that holds the
 // handlers is past what compilers inline on their own, so they are asked to.
@@ -102,6 +104,13 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     if (m_size < kMaxInstructionLength) return ExecutePlain(maxSteps);
     if (m_decoded.Empty()) m_decoded.Clear(m_size);
 
+    // The lengths the handlers step by, from the instruction set (the runs' own from their shapes).
+    constexpr unsigned kPushBytes = idiom::kPush.Length(), kPopBytes = idiom::kPop.Length();
+    constexpr unsigned kLdBytes = idiom::kLd.Length(), kCalBytes = idiom::kCal.Length();
+    constexpr unsigned kCmpBytes = idiom::kCmp.Length(), kJpcBytes = idiom::kJpc.Length();
+    constexpr unsigned kInBytes = idiom::kIn.Length(), kCallBytes = idiom::kCall.Length();
+    constexpr unsigned kNoopBytes = idiom::kNoop.Length();
+
     uint8_t* const memory = m_memory.get();
     const uint32_t size = m_size;
     const uint32_t lastWord = size - 4;  // the highest address of a 4-byte access inside memory
@@ -109,19 +118,24 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     // of them; only rp is kept apart, in pc.
     uint32_t* const r = m_registers;
     uint32_t pc = 0;
-    uint32_t floor = 0;  // pushes store at floor or above (0 on a stack of the program's own)
     int64_t left = int64_t(maxSteps > uint64_t(INT64_MAX) ? INT64_MAX : maxSteps);
     const DecodedOp* op = nullptr;
     DecodedOp* const* pages = nullptr;  // set once the cache exists
     uint32_t coveredEnd = 0;            // the cache's CoveredEnd(), kept at hand
+    uint32_t quietFloor = 0;            // the lowest quiet stack slot (see quiet below)
+    // After a change of the stack floor (0 on a stack of the program's own) or of the covered end.
+    auto noteQuietFloor = [&]() KESTREL_INLINE {
+        const uint32_t floor = m_stack.Active();
+        quietFloor = floor > coveredEnd ? floor : coveredEnd;
+    };
     const bool ownInputHook = UsesOwnInputHook();
 
     // After Step() or a hook, which may have changed anything the machine holds, the cache included.
     auto loadState = [&] {
         pc = r[RP];
-        floor = m_stack.Active();
         pages = m_decoded.Pages();
         coveredEnd = m_decoded.CoveredEnd();
+        noteQuietFloor();
     };
     auto saveState = [&] {
         r[RP] = pc;
@@ -151,101 +165,96 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         default: return read(r[value]);
         }
     };
-    // A push may store at rs when it is inside memory and not below the floor: IsSlot and
-    // StackFloor::AllowsPush with the floor and the last slot at hand.
-    auto pushable = [&](uint32_t rs) KESTREL_INLINE { return rs >= floor && rs <= lastWord; };
-    auto pairPushable = [&]() KESTREL_INLINE {
-        const uint32_t rs = r[RS];
-        return rs >= 4 && pushable(rs) && pushable(rs - 4);
+    // The handlers push only onto a quiet stack: slots inside memory, not below the floor (IsSlot and
+    // StackFloor::AllowsPush) and above every decoded byte, so that no push needs a look at the code bits
+    // (a compiled program's stack lies above its code). A push anywhere else goes to Step(), which also
+    // reports the overflow and drops the ops under a slot that lands on code.
+    auto quiet = [&](uint32_t rs) KESTREL_INLINE { return rs >= quietFloor && rs <= lastWord; };
+    // Slots rs and rs - 4 (rs - 4 wraps above lastWord when rs < 4).
+    auto quietPair = [&](uint32_t rs) KESTREL_INLINE { return rs - 4 >= quietFloor && rs - 4 <= lastWord - 4; };
+    // The fused runs' shared parts, each from pc on, with the stack quiet for its pushes.
+    //   PUSH x / POP leadPopped (the lead push of a run, x as op->leadSource says), the slot at rs
+    auto leadPushPop = [&](uint32_t rs) KESTREL_INLINE {
+        const uint32_t value = fetch(op->leadSource, op->lead);
+        WriteU32(memory + rs, value);
+        r[op->leadPopped] = value;
+        pc += LengthOf(FastOp::PushPop);
     };
-    // The fused runs' shared beginnings. Each returns false when a push wrote into code: pc and rs
-    // then stand after that push, and the rest of the run is decoded afresh.
-    //   PUSH x / PUSH y / POP rc / POP rd (x and y from op->a and op->b, read as the two Sources say)
-    auto pushTwoPopTwo = [&](Source firstSource, Source secondSource) KESTREL_INLINE {
-        const uint32_t rs = r[RS];
-        const uint32_t first = fetch(firstSource, op->a);
+    //   PUSH x / PUSH y / POP popped[0] / POP popped[1], the slots at rs and rs - 4 (y is read with rs
+    //   already lowered, as the second PUSH reads it)
+    auto pushTwoPopTwo = [&](uint32_t rs, Source firstSource, Source secondSource) KESTREL_INLINE {
+        const uint32_t first = fetch(firstSource, op->pushed[0]);
+        WriteU32(memory + rs, first);
         r[RS] = rs - 4;
-        if (storeInside(rs, first)) {
-            pc += 5;
-            return false;
-        }
-        const uint32_t second = fetch(secondSource, op->b);
-        if (storeInside(rs - 4, second)) {
-            r[RS] = rs - 8;
-            pc += 10;
-            return false;
-        }
+        const uint32_t second = fetch(secondSource, op->pushed[1]);
+        WriteU32(memory + rs - 4, second);
         r[RS] = rs;
-        r[op->rc] = second;
-        r[op->rd] = first;
-        pc += 20;
-        return true;
+        r[op->popped[0]] = second;
+        r[op->popped[1]] = first;
+        pc += LengthOf(FastOp::PushPushPopPop);
     };
-    //   PUSH y / POP rc / POP rd
-    auto pushPopPop = [&]() KESTREL_INLINE {
-        const uint32_t rs = r[RS];
-        const uint32_t value = fetch(op->FirstSource(), op->a);
-        if (storeInside(rs, value)) {
-            r[RS] = rs - 4;
-            pc += 5;
-            return false;
-        }
-        r[op->rc] = value;
-        r[op->rd] = ReadU32(memory + rs + 4);
+    //   PUSH y / POP popped[0] / POP popped[1], the slot at rs (rs + 4 inside memory)
+    auto pushPopPop = [&](uint32_t rs) KESTREL_INLINE {
+        const uint32_t value = fetch(op->source[0], op->pushed[0]);
+        WriteU32(memory + rs, value);
+        r[op->popped[0]] = value;
+        r[op->popped[1]] = ReadU32(memory + rs + 4);
         r[RS] = rs + 4;
-        pc += 15;
-        return true;
+        pc += LengthOf(FastOp::PushPopPop);
     };
-    // PUSH value / POP popped / LD addressRegister,address / LD [addressRegister],stored, with the slot at rs:
-    // the compiler's store of an expression's value into a variable.
-    auto pushPopStore = [&](uint32_t rs, uint32_t value, unsigned popped, unsigned addressRegister, uint32_t address,
-                            unsigned stored) KESTREL_INLINE {
-        if (storeInside(rs, value)) {  // the slot is code: carry on after the PUSH
-            r[RS] = rs - 4;
-            pc += 5;
-            return;
-        }
-        r[popped] = value;
-        r[addressRegister] = address;
-        pc += 30;
-        const bool jumps = op->cond2 != 0;  // read now: a store into code may drop this op
-        const uint32_t target = op->d;
-        if (storeInside(address, r[stored])) {  // the variable was code: the JMP after it is decoded afresh
+    // PUSH value / POP tailPopped / LD storeBase,address / LD [storeBase],stored, the slot at rs: the
+    // compiler's store of an expression's value into a variable.
+    auto pushPopStore = [&](uint32_t rs, uint32_t value) KESTREL_INLINE {
+        WriteU32(memory + rs, value);
+        r[op->tailPopped] = value;
+        r[op->storeBase] = op->address;
+        pc += idiom::kStoreTail.Length();
+        const bool jumps = op->closingJump;  // read now: a store into code may drop this op
+        const uint32_t target = op->target;
+        if (storeInside(op->address, r[op->stored])) {  // the variable was code: the JMP after it is decoded afresh
             if (jumps) left += 1;
             return;
         }
         if (jumps) pc = target;
     };
-    // From a compare's flags on: JPC c L1 / PUSH 1 / JMP L2 / L1: PUSH 0 / L2: POP reg / CMP int reg,0 /
-    // JPC d target, with c and d in the low and high nibble of `conditions` and the slot at rs. The
-    // value 0 or 1 lands in the slot and in reg; the flags end as the test against 0 leaves them. The
-    // path through PUSH 0 is one instruction shorter. pc stands at the compare.
-    auto testAsBranch = [&](uint32_t rs, uint32_t compared, unsigned conditions, unsigned reg, uint32_t target)
-        KESTREL_INLINE {
-        const uint32_t flags = (r[RF] & ~kFlagMask) | compared;
-        const bool jumped = (flags & conditions & kFlagMask) != 0;
-        const uint32_t value = jumped ? 0 : 1;
-        r[RF] = flags;
+    // From a compare's flags on, through the rest of idiom::kTestAsBranch, the slot at rs. The value 0 or
+    // 1 lands in the slot and in tailPopped; the flags end as the test against 0 leaves them. The path
+    // through PUSH 0 is one instruction shorter. pc stands at the compare.
+    auto testAsBranch = [&](uint32_t rs, uint32_t compared) KESTREL_INLINE {
+        const bool jumped = (compared & op->condition) != 0;
         if (jumped) left += 1;
-        if (storeInside(rs, value)) {  // the slot is code: carry on after the PUSH
-            r[RS] = rs - 4;
-            pc += jumped ? 31 : 21;
-            return;
-        }
-        r[reg] = value;
-        r[RF] = (flags & ~kFlagMask) | (jumped ? kFlagEqual : kFlagAbove);
-        pc = (r[RF] & (conditions >> 4)) ? target : pc + 52;
+        WriteU32(memory + rs, jumped ? 0 : 1);
+        r[op->tailPopped] = jumped ? 0 : 1;
+        r[RF] = (r[RF] & ~kFlagMask) | (jumped ? kFlagEqual : kFlagAbove);
+        pc = (r[RF] & op->branchCondition) ? op->target : pc + idiom::kTestAsBranch.Length();
+    };
+    // idiom::kIndexAddress: the index clamped to the last element (the compare's flags stay), scaled, added
+    // to the array's address.
+    auto indexAddress = [&]() KESTREL_INLINE {
+        const uint32_t bound = op->immediate;
+        uint32_t index = r[op->left];
+        r[RF] = (r[RF] & ~kFlagMask) | Compare(index, bound);
+        if (index >= bound) index = bound - 1;
+        else left += 1;
+        r[op->left] = index * 4;
+        r[op->element] = op->address + index * 4;
+        pc += idiom::kIndexAddress.Length();
     };
 
     loadState();
 
+#ifdef KESTREL_ENGINE_STATS
+#define NOTE_ENTRY(kind) engine_stats::NoteEntry(kind, pc, r)
+#else
+#define NOTE_ENTRY(kind) ((void)0)
+#endif
 #ifdef KESTREL_THREADED
-#define LABEL_OF(name) &&handle_##name,
+#define LABEL_OF(name, shape, extra) &&handle_##name,
     static void* const kLabels[] = {KESTREL_FAST_OPS(LABEL_OF)};
 #undef LABEL_OF
     static_assert(sizeof kLabels / sizeof kLabels[0] == size_t(FastOp::Count));
 #define CASE(name) handle_##name:
-#define DISPATCH() goto* kLabels[size_t(op->op)];
+#define DISPATCH() NOTE_ENTRY(op->op); goto* kLabels[size_t(op->op)];
 // Each handler ends with its own fetch and jump, so the processor predicts each one's successor apart.
 // One statement, so that `if (...) NEXT();` stays whole.
 #define NEXT()                                                                         \
@@ -253,19 +262,22 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         if (left <= 0 || pc >= size) goto next;                                        \
         op = &pages[pc >> DecodedCode::kPageBits][pc & (DecodedCode::kPageSize - 1)]; \
         left -= op->steps;                                                             \
+        NOTE_ENTRY(op->op);                                                            \
         goto* kLabels[size_t(op->op)];                                                 \
     } while (0)
 // On into the handler of `kind` with the same op (whose steps are already counted).
-#define DISPATCH_AS(kind) goto* kLabels[size_t(kind)]
+#define DISPATCH_AS(kind) \
+    NOTE_ENTRY(kind);     \
+    goto* kLabels[size_t(kind)]
 #else
     FastOp kind = FastOp::Undecoded;
 #define CASE(name) case FastOp::name:
-#define DISPATCH() switch (kind)
+#define DISPATCH() NOTE_ENTRY(kind); switch (kind)
 #define NEXT() goto next
-#define DISPATCH_AS(other) \
-    {                      \
+#define DISPATCH_AS(other)    \
+    {                         \
         kind = FastOp(other); \
-        continue;          \
+        continue;             \
     }
 #endif
 
@@ -289,9 +301,13 @@ next:
             *slot = DecodeFast(memory, size, pc);
             m_decoded.Cover(pc, slot->length);
             coveredEnd = m_decoded.CoveredEnd();
+            noteQuietFloor();
             NEXT();
         }
         CASE(Plain) {
+            goto plain;
+        plainFirst:  // a run that cannot start: its first instruction by Step(), the rest decoded afresh
+            left += op->steps - 1;
         plain:
             saveState();
             VirtualMachine::Step();
@@ -299,70 +315,61 @@ next:
             if (m_stopCode != 0) goto done;
             NEXT();
         }
-        CASE(Noop) { pc += 1; NEXT(); }
+        CASE(Noop) { pc += kNoopBytes; NEXT(); }
         CASE(Exit) {
             m_stopCode = int32_t(kStopExit);
-            pc += 1;
+            pc += LengthOf(FastOp::Exit);
             goto done;
         }
-        CASE(LdRR) { r[op->ra] = r[op->rb]; pc += 10; NEXT(); }
-        CASE(LdRI) { r[op->ra] = op->a; pc += 10; NEXT(); }
-        CASE(LdRM) { r[op->ra] = ReadU32(memory + op->a); pc += 10; NEXT(); }
-        CASE(LdRInd) { r[op->ra] = read(r[op->rb]); pc += 10; NEXT(); }
-        CASE(LdIndR) { pc += 10; store(r[op->ra], r[op->rb]); NEXT(); }
-        CASE(LdMR) { pc += 10; storeInside(op->a, r[op->rb]); NEXT(); }
+        CASE(LdRR) { r[op->left] = r[op->right]; pc += kLdBytes; NEXT(); }
+        CASE(LdRI) { r[op->left] = op->immediate; pc += kLdBytes; NEXT(); }
+        CASE(LdRM) { r[op->left] = ReadU32(memory + op->address); pc += kLdBytes; NEXT(); }
+        CASE(LdRInd) { r[op->left] = read(r[op->right]); pc += kLdBytes; NEXT(); }
+        CASE(LdIndR) { pc += kLdBytes; store(r[op->left], r[op->right]); NEXT(); }
+        CASE(LdMR) { pc += kLdBytes; storeInside(op->address, r[op->right]); NEXT(); }
         // A frame's stack adjustments, under the floor's rule; an overflow is reported by Step().
         CASE(LdRsR) {
-            r[RS] = r[op->rb];
+            r[RS] = r[op->right];
             m_stack.NoteLoad(r[RS]);
-            floor = m_stack.Active();
-            pc += 10;
+            noteQuietFloor();
+            pc += kLdBytes;
             NEXT();
         }
         CASE(AddRsI) {
-            const uint32_t rs = r[RS] + op->a;
+            const uint32_t rs = r[RS] + op->immediate;
             if (m_stack.ArithmeticOverflows(r[RS], rs)) goto plain;
             r[RS] = rs;
-            floor = m_stack.Active();
-            pc += 10;
+            noteQuietFloor();
+            pc += kCalBytes;
             NEXT();
         }
         CASE(PushR) CASE(PushI) CASE(PushM) CASE(PushInd) {
             const uint32_t rs = r[RS];
-            if (!pushable(rs)) goto plain;
-            const uint32_t value = fetch(op->FirstSource(), op->a);
-            pc += 5;
-            storeInside(rs, value);
+            if (!quiet(rs)) goto plainFirst;
+            WriteU32(memory + rs, fetch(op->source[0], op->pushed[0]));
             r[RS] = rs - 4;
+            pc += kPushBytes;
             NEXT();
         }
         CASE(PopR) {
             const uint32_t rs = r[RS] + 4;
             if (rs > lastWord) goto plain;
             r[RS] = rs;
-            r[op->ra] = ReadU32(memory + rs);
-            pc += 5;
+            r[op->popped[0]] = ReadU32(memory + rs);
+            pc += kPopBytes;
             NEXT();
         }
-        CASE(Jmp) { pc = op->a; NEXT(); }
+        CASE(Jmp) { pc = op->target; NEXT(); }
         CASE(Jpc) {
-            pc = (r[RF] & op->cond) ? op->a : pc + 6;
+            pc = (r[RF] & op->condition) ? op->target : pc + kJpcBytes;
             NEXT();
         }
         CASE(Call) {
             const uint32_t rs = r[RS];
-            if (!pushable(rs) || rs < 4) goto plain;
-            const uint32_t target = op->a;
+            if (!quiet(rs)) goto plainFirst;
+            WriteU32(memory + rs, pc + kCallBytes);
             r[RS] = rs - 4;
-            if (storeInside(rs, pc + 5)) {  // the return address fell on code, perhaps on this CALL's own bytes
-                saveState();
-                const unsigned advance = JumpAfterCallPush(memory + pc);
-                if (r[RP] == pc) r[RP] = pc + advance;
-                loadState();
-                if (m_stopCode != 0) goto done;
-                NEXT();
-            }
-            pc = target;
+            pc = op->target;
             NEXT();
         }
         CASE(Ret) {
@@ -375,104 +382,99 @@ next:
             NEXT();
         }
         CASE(CmpIntRR) CASE(CmpDwordRR) CASE(CmpFloatRR) {
-            r[RF] = (r[RF] & ~kFlagMask) | CompareAs(op->op, r[op->ra], r[op->rb]);
-            pc += 10;
+            r[RF] = (r[RF] & ~kFlagMask) | CompareAs(op->op, r[op->left], r[op->right]);
+            pc += kCmpBytes;
             NEXT();
         }
         CASE(CmpIntRI) CASE(CmpDwordRI) {
-            r[RF] = (r[RF] & ~kFlagMask) | CompareAs(op->op, r[op->ra], op->a);
-            pc += 10;
+            r[RF] = (r[RF] & ~kFlagMask) | CompareAs(op->op, r[op->left], op->immediate);
+            pc += kCmpBytes;
             NEXT();
         }
-        CASE(AddRR) { r[op->ra] += r[op->rb]; pc += 10; NEXT(); }
-        CASE(AddRI) { r[op->ra] += op->a; pc += 10; NEXT(); }
-        CASE(SubRR) { r[op->ra] -= r[op->rb]; pc += 10; NEXT(); }
-        CASE(SubRI) { r[op->ra] -= op->a; pc += 10; NEXT(); }
-        CASE(MulRR) { r[op->ra] *= r[op->rb]; pc += 10; NEXT(); }
-        CASE(MulRI) { r[op->ra] *= op->a; pc += 10; NEXT(); }
+        CASE(AddRR) { r[op->left] += r[op->right]; pc += kCalBytes; NEXT(); }
+        CASE(AddRI) { r[op->left] += op->immediate; pc += kCalBytes; NEXT(); }
+        CASE(SubRR) { r[op->left] -= r[op->right]; pc += kCalBytes; NEXT(); }
+        CASE(SubRI) { r[op->left] -= op->immediate; pc += kCalBytes; NEXT(); }
+        CASE(MulRR) { r[op->left] *= r[op->right]; pc += kCalBytes; NEXT(); }
+        CASE(MulRI) { r[op->left] *= op->immediate; pc += kCalBytes; NEXT(); }
         CASE(DivRR) CASE(DivRI) CASE(ModRR) CASE(ModRI) {
             const bool immediate = op->op == FastOp::DivRI || op->op == FastOp::ModRI;
-            const uint32_t x = r[op->ra], y = immediate ? op->a : r[op->rb];
+            const uint32_t x = r[op->left], y = immediate ? op->immediate : r[op->right];
             if (!IsPlainIntDivision(x, y)) goto plain;
             const bool divide = op->op == FastOp::DivRR || op->op == FastOp::DivRI;
-            r[op->ra] = uint32_t(divide ? int32_t(x) / int32_t(y) : int32_t(x) % int32_t(y));
-            pc += 10;
+            r[op->left] = uint32_t(divide ? int32_t(x) / int32_t(y) : int32_t(x) % int32_t(y));
+            pc += kCalBytes;
             NEXT();
         }
         CASE(FAddRR) CASE(FSubRR) CASE(FMulRR) CASE(FDivRR) {
-            if (!Arithmetic(op->op, r[op->ra], r[op->rb])) goto plain;
-            pc += 10;
+            if (!Arithmetic(op->op, r[op->left], r[op->right])) goto plain;
+            pc += kCalBytes;
             NEXT();
         }
         // PUSH x / POP r: the slot is written as the pair writes it, and r gets the value.
         CASE(PushPop) {
             const uint32_t rs = r[RS];
-            if (!pushable(rs)) goto plain;
-            const uint32_t value = fetch(op->FirstSource(), op->a);
-            if (storeInside(rs, value)) {  // the push wrote into code: the POP is decoded afresh
-                r[RS] = rs - 4;
-                pc += 5;
-                NEXT();
-            }
-            r[op->rc] = value;
-            pc += 10;
+            if (!quiet(rs)) goto plainFirst;
+            const uint32_t value = fetch(op->source[0], op->pushed[0]);
+            WriteU32(memory + rs, value);
+            r[op->popped[0]] = value;
+            pc += LengthOf(FastOp::PushPop);
             NEXT();
         }
         // PUSH x / PUSH y / POP r / POP s: r gets y and s gets x; rs ends where it started.
         CASE(PushPushPopPop) {
-            if (!pairPushable()) goto plain;
-            pushTwoPopTwo(op->FirstSource(), op->SecondSource());
+            const uint32_t rs = r[RS];
+            if (!quietPair(rs)) goto plainFirst;
+            pushTwoPopTwo(rs, op->source[0], op->source[1]);
             NEXT();
         }
         CASE(CmpJpc) {
-            const FastOp compare = FastOp(op->rc);
-            const uint32_t b = IsImmediateCompare(compare) ? op->a : r[op->rb];
-            r[RF] = (r[RF] & ~kFlagMask) | CompareAs(compare, r[op->ra], b);
-            pc = (r[RF] & op->cond) ? op->b : pc + 16;
+            const FastOp compare = op->compute;
+            const uint32_t b = IsImmediateCompare(compare) ? op->immediate : r[op->right];
+            r[RF] = (r[RF] & ~kFlagMask) | CompareAs(compare, r[op->left], b);
+            pc = (r[RF] & op->condition) ? op->target : pc + LengthOf(FastOp::CmpJpc);
             NEXT();
         }
         // LD r,address / LD [r],s: the compiler's store into a variable.
         CASE(LdRIStoreInd) {
-            r[op->ra] = op->a;
-            pc += 20;
-            storeInside(op->a, r[op->rb]);
+            r[op->storeBase] = op->address;
+            pc += LengthOf(FastOp::LdRIStoreInd);
+            storeInside(op->address, r[op->stored]);
             NEXT();
         }
-        // Two pushes; the first may write into code, the second is then decoded afresh.
-#define PUSH_PUSH(FIRST, SECOND)                            \
-    do {                                                    \
-        const uint32_t rs = r[RS];                          \
-        if (rs < 4 || !pushable(rs) || !pushable(rs - 4)) goto plain; \
-        const uint32_t first = fetch(FIRST, op->a);         \
-        r[RS] = rs - 4;                                     \
-        pc += 5;                                            \
-        if (storeInside(rs, first)) NEXT();                 \
-        const uint32_t second = fetch(SECOND, op->b);       \
-        r[RS] = rs - 8;                                     \
-        pc += 5;                                            \
-        storeInside(rs - 4, second);                        \
-        NEXT();                                             \
+        // Two pushes, rs left lowered by both.
+#define PUSH_PUSH(FIRST, SECOND)                                  \
+    do {                                                          \
+        const uint32_t rs = r[RS];                                \
+        if (!quietPair(rs)) goto plainFirst;                           \
+        WriteU32(memory + rs, fetch(FIRST, op->pushed[0]));       \
+        r[RS] = rs - 4;                                           \
+        WriteU32(memory + rs - 4, fetch(SECOND, op->pushed[1]));  \
+        r[RS] = rs - 8;                                           \
+        pc += LengthOf(FastOp::PushPush);                         \
+        NEXT();                                                   \
     } while (0)
-        CASE(PushPush) { PUSH_PUSH(op->FirstSource(), op->SecondSource()); }
+        CASE(PushPush) { PUSH_PUSH(op->source[0], op->source[1]); }
         CASE(PushPushRegImm) { PUSH_PUSH(Source::Reg, Source::Imm); }
         CASE(PushPushRegMem) { PUSH_PUSH(Source::Reg, Source::Mem); }
 #undef PUSH_PUSH
         // PUSH y / POP r / POP s: r gets y, s the value that was on top of the stack.
         CASE(PushPopPop) {
             const uint32_t rs = r[RS];
-            if (!pushable(rs) || rs + 4 > lastWord) goto plain;
-            pushPopPop();
+            if (!quiet(rs) || rs + 4 > lastWord) goto plainFirst;
+            pushPopPop(rs);
             NEXT();
         }
         // PUSH x / PUSH y / POP r / POP s / CAL T op s,r: as PushPushPopPop, then the CAL (by Step() when
         // the fast path cannot make it).
-#define BIN_OP(FIRST, SECOND)                                                 \
-    if (!pairPushable()) goto plain;                                          \
-    if (!pushTwoPopTwo(FIRST, SECOND)) NEXT();                                \
-    if (!Arithmetic(FastOp(op->ra), r[op->rd], r[op->rc])) goto plain;       \
-    pc += 10
+#define BIN_OP(FIRST, SECOND)                                                       \
+    const uint32_t rs = r[RS];                                                      \
+    if (!quietPair(rs)) goto plainFirst;                                                 \
+    pushTwoPopTwo(rs, FIRST, SECOND);                                               \
+    if (!Arithmetic(op->compute, r[op->popped[1]], r[op->popped[0]])) goto plain;  \
+    pc += kCalBytes
         CASE(BinOp) CASE(BinOpStore) {
-            BIN_OP(op->FirstSource(), op->SecondSource());
+            BIN_OP(op->source[0], op->source[1]);
             if (op->op == FastOp::BinOpStore) goto storeResult;
             NEXT();
         }
@@ -484,115 +486,133 @@ next:
         CASE(BinOpStoreMemMem) { BIN_OP(Source::Mem, Source::Mem); goto storeResult; }
 #undef BIN_OP
         // PUSH y / POP r / POP s / CAL T op s,r: the left operand is the value on top of the stack.
-        CASE(PopBinOp) CASE(PopBinOpStore) popBinOp: {
+        CASE(PopBinOp) CASE(PopBinOpStore) {
             const uint32_t rs = r[RS];
-            if (!pushable(rs) || rs + 4 > lastWord) goto plain;
-            if (!pushPopPop()) NEXT();
-            if (!Arithmetic(FastOp(op->ra), r[op->rd], r[op->rc])) goto plain;
-            pc += 10;
-            if (op->op == FastOp::PopBinOpStore || op->op == FastOp::CalPopBinOpStore) goto storeResult;
-            NEXT();
+            if (!quiet(rs) || rs + 4 > lastWord) goto plainFirst;
+            goto popBinOp;
         }
         // CAL T op x,y, then as PopBinOp: the CAL's result pushed and combined with the value below it.
         CASE(CalPopBinOp) CASE(CalPopBinOpStore) {
-            if (!Arithmetic(FastOp(op->b), r[op->rb], r[op->re])) goto plain;
-            pc += 10;
+            const uint32_t rs = r[RS];
+            if (!quiet(rs) || rs + 4 > lastWord || !Arithmetic(op->leadingCal, r[op->left], r[op->right]))
+                goto plainFirst;
+            pc += kCalBytes;
             goto popBinOp;
         }
-        // After the runs that store their result: PUSH result / POP r / LD s,address / LD [s],t.
+        popBinOp: {  // the stack checked
+            pushPopPop(r[RS]);
+            if (!Arithmetic(op->compute, r[op->popped[1]], r[op->popped[0]])) goto plain;
+            pc += kCalBytes;
+            if (op->op == FastOp::PopBinOpStore || op->op == FastOp::CalPopBinOpStore) goto storeResult;
+            NEXT();
+        }
+        // After the runs that store their result (their pushes found the slot at rs quiet): PUSH result /
+        // POP r / LD s,address / LD [s],t.
         storeResult: {
-            const uint32_t rs = r[RS];
-            if (!pushable(rs)) goto plain;
-            pushPopStore(rs, r[op->rd], op->rf, op->rg, op->c, op->rh);
+            pushPopStore(r[RS], r[op->popped[1]]);
             NEXT();
         }
         // PUSH x / POP r / LD s,address / LD [s],t: the slot keeps x, r gets x, the variable gets t.
         CASE(PushStore) {
             const uint32_t rs = r[RS];
-            if (!pushable(rs)) goto plain;
-            pushPopStore(rs, fetch(op->FirstSource(), op->a), op->rc, op->rd, op->b, op->rb);
+            if (!quiet(rs)) goto plainFirst;
+            pushPopStore(rs, fetch(op->source[0], op->pushed[0]));
             NEXT();
         }
-        // The value 0 or 1 lands in the stack slot and in the popped register; the flags end as the test
-        // against 0 leaves them. The path through PUSH 0 is one instruction shorter.
         CASE(TestAsBranch) {
             const uint32_t rs = r[RS];
-            if (!pushable(rs)) goto plain;
-            const FastOp compare = FastOp(op->rc);
-            const uint32_t right = IsImmediateCompare(compare) ? op->a : r[op->rb];
-            testAsBranch(rs, CompareAs(compare, r[op->ra], right), op->cond, op->rd, op->b);
+            if (!quiet(rs)) goto plainFirst;
+            const FastOp compare = op->compute;
+            const uint32_t right = IsImmediateCompare(compare) ? op->immediate : r[op->right];
+            testAsBranch(rs, CompareAs(compare, r[op->left], right));
             NEXT();
         }
-        // The pair's pops give the compare its operands: s (first pushed) against r.
-#define PAIR_TEST_AS_BRANCH(FIRST, SECOND)                                                                \
-    do {                                                                                                  \
-        if (!pairPushable()) goto plain;                                                                  \
-        const uint32_t rs = r[RS];                                                                        \
-        if (!pushTwoPopTwo(FIRST, SECOND)) NEXT();                                                        \
-        testAsBranch(rs, CompareAs(FastOp(op->ra), r[op->rd], r[op->rc]), op->cond2, op->re, op->c);     \
-        NEXT();                                                                                           \
+        // The pair's pops give the compare its operands: popped[1] (pushed first) against popped[0].
+#define PAIR_TEST_AS_BRANCH(FIRST, SECOND)                                              \
+    do {                                                                                \
+        const uint32_t rs = r[RS];                                                      \
+        if (!quietPair(rs)) goto plainFirst;                                                 \
+        pushTwoPopTwo(rs, FIRST, SECOND);                                               \
+        testAsBranch(rs, CompareAs(op->compute, r[op->popped[1]], r[op->popped[0]]));  \
+        NEXT();                                                                         \
     } while (0)
-        CASE(PairTestAsBranch) { PAIR_TEST_AS_BRANCH(op->FirstSource(), op->SecondSource()); }
+        CASE(PairTestAsBranch) { PAIR_TEST_AS_BRANCH(op->source[0], op->source[1]); }
         CASE(PairTestAsBranchMemImm) { PAIR_TEST_AS_BRANCH(Source::Mem, Source::Imm); }
         CASE(PairTestAsBranchMemMem) { PAIR_TEST_AS_BRANCH(Source::Mem, Source::Mem); }
         CASE(PairTestAsBranchIndImm) { PAIR_TEST_AS_BRANCH(Source::Ind, Source::Imm); }
 #undef PAIR_TEST_AS_BRANCH
-        // The index clamped to the last element (the compare's flags stay), scaled, added to the address.
         CASE(IndexAddress) {
-            const uint32_t bound = op->a;
-            uint32_t index = r[op->ra];
-            r[RF] = (r[RF] & ~kFlagMask) | Compare(index, bound);
-            if (index >= bound) index = bound - 1;
-            else left += 1;
-            r[op->ra] = index * 4;
-            r[op->rb] = op->b + index * 4;
-            pc += 56;
+            indexAddress();
+            NEXT();
+        }
+        // PUSH x / POP r (the index), its element's address, PUSH [s] / POP t: the slot at rs ends with
+        // the element, as the second push leaves it.
+        CASE(ElementLoad) {
+            const uint32_t rs = r[RS];
+            if (!quiet(rs)) goto plainFirst;
+            leadPushPop(rs);
+            indexAddress();
+            const uint32_t value = read(r[op->pushed[0]]);
+            WriteU32(memory + rs, value);
+            r[op->popped[0]] = value;
+            pc += idiom::kPushPop.Length();
+            NEXT();
+        }
+        // PUSH x / POP r / PUSH r / PUSH y / POP s / POP t (the value and the index), the element's
+        // address, LD [u],s.
+        CASE(ElementStore) {
+            const uint32_t rs = r[RS];
+            if (!quietPair(rs)) goto plainFirst;
+            leadPushPop(rs);
+            pushTwoPopTwo(rs, op->source[0], op->source[1]);
+            indexAddress();
+            pc += kLdBytes;
+            store(r[op->element], r[op->stored]);
             NEXT();
         }
         // LD r,s, then the IN after it.
         CASE(LdIn) {
         loadThenService:
-            r[op->ra] = r[op->rb];
-            pc += 10;
+            r[op->left] = r[op->right];
+            pc += kLdBytes;
             goto service;
         }
         // The same with IN 1: r3 as a signed int, turned into a float, as the machine's own hook does it.
         CASE(LdIntToFloat) {
         loadThenIntToFloat:
-            r[op->ra] = r[op->rb];
-            pc += 10;
+            r[op->left] = r[op->right];
+            pc += kLdBytes;
             if (!ownInputHook) goto service;
-            r[op->rg] = FloatBits(float(int32_t(r[R3])));
-            pc += 10;
+            r[op->serviceResult] = FloatBits(float(int32_t(r[R3])));
+            pc += kInBytes;
             NEXT();
         }
         CASE(PushPopPopLdIn) CASE(PushPopPopLdIntToFloat) {
             const uint32_t rs = r[RS];
-            if (!pushable(rs) || rs + 4 > lastWord) goto plain;
-            if (!pushPopPop()) NEXT();
+            if (!quiet(rs) || rs + 4 > lastWord) goto plainFirst;
+            pushPopPop(rs);
             if (op->op == FastOp::PushPopPopLdIn) goto loadThenService;
             goto loadThenIntToFloat;
         }
-        // PUSH x, then the op after it (its kind in rb), entered without a dispatch of its own.
+        // PUSH x, then the op after it, entered without a dispatch of its own.
         CASE(PushThen) {
             const uint32_t rs = r[RS];
-            if (!pushable(rs)) goto plain;
-            const uint32_t value = fetch(Source(op->rh), op->d);
+            if (!quiet(rs)) goto plainFirst;
+            WriteU32(memory + rs, fetch(op->leadSource, op->lead));
             r[RS] = rs - 4;
-            pc += 5;
-            if (storeInside(rs, value)) NEXT();  // into code: what follows is decoded afresh
-            DISPATCH_AS(op->rb);
+            pc += kPushBytes;
+            DISPATCH_AS(op->afterPush);
         }
         // IN r,service: the service is the machine's own hook, called as Step() calls it. The op is read
         // before the call, which may change anything.
         CASE(InR) {
         service:
-            const unsigned destination = op->rg;
-            const int32_t number = int32_t(op->b);
+            const unsigned destination = op->serviceResult;
+            const int32_t number = int32_t(op->service);
             saveState();
             const uint32_t result = uint32_t(InputHook(number));
             r[destination] = result;
-            if (r[RP] == pc) r[RP] = pc + 10;
+            if (r[RP] == pc) r[RP] = pc + kInBytes;
             loadState();
             if (m_stopCode != 0) goto done;
             NEXT();
@@ -611,4 +631,5 @@ done:
 #undef DISPATCH
 #undef NEXT
 #undef DISPATCH_AS
+#undef NOTE_ENTRY
 }
