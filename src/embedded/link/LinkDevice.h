@@ -1,0 +1,40 @@
+// The device's side of the link: fed the bytes its UART receives, it answers the host's requests
+// (hello, upload, read back) by itself and tells its caller what concerns the program (run, stop,
+// a line of input). Static storage only: one LinkDevice lives in the firmware's state.
+#pragma once
+
+#include <stdint.h>
+
+#include "embedded/link/LinkConfig.h"
+#include "embedded/link/LinkFrame.h"
+#include "embedded/link/LinkImageStore.h"
+
+struct LinkDevice {
+    const LinkImageStore* store;
+    void* sendContext;
+    void (*send)(void* context, const uint8_t* bytes, uint32_t length);
+    LinkDecoder decoder;
+    uint8_t reply[link_config::kMaxFrameBytes];
+    uint32_t uploadSize;   // of the upload begun, 0 when none
+    uint32_t uploadCrc;
+    uint32_t received;     // bytes of it received in order
+    bool running;          // a program runs: uploads are refused, Stop and Input are passed on
+    uint8_t inputSeq;      // the seq of the last InputWanted
+    // The last Input frame, valid until the next byte is fed.
+    const uint8_t* input;
+    uint32_t inputLength;
+    uint8_t inputFlags;
+};
+
+enum class LinkEvent : uint8_t { kNone, kHello, kRun, kStop, kInput };
+
+void LinkDeviceInit(LinkDevice& device, const LinkImageStore* store, void* sendContext,
+                    void (*send)(void* context, const uint8_t* bytes, uint32_t length));
+// Takes one received byte; answers what the link answers by itself.
+LinkEvent LinkDeviceFeed(LinkDevice& device, uint8_t byte);
+
+// What a run sends: its output (cut into frames), a request for a line, its end.
+void LinkDeviceOutput(LinkDevice& device, const char* text, uint32_t length);
+// `again`: the same request once more (its answer may have been lost).
+void LinkDeviceWantInput(LinkDevice& device, bool again);
+void LinkDeviceDone(LinkDevice& device, uint8_t status);
