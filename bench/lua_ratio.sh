@@ -22,6 +22,7 @@ for tool in valgrind lua5.4; do
     command -v "$tool" >/dev/null || { echo "lua_ratio: $tool is not installed (apt-get install $tool)" >&2; exit 2; }
 done
 [ -x "$bin/kestrel" ] && [ -x "$bin/gantry" ] || { echo "lua_ratio: no kestrel and gantry in $bin" >&2; exit 2; }
+[ -d "$PROGRAMS" ] || { echo "lua_ratio: no benchmark programs in $PROGRAMS" >&2; exit 2; }
 
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
