@@ -13,7 +13,7 @@ set(ENV{KESTREL_LANG} zh)
 foreach(option -h --help)
   execute_process(COMMAND "${GANTRY}" ${option} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   expect("exit status of gantry ${option}" "${rc}" "0")
-  expect_match("gantry ${option}" "${out}" "^usage: gantry \\[--console\\] PATH")
+  expect_match("gantry ${option}" "${out}" "^usage: gantry \\[--console( \\[--debug\\])?\\] PATH")
   expect("stderr of gantry ${option}" "${err}" "")
 endforeach()
 

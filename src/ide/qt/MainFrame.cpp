@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "analysis/DocumentAnalysis.h"
+#include "ide/KitFolders.h"
 #include "ide/LockKeys.h"
 #include "ide/ProgramOutline.h"
 #include "ide/qt/ApplicationLook.h"
@@ -143,11 +145,30 @@ void CMainFrame::ConnectEditor() {
     m_outlineTimer->setInterval(300);
     connect(m_outlineTimer, &QTimer::timeout, this, &CMainFrame::RefreshOutline);
     connect(m_view->document(), &QTextDocument::contentsChanged, m_outlineTimer, qOverload<>(&QTimer::start));
+    // The findings a Compile would report, while typing: after a pause, on the text in the editor, no file written.
+    m_analysisTimer = new QTimer(this);
+    m_analysisTimer->setSingleShot(true);
+    m_analysisTimer->setInterval(kAnalysisPauseMs);
+    connect(m_analysisTimer, &QTimer::timeout, this, &CMainFrame::AnalyseText);
+    connect(m_view->document(), &QTextDocument::contentsChanged, m_analysisTimer, qOverload<>(&QTimer::start));
 }
 
 void CMainFrame::FollowDocumentFile(const QString& path, LineEnd lineEnd) {
     m_journal->SetDocumentPath(path, lineEnd == LineEnd::CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
     RefreshOutline();
+}
+
+// Very large texts are left to Compile: the analysis would take longer than a pause in typing.
+void CMainFrame::AnalyseText() {
+    m_analysisTimer->stop();
+    const QString text = m_view->EditorText();
+    if (text.size() > kMaxAnalysedChars) return;
+    const std::string path = m_doc->m_sourcePath.empty()
+                                 ? (m_settings.ReadLastFolder() + QStringLiteral("/untitled.bas")).toStdString()
+                                 : m_doc->m_sourcePath;
+    const DocumentAnalysis analysis =
+        AnalyseDocument(path, text.toStdString(), KitFolders::ForExecutableIn(m_environment.kitFolder.toStdString()));
+    m_view->SetLineMarks(LineMarksFromDiagnostics(analysis.findings, path));
 }
 
 void CMainFrame::RefreshOutline() {

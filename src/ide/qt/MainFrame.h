@@ -77,6 +77,10 @@ public:
     void OfferJournalRestore();
     // Reads the editor's text into the tree's outline now (it also follows edits after a short pause).
     void RefreshOutline();
+    // Marks the findings a Compile would report on the editor's text now (it also does so after a pause in typing).
+    void AnalyseText();
+    static constexpr int kAnalysisPauseMs = 600;
+    static constexpr qsizetype kMaxAnalysedChars = 2 * 1024 * 1024;
 
 public Q_SLOTS:
     void OnFileNew();
@@ -160,6 +164,7 @@ private:
     DocumentJournal* m_journal = nullptr;
     EditorCommands* m_editorCommands = nullptr;
     QTimer* m_outlineTimer = nullptr;
+    QTimer* m_analysisTimer = nullptr;
     CEmbeddedRunController* m_embeddedRunner = nullptr;
 
     QToolBar* m_toolbar = nullptr;

@@ -124,6 +124,7 @@ private Q_SLOTS:
     void RunTimeErrorsAreMarkedOnTheirLine_data();
     void RunTimeErrorsAreMarkedOnTheirLine();
     void EmbeddedDifferencesAreWarningsOnTheirLine();
+    void FindingsAreMarkedWhileTyping();
     void SaveAsProposesUntitledInTheLastFolder();
     void LongTreeItemsAreElidedWithTheirTextInATooltip();
     void MessagesFollowTheChosenLanguage();
@@ -848,6 +849,29 @@ void MainFrameTest::EmbeddedDifferencesAreWarningsOnTheirLine() {
     QCOMPARE(frame->View().Marks().size(), 1);
     QCOMPARE(frame->View().Marks().first().line, 2);
     QCOMPARE(frame->View().Marks().first().severity, DiagnosticSeverity::Warning);
+}
+
+// After a pause in typing the editor marks what a Compile would report, with the message on the text's tooltip,
+// and writes no file for it.
+void MainFrameTest::FindingsAreMarkedWhileTyping() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    WriteFileBytes(kit.File("prog.bas"), "PRINT 1\n");
+    QVERIFY(frame->OpenFile(kit.File("prog.bas")));
+    frame->View().moveCursor(QTextCursor::End);
+    frame->View().insertPlainText("PRINT (1 +\n");
+    QTRY_COMPARE_WITH_TIMEOUT(frame->View().Marks().size(), 1, 5000);
+    const LineMark mark = frame->View().Marks().first();
+    QCOMPARE(mark.line, 2);
+    QCOMPARE(mark.severity, DiagnosticSeverity::Error);
+    QVERIFY(mark.column > 0);
+    QVERIFY(frame->View().MarksText(2).contains("missing"));
+    QVERIFY(!QFile::exists(kit.File("prog.bin")) && !QFile::exists(kit.File("tmp.cod")));
+    QCOMPARE(ReadFileBytes(kit.File("prog.bas")), QByteArray("PRINT 1\n"));
+    // Mended, the mark goes.
+    frame->View().undo();
+    QTRY_COMPARE_WITH_TIMEOUT(frame->View().Marks().size(), 0, 5000);
 }
 
 void MainFrameTest::SaveAsProposesUntitledInTheLastFolder() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QFontDatabase>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -184,8 +186,10 @@ void CodeEditor::UpdateLineTints() {
     EditorColours colours = EditorColours::FromPalette(palette());
     QList<QTextEdit::ExtraSelection> tints;
     for (const LineMark& mark : m_marks.Current()) {
-        QTextCursor at(document()->findBlockByNumber(mark.line - 1));
-        tints.append(LineTint(at, mark.severity == DiagnosticSeverity::Error ? colours.errorLine : colours.warningLine));
+        const QTextBlock block = document()->findBlockByNumber(mark.line - 1);
+        const bool error = mark.severity == DiagnosticSeverity::Error;
+        tints.append(LineTint(QTextCursor(block), error ? colours.errorLine : colours.warningLine));
+        tints.append(FindingUnderline(block, mark.column, error ? colours.errorMark : colours.warningMark));
     }
     tints.append(LineTint(textCursor(), colours.currentLine));
     tints.append(WordMatches(textCursor(), firstVisibleBlock(), LastVisibleBlock(), colours.wordMatch));
@@ -201,6 +205,18 @@ void CodeEditor::SetLineMarks(const QList<LineMark>& marks) {
 }
 
 void CodeEditor::ReportCaret() { Q_EMIT CaretMoved(CurrentLine(), CurrentColumn()); }
+
+// Over a marked line the text's tooltip has the findings' messages, as the gutter's has.
+bool CodeEditor::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString messages = MarksText(cursorForPosition(help->pos()).blockNumber() + 1);
+        if (messages.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), messages, viewport());
+        return true;
+    }
+    return QPlainTextEdit::viewportEvent(event);
+}
 
 bool CodeEditor::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
 

@@ -43,6 +43,24 @@ std::pair<int, int> NameAt(const QString& text, int column) {
 
 } // namespace
 
+QTextEdit::ExtraSelection FindingUnderline(const QTextBlock& block, int column, const QColor& colour) {
+    const QString text = block.text();
+    int start = 0, length = int(text.size());
+    if (column > 0 && column <= text.size()) {
+        start = column - 1;
+        length = 1;
+        while (start + length < text.size() && IsNameChar(text[start + length]) && IsNameChar(text[start])) ++length;
+    } else {
+        while (start < text.size() && text[start].isSpace()) ++start;
+        length = int(text.size()) - start;
+    }
+    QTextEdit::ExtraSelection underline = Span(block, start, std::max(length, 0), colour);
+    underline.format.setBackground(QBrush());
+    underline.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    underline.format.setUnderlineColor(colour);
+    return underline;
+}
+
 QList<QTextEdit::ExtraSelection> BracketMatch(const QTextCursor& caret, const QColor& colour) {
     const QTextBlock block = caret.block();
     const QString text = block.text();

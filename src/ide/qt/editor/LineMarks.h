@@ -1,6 +1,6 @@
 #pragma once
-// LineMarks: the build's findings shown on the editor's lines (a dot in the gutter, a tint on the line, the message
-// as the gutter's tooltip). Each mark is anchored in the text, so it stays on its line while the user adds or
+// LineMarks: the build's findings shown on the editor's lines (a dot in the gutter, a tint on the line, a wavy
+// underline under the place, the message as the tooltip of the gutter and of the text). Each mark is anchored in the text, so it stays on its line while the user adds or
 // removes lines above it, until the next build replaces the marks.
 #include <QList>
 #include <QString>
@@ -17,6 +17,7 @@ struct LineMark {
     int line = 0; // 1-based
     DiagnosticSeverity severity = DiagnosticSeverity::Error;
     QString message;
+    int column = 0; // 1-based; 0: the whole line
 };
 
 // The marks of the diagnostics that belong to `file` (others are in library files) and have a line.
@@ -39,6 +40,7 @@ private:
         QTextCursor at;
         DiagnosticSeverity severity;
         QString message;
+        int column;
     };
     QList<Anchored> m_marks;
 };
