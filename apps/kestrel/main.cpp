@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "embedded/ConsoleEmbeddedOutput.h"
+#include "embedded/link/DeviceCommands.h"
 #include "ide/BuildDiagnostics.h"
 #include "ide/BuildPipeline.h"
 #include "ide/ConsoleBuildHost.h"
@@ -28,6 +29,8 @@ const char kUsage[] =
     "usage: kestrel --build [--quiet] [--lang zh|en] SRC\n"
     "                                       compile the BASIC source SRC into SRC's base name + .bin\n"
     "       kestrel --embedded-run IMG      run the program image IMG on the embedded machine\n"
+    "       kestrel --upload PORT IMG [--run]  upload IMG to the board on PORT (and run it)\n"
+    "       kestrel --device-console PORT   run the board's stored program, its output here, input from stdin\n"
     "       kestrel --lsp                   serve the Language Server Protocol on stdin and stdout\n"
     "       kestrel [FILE]                  open the IDE, with FILE in its editor\n"
     "       kestrel --help | --version\n"
@@ -41,7 +44,9 @@ const char kUsage[] =
     "when the program image file was written, else 1. Library files named by USE lines come\n"
     "from the stdlib/ and function/ folders beside this program.\n"
     "--embedded-run prints the output list's lines, then the run time, on stdout; OUT 10-12 read\n"
-    "stdin; it exits with 0 after EXIT, 1 after a run error or when the image cannot be read.\n";
+    "stdin; it exits with 0 after EXIT, 1 after a run error or when the image cannot be read.\n"
+    "PORT is a serial device (/dev/ttyACM0) or tcp:HOST:PORT (an emulator's UART); --upload shows\n"
+    "its progress on stderr and exits with 0 when the board keeps the image (and the run ended with EXIT).\n";
 
 // The document's source path is absolute, so the build's files land beside the source whatever the current folder.
 std::string AbsolutePath(const char* path) {
@@ -142,6 +147,21 @@ int main(int argc, char** argv) {
             return 2;
         }
         return EmbeddedRunOnConsole(argv[2]);
+    }
+    if (argc >= 2 && !std::strcmp(argv[1], "--upload")) {
+        const bool run = argc == 5 && !std::strcmp(argv[4], "--run");
+        if ((argc != 4 && !run) || !*argv[2] || !*argv[3]) {
+            std::fprintf(stderr, "usage: kestrel --upload PORT IMAGE [--run]\n");
+            return 2;
+        }
+        return DeviceUpload(argv[2], argv[3], run);
+    }
+    if (argc >= 2 && !std::strcmp(argv[1], "--device-console")) {
+        if (argc != 3 || !*argv[2]) {
+            std::fprintf(stderr, "usage: kestrel --device-console PORT\n");
+            return 2;
+        }
+        return DeviceConsole(argv[2]);
     }
     return StartWindow(argc, argv);
 }
