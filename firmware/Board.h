@@ -1,6 +1,6 @@
-// The board layer: the few things the embedded machine needs of a Cortex-M3 board (the LM3S6965
-// evaluation board as QEMU emulates it). Line output and line input on UART0, a millisecond clock
-// from SysTick, and the end of a run through semihosting, so that QEMU ends by itself.
+// What the firmware with a linked-in program needs of its board, built on the board layer's UART
+// (BoardUart.h): line output and line input, a millisecond clock from SysTick, and the end of a run
+// through semihosting, so that QEMU ends by itself.
 #pragma once
 
 #include <stdint.h>

@@ -6,17 +6,28 @@ find_program(KESTREL_ARM_GCC arm-none-eabi-gcc)
 find_program(KESTREL_ARM_SIZE arm-none-eabi-size)
 find_program(KESTREL_QEMU_ARM qemu-system-arm)
 
-# kestrel_firmware_build(TARGET BINARY_DIR [IMAGES name=image.bin ...] [DEPENDS target ...])
-# builds the firmware project into BINARY_DIR: the core library, firmware_empty.elf and one
-# firmware_<name>.elf per image. It is rebuilt with every build of the kit.
+# The boards with a board layer, each built for its own core.
+set(KESTREL_BOARDS lm3s6965evb mps2-an385 netduinoplus2)
+set(KESTREL_BOARD_CPU_lm3s6965evb cortex-m3)
+set(KESTREL_BOARD_CPU_mps2-an385 cortex-m3)
+set(KESTREL_BOARD_CPU_netduinoplus2 cortex-m4)
+
+# kestrel_firmware_build(TARGET BINARY_DIR [BOARD board] [IMAGES name=image.bin ...] [DEPENDS target ...])
+# builds the firmware project for BOARD (lm3s6965evb unless told) into BINARY_DIR: loader.elf and
+# its core library, and on the lm3s6965evb the linked-program core library, firmware_empty.elf and
+# one firmware_<name>.elf per image. It is rebuilt with every build of the kit.
 function(kestrel_firmware_build target binary_dir)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "IMAGES;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "BOARD" "IMAGES;DEPENDS")
+  if(NOT arg_BOARD)
+    set(arg_BOARD lm3s6965evb)
+  endif()
   string(REPLACE ";" "\\;" images "${arg_IMAGES}")
   ExternalProject_Add(${target}
     SOURCE_DIR ${PROJECT_SOURCE_DIR}/firmware
     BINARY_DIR ${binary_dir}
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/firmware/arm-none-eabi.cmake
-               -DCMAKE_BUILD_TYPE=MinSizeRel
+               -DCMAKE_BUILD_TYPE=MinSizeRel -DKESTREL_BOARD=${arg_BOARD}
+               -DKESTREL_FIRMWARE_CPU=${KESTREL_BOARD_CPU_${arg_BOARD}}
     CMAKE_CACHE_ARGS "-DKESTREL_FIRMWARE_IMAGES:STRING=${images}"
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""

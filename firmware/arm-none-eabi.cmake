@@ -1,4 +1,4 @@
-# Toolchain file: Cortex-M3, the GNU Arm Embedded compiler from Debian (gcc-arm-none-eabi) with
+# Toolchain file: Cortex-M (KESTREL_FIRMWARE_CPU, cortex-m3 unless told), the GNU Arm Embedded compiler from Debian (gcc-arm-none-eabi) with
 # newlib-nano. Only the C library's memory and mathematics functions are used.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR arm)
@@ -12,7 +12,10 @@ set(CMAKE_SIZE arm-none-eabi-size CACHE FILEPATH "")
 # Without a board to run them on, compiler checks link nothing.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-set(cpu_flags "-mcpu=cortex-m3 -mthumb")
+if(NOT KESTREL_FIRMWARE_CPU)
+  set(KESTREL_FIRMWARE_CPU cortex-m3)
+endif()
+set(cpu_flags "-mcpu=${KESTREL_FIRMWARE_CPU} -mthumb")
 set(CMAKE_C_FLAGS_INIT "${cpu_flags} -ffunction-sections -fdata-sections")
 set(CMAKE_CXX_FLAGS_INIT "${cpu_flags} -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit")
 set(CMAKE_ASM_FLAGS_INIT "${cpu_flags}")

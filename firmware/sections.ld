@@ -1,10 +1,4 @@
-/* Memory of the LM3S6965 (the QEMU board lm3s6965evb): 256 KiB of flash, 64 KiB of SRAM. */
-MEMORY
-{
-    FLASH (rx)  : ORIGIN = 0x00000000, LENGTH = 256K
-    RAM   (rwx) : ORIGIN = 0x20000000, LENGTH = 64K
-}
-
+/* The sections of every board's firmware; boards/<board>/memory.ld gives MEMORY and includes this. */
 ENTRY(ResetHandler)
 
 /* The main stack sits at the top of SRAM and grows down. */

@@ -1,0 +1,13 @@
+// What each board layer (boards/<board>/BoardUart.cpp) gives the shared firmware: its UART, byte by
+// byte, and the clock the SysTick counts. Everything else is shared.
+#pragma once
+
+#include <stdint.h>
+
+void UartInit();
+void UartWrite(uint8_t byte);
+// True with a byte when one has arrived; never waits.
+bool UartTryRead(uint8_t* byte);
+
+// The processor clock after reset, which the SysTick divides into milliseconds.
+extern const uint32_t kBoardCoreClockHz;
