@@ -64,3 +64,15 @@ std::string SymbolSignature(const Symbol& symbol) {
     }
     return WithSuffix(symbol.name, symbol.suffix) + " : " + type;
 }
+
+std::string SymbolDescription(const Symbol& symbol, const std::string& documentPath) {
+    const char* what = symbol.kind == SymbolKind::Local       ? "local variable"
+                       : symbol.kind == SymbolKind::Parameter ? "parameter"
+                       : symbol.kind == SymbolKind::Global    ? "global variable"
+                       : symbol.kind == SymbolKind::Array     ? (symbol.procedure >= 0 ? "local array" : "global array")
+                       : symbol.kind == SymbolKind::Label     ? "label"
+                       : symbol.kind == SymbolKind::UseFile   ? "library file"
+                                                              : (symbol.isFunction ? "function" : "sub");
+    const std::string where = symbol.definition.file == documentPath ? "line" : symbol.definition.file + ", line";
+    return std::string(what) + ", defined at " + where + " " + std::to_string(symbol.definition.line);
+}

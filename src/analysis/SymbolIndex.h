@@ -51,3 +51,7 @@ public:
 
 // "SUB NAME(A%, B$)", "FUNCTION AREA!(W!, H!) : float", "X : integer", "A(10, 5) : string", "AGAIN:".
 std::string SymbolSignature(const Symbol& symbol);
+
+// What the symbol is and where it is defined: "global variable, defined at line 3", "function, defined at
+// /kit/stdlib/MATH.LIB, line 9" (the file named when it is not `documentPath`).
+std::string SymbolDescription(const Symbol& symbol, const std::string& documentPath);

@@ -65,17 +65,7 @@ json FindingRange(const LspDocument& document, const Diagnostic& finding) {
 }
 
 std::string Markdown(const LspDocument& document, const Symbol& symbol) {
-    std::string text = "```basic\n" + SymbolSignature(symbol) + "\n```\n";
-    const char* what = symbol.kind == SymbolKind::Local       ? "local variable"
-                       : symbol.kind == SymbolKind::Parameter ? "parameter"
-                       : symbol.kind == SymbolKind::Global    ? "global variable"
-                       : symbol.kind == SymbolKind::Array     ? (symbol.procedure >= 0 ? "local array" : "global array")
-                       : symbol.kind == SymbolKind::Label     ? "label"
-                       : symbol.kind == SymbolKind::UseFile   ? "library file"
-                                                              : (symbol.isFunction ? "function" : "sub");
-    std::string file = symbol.definition.file == document.path ? "line" : symbol.definition.file + ", line";
-    text += std::string(what) + ", defined at " + file + " " + std::to_string(symbol.definition.line);
-    return text;
+    return "```basic\n" + SymbolSignature(symbol) + "\n```\n" + SymbolDescription(symbol, document.path);
 }
 
 json SymbolJson(const LspDocument& document, const Symbol& symbol) {

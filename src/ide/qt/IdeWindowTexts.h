@@ -43,6 +43,7 @@ inline const QString kLanguageMenu = QStringLiteral("&Language");
 inline const QString kLanguageSystem = QStringLiteral("As the &System");
 inline const QString kLanguageEnglish = QStringLiteral("&English");
 inline const QString kLanguageChinese = QStringLiteral("中文 (&Chinese)");
+inline const QString kNoDefinition = QStringLiteral("No name with a definition under the caret");
 inline const QString kReadOnly = QStringLiteral("Read-only");
 inline const QString kJournalFailed =
     QStringLiteral("The unsaved text could not be kept in the journal (%1); save the file to keep it.");

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/DocumentAnalysis.h"
+#include "basic/KeywordTable.h"
 #include "ide/KitFolders.h"
 #include "ide/LockKeys.h"
 #include "ide/ProgramOutline.h"
@@ -150,6 +151,7 @@ void CMainFrame::ConnectEditor() {
     m_analysisTimer->setSingleShot(true);
     m_analysisTimer->setInterval(kAnalysisPauseMs);
     connect(m_analysisTimer, &QTimer::timeout, this, &CMainFrame::AnalyseText);
+    m_view->SetHoverText([this](int line, int column) { return HoverText(line, column); });
     connect(m_view->document(), &QTextDocument::contentsChanged, m_analysisTimer, qOverload<>(&QTimer::start));
 }
 
@@ -166,9 +168,61 @@ void CMainFrame::AnalyseText() {
     const std::string path = m_doc->m_sourcePath.empty()
                                  ? (m_settings.ReadLastFolder() + QStringLiteral("/untitled.bas")).toStdString()
                                  : m_doc->m_sourcePath;
-    const DocumentAnalysis analysis =
+    m_analysis =
         AnalyseDocument(path, text.toStdString(), KitFolders::ForExecutableIn(m_environment.kitFolder.toStdString()));
-    m_view->SetLineMarks(LineMarksFromDiagnostics(analysis.findings, path));
+    m_analysedPath = path;
+    m_view->SetLineMarks(LineMarksFromDiagnostics(m_analysis.findings, path));
+}
+
+const DocumentAnalysis& CMainFrame::CurrentAnalysis() {
+    if (m_analysisTimer->isActive() || m_analysedPath.empty()) AnalyseText();
+    return m_analysis;
+}
+
+QString CMainFrame::HoverText(int line, int column) {
+    const DocumentAnalysis& analysis = CurrentAnalysis();
+    const int found = analysis.symbols.SymbolAt(m_analysedPath, line, column);
+    if (found < 0) return QString();
+    const Symbol& symbol = analysis.symbols.symbols[size_t(found)];
+    return QString::fromStdString(SymbolSignature(symbol) + "\n" + SymbolDescription(symbol, m_analysedPath));
+}
+
+void CMainFrame::GoToDefinition() {
+    const DocumentAnalysis& analysis = CurrentAnalysis();
+    const int found = analysis.symbols.SymbolAt(m_analysedPath, m_view->CurrentLine(), m_view->CurrentColumn());
+    if (found < 0) {
+        statusBar()->showMessage(IdeWindowText::kNoDefinition, 4000);
+        return;
+    }
+    const Symbol& symbol = analysis.symbols.symbols[size_t(found)];
+    const SymbolPlace& place = symbol.definition;
+    if (place.file != m_analysedPath) {
+        statusBar()->showMessage(QString::fromStdString(SymbolSignature(symbol) + ": " + SymbolDescription(symbol, m_analysedPath)));
+        return;
+    }
+    m_view->GoToLine(place.line);
+    QTextCursor cursor = m_view->textCursor();
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, place.column - 1);
+    cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, place.length);
+    m_view->setTextCursor(cursor);
+}
+
+// Keywords and statement words, then the program's own names (with the suffix they were written with) and those
+// of its libraries.
+void CMainFrame::CompleteWord() {
+    QStringList words;
+    for (int i = 0; kKeywordWords[i]; ++i) words << QString::fromLatin1(kKeywordWords[i]);
+    for (const char* word : kStatementWords) words << QString::fromLatin1(word);
+    for (const Symbol& symbol : CurrentAnalysis().symbols.symbols) {
+        if (symbol.kind == SymbolKind::UseFile) continue;
+        words << QString::fromStdString(symbol.name) + (symbol.suffix ? QString(QLatin1Char(symbol.suffix)) : QString());
+    }
+    // The word being typed is a name of the program too: it completes nothing.
+    const QString typed = m_view->WordBeforeCaret();
+    words.removeIf([&typed](const QString& word) { return word.compare(typed, Qt::CaseInsensitive) == 0; });
+    words.removeDuplicates();
+    words.sort(Qt::CaseInsensitive);
+    m_view->ShowCompletions(words);
 }
 
 void CMainFrame::RefreshOutline() {

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "analysis/DocumentAnalysis.h"
 #include "ide/Diagnostic.h"
 #include "ide/IdeCommands.h"
 #include "ide/LineEnds.h"
@@ -80,6 +81,10 @@ public:
     // Marks the findings a Compile would report on the editor's text now (it also does so after a pause in typing).
     void AnalyseText();
     static constexpr int kAnalysisPauseMs = 600;
+    // F12: the caret goes to the definition of the name under it (in a library file: the status bar names it).
+    void GoToDefinition();
+    // Ctrl+Space: the keywords and the program's names that complete the word before the caret.
+    void CompleteWord();
     static constexpr qsizetype kMaxAnalysedChars = 2 * 1024 * 1024;
 
 public Q_SLOTS:
@@ -138,6 +143,9 @@ private:
     void ShowFindings();
     void ShowRunTimeError(const QString& line, const std::string& imagePath);
     void ShowRunWarning(const QString& line);
+    // The analysis of the text now in the editor (run now when typing has not paused yet).
+    const DocumentAnalysis& CurrentAnalysis();
+    QString HoverText(int line, int column);
     bool EnsureCurrentBuild();
     // MainFrameEmbeddedRun.cpp
     void ConnectEmbeddedRunner();
@@ -165,6 +173,8 @@ private:
     EditorCommands* m_editorCommands = nullptr;
     QTimer* m_outlineTimer = nullptr;
     QTimer* m_analysisTimer = nullptr;
+    DocumentAnalysis m_analysis;
+    std::string m_analysedPath;
     CEmbeddedRunController* m_embeddedRunner = nullptr;
 
     QToolBar* m_toolbar = nullptr;

@@ -100,6 +100,8 @@ void CMainFrame::ConnectActions() {
     connect(Action(EditRedo), &QAction::triggered, m_view, &QPlainTextEdit::redo);
     connect(Action(EditSelectAll), &QAction::triggered, m_view, &QPlainTextEdit::selectAll);
     connect(Action(EditToggleComment), &QAction::triggered, m_view, &CodeEditor::ToggleCommentOnSelection);
+    connect(Action(EditGoToDefinition), &QAction::triggered, this, &CMainFrame::GoToDefinition);
+    connect(Action(EditComplete), &QAction::triggered, this, &CMainFrame::CompleteWord);
     connect(Action(ViewZoomIn), &QAction::triggered, this, [this] { m_view->SetZoom(m_view->Zoom() + 1); });
     connect(Action(ViewZoomOut), &QAction::triggered, this, [this] { m_view->SetZoom(m_view->Zoom() - 1); });
     connect(Action(ViewZoomReset), &QAction::triggered, this, [this] { m_view->SetZoom(0); });
@@ -150,7 +152,8 @@ QMenu* CMainFrame::CreateFileMenu() {
 QMenu* CMainFrame::CreateEditMenu() {
     using namespace IdeCommand;
     auto* edit = new QMenu(QStringLiteral("&Edit"), this);
-    for (Id id : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll, EditToggleComment}) {
+    for (Id id : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll, EditToggleComment, EditComplete,
+                  EditGoToDefinition}) {
         if (id == EditCut || id == EditToggleComment) edit->addSeparator();
         edit->addAction(Action(id));
     }

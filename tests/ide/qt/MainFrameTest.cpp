@@ -1,6 +1,8 @@
 // The IDE's main window, driven offscreen: its commands, panes, document, build and run.
 #include <QAction>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QCompleter>
 #include <QElapsedTimer>
 #include <QApplication>
 #include <QDir>
@@ -125,6 +127,7 @@ private Q_SLOTS:
     void RunTimeErrorsAreMarkedOnTheirLine();
     void EmbeddedDifferencesAreWarningsOnTheirLine();
     void FindingsAreMarkedWhileTyping();
+    void NamesLeadToTheirDefinitionsAndComplete();
     void SaveAsProposesUntitledInTheLastFolder();
     void LongTreeItemsAreElidedWithTheirTextInATooltip();
     void MessagesFollowTheChosenLanguage();
@@ -162,6 +165,10 @@ void MainFrameTest::Commands_data() {
     row("Select All", EditSelectAll, "Select &All", {"Ctrl+A"}, "Select the whole text", "Select All");
     row("Toggle Comment", EditToggleComment, "Toggle &Comment", {"Ctrl+/"},
         "Comment the selected lines out, or back in", "Toggle Comment");
+    row("Go to Definition", EditGoToDefinition, "Go to &Definition", {"F12"},
+        "Go to where the name under the caret is defined", "Go to Definition");
+    row("Complete Word", EditComplete, "Complete &Word", {"Ctrl+Space"},
+        "Offer the names and words that complete the one typed", "Complete Word");
     row("Zoom In", ViewZoomIn, "Zoom &In", {"Ctrl++", "Ctrl+="}, "Make the text larger", "Zoom In");
     row("Zoom Out", ViewZoomOut, "Zoom &Out", {"Ctrl+-"}, "Make the text smaller", "Zoom Out");
     row("Reset Zoom", ViewZoomReset, "&Reset Zoom", {"Ctrl+0"}, "Show the text at its normal size", "Reset Zoom");
@@ -211,7 +218,8 @@ void MainFrameTest::MenusAndToolbar() {
     for (QAction* menu : frame->menuBar()->actions()) titles << menu->text();
     QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Build", "&Help"}));
     QCOMPARE(MenuItems(TopMenu(*frame, "&Edit")),
-             QStringList({"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "Select &All", "-", "Toggle &Comment", "-",
+             QStringList({"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "Select &All", "-", "Toggle &Comment",
+                          "Complete &Word", "Go to &Definition", "-",
                           "&Find...", "R&eplace...", "Find &Next", "Find &Previous", "&Go To Line..."}));
     QCOMPARE(MenuItems(TopMenu(*frame, "&Build")), QStringList({"Compile", "Run", "Embedded Run", "Stop"}));
     QCOMPARE(MenuItems(TopMenu(*frame, "&File")),
@@ -872,6 +880,33 @@ void MainFrameTest::FindingsAreMarkedWhileTyping() {
     // Mended, the mark goes.
     frame->View().undo();
     QTRY_COMPARE_WITH_TIMEOUT(frame->View().Marks().size(), 0, 5000);
+}
+
+// F12 on a use goes to the definition, the text's tooltip tells what a name is, Ctrl+Space completes a name.
+void MainFrameTest::NamesLeadToTheirDefinitionsAndComplete() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    WriteFileBytes(kit.File("prog.bas"), "TOTAL = 0\nFUNCTION TWICE(N)\n  TWICE = N * 2\nEND FUNCTION\nTOTAL = TWICE(3)\nPRINT TOT");
+    QVERIFY(frame->OpenFile(kit.File("prog.bas")));
+    frame->View().GoToLine(5);
+    QTextCursor cursor = frame->View().textCursor();
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 9); // inside TWICE
+    frame->View().setTextCursor(cursor);
+    frame->Action(EditGoToDefinition)->trigger();
+    QCOMPARE(frame->View().CurrentLine(), 2);
+    QCOMPARE(frame->View().textCursor().selectedText(), QString("TWICE"));
+    frame->View().GoToLine(1);
+    frame->Action(EditGoToDefinition)->trigger(); // a definition itself: stays
+    QCOMPARE(frame->View().CurrentLine(), 1);
+    // Completion of the last line's TOT.
+    frame->View().moveCursor(QTextCursor::End);
+    frame->Action(EditComplete)->trigger();
+    QCompleter* completer = frame->View().Completer();
+    QVERIFY(completer && completer->popup()->isVisible());
+    QCOMPARE(completer->currentCompletion(), QString("TOTAL"));
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    QVERIFY(frame->View().EditorText().endsWith("PRINT TOTAL"));
 }
 
 void MainFrameTest::SaveAsProposesUntitledInTheLastFolder() {

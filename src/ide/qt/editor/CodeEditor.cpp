@@ -210,9 +210,13 @@ void CodeEditor::ReportCaret() { Q_EMIT CaretMoved(CurrentLine(), CurrentColumn(
 bool CodeEditor::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const QString messages = MarksText(cursorForPosition(help->pos()).blockNumber() + 1);
-        if (messages.isEmpty()) QToolTip::hideText();
-        else QToolTip::showText(help->globalPos(), messages, viewport());
+        const QTextCursor at = cursorForPosition(help->pos());
+        QStringList parts;
+        if (m_hoverText) parts << m_hoverText(at.blockNumber() + 1, at.positionInBlock() + 1);
+        parts << MarksText(at.blockNumber() + 1);
+        parts.removeAll(QString());
+        if (parts.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), parts.join(QStringLiteral("\n\n")), viewport());
         return true;
     }
     return QPlainTextEdit::viewportEvent(event);

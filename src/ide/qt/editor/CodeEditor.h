@@ -11,6 +11,7 @@
 #include "ide/qt/editor/LineMarks.h"
 
 class BasicHighlighter;
+class QCompleter;
 class LineNumberGutter;
 
 class CodeEditor : public QPlainTextEdit {
@@ -55,6 +56,15 @@ public:
     // Blanks that one indentation step is.
     static constexpr int kIndentWidth = 4;
 
+    // What the text's tooltip adds at a place (1-based line and column): the window tells what a name is.
+    using HoverText = std::function<QString(int line, int column)>;
+    void SetHoverText(HoverText hoverText) { m_hoverText = std::move(hoverText); }
+    // Offers the words that complete the one before the caret (Ctrl+Space); the chosen one replaces it.
+    void ShowCompletions(const QStringList& words);
+    QCompleter* Completer() const { return m_completer; }
+    // The word the caret stands in or after, up to the caret.
+    QString WordBeforeCaret() const;
+
     // The gutter's width for the current number of lines.
     int GutterWidth() const;
     // Paints the line numbers and marks of the visible lines; called by the gutter.
@@ -96,4 +106,6 @@ private:
     BasicHighlighter* m_highlighter;
     LineMarks m_marks;
     int m_zoom = 0;
+    HoverText m_hoverText;
+    QCompleter* m_completer = nullptr;
 };

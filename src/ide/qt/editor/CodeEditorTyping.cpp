@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QKeyEvent>
+#include <QStringListModel>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QWheelEvent>
@@ -21,6 +24,17 @@ bool SpansLines(const QTextCursor& cursor) {
 } // namespace
 
 void CodeEditor::keyPressEvent(QKeyEvent* event) {
+    // While the completion list is open, Enter, Tab and Esc belong to it.
+    if (m_completer && m_completer->popup()->isVisible()) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Escape:
+        case Qt::Key_Backtab: event->ignore(); return;
+        default: break;
+        }
+    }
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (!isReadOnly() && plain) {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(event->modifiers() & Qt::ShiftModifier)) {
@@ -37,6 +51,15 @@ void CodeEditor::keyPressEvent(QKeyEvent* event) {
         }
     }
     QPlainTextEdit::keyPressEvent(event);
+    if (m_completer && m_completer->popup()->isVisible()) {
+        const QString prefix = WordBeforeCaret();
+        if (prefix.isEmpty()) {
+            m_completer->popup()->hide();
+        } else {
+            m_completer->setCompletionPrefix(prefix);
+            m_completer->popup()->setCurrentIndex(m_completer->completionModel()->index(0, 0));
+        }
+    }
 }
 
 void CodeEditor::wheelEvent(QWheelEvent* event) {
@@ -120,4 +143,35 @@ QTextBlock CodeEditor::LastVisibleBlock() const {
         if (blockBoundingGeometry(next).translated(offset).bottom() >= bottom) break;
     }
     return block;
+}
+
+QString CodeEditor::WordBeforeCaret() const {
+    const QTextCursor caret = textCursor();
+    const QString text = caret.block().text().left(caret.positionInBlock());
+    int start = int(text.size());
+    while (start > 0 && (text[start - 1].isLetterOrNumber() || text[start - 1] == QLatin1Char('_'))) --start;
+    return text.mid(start);
+}
+
+// The list filters as the user types on; the chosen word replaces the start typed so far.
+void CodeEditor::ShowCompletions(const QStringList& words) {
+    if (!m_completer) {
+        m_completer = new QCompleter(this);
+        m_completer->setWidget(this);
+        m_completer->setCompletionMode(QCompleter::PopupCompletion);
+        m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+        m_completer->setModel(new QStringListModel(m_completer));
+        connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& word) {
+            QTextCursor cursor = textCursor();
+            cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, int(WordBeforeCaret().size()));
+            cursor.insertText(word);
+            setTextCursor(cursor);
+        });
+    }
+    static_cast<QStringListModel*>(m_completer->model())->setStringList(words);
+    m_completer->setCompletionPrefix(WordBeforeCaret());
+    QRect at = cursorRect();
+    at.setWidth(m_completer->popup()->sizeHintForColumn(0) + m_completer->popup()->verticalScrollBar()->sizeHint().width());
+    m_completer->complete(at);
+    m_completer->popup()->setCurrentIndex(m_completer->completionModel()->index(0, 0));
 }
