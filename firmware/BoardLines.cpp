@@ -4,7 +4,6 @@
 namespace {
 
 // SysTick: control, reload, current value (the same on every Cortex-M).
-volatile uint32_t& Register(uint32_t address) { return *reinterpret_cast<volatile uint32_t*>(address); }
 constexpr uint32_t kSysTickControl = 0xE000E010;
 constexpr uint32_t kSysTickReload = 0xE000E014;
 constexpr uint32_t kSysTickCurrent = 0xE000E018;

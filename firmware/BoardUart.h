@@ -9,5 +9,8 @@ void UartWrite(uint8_t byte);
 // True with a byte when one has arrived; never waits.
 bool UartTryRead(uint8_t* byte);
 
+// A memory-mapped register of a peripheral.
+inline volatile uint32_t& Register(uint32_t address) { return *reinterpret_cast<volatile uint32_t*>(address); }
+
 // The processor clock after reset, which the SysTick divides into milliseconds.
 extern const uint32_t kBoardCoreClockHz;

@@ -3,7 +3,6 @@
 
 namespace {
 
-volatile uint32_t& Register(uint32_t address) { return *reinterpret_cast<volatile uint32_t*>(address); }
 constexpr uint32_t kUart0 = 0x4000C000;
 constexpr uint32_t kData = kUart0 + 0x000;
 constexpr uint32_t kFlags = kUart0 + 0x018;

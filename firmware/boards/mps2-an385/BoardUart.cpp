@@ -4,7 +4,6 @@
 
 namespace {
 
-volatile uint32_t& Register(uint32_t address) { return *reinterpret_cast<volatile uint32_t*>(address); }
 constexpr uint32_t kUart0 = 0x40004000;
 constexpr uint32_t kData = kUart0 + 0x00;
 constexpr uint32_t kState = kUart0 + 0x04;

@@ -4,7 +4,6 @@
 
 namespace {
 
-volatile uint32_t& Register(uint32_t address) { return *reinterpret_cast<volatile uint32_t*>(address); }
 constexpr uint32_t kUsart1 = 0x40011000;
 constexpr uint32_t kStatus = kUsart1 + 0x00;
 constexpr uint32_t kData = kUsart1 + 0x04;
