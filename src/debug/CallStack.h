@@ -7,8 +7,8 @@
 // rb and the locals below it. A GOSUB pushes only its return address. So the walk follows the chain of rb
 // from frame to frame and, inside each frame's part of the stack, takes every word that is the address right
 // after a CALL of a GOSUB target as a subroutine's return. (A VAsm program has no frames: every word on the
-// stack right after a CALL of a label counts.) An ordinary number that happens to equal such an address would
-// show as a frame; compiled code holds none at a statement's start.
+// stack right after a CALL of a label counts.) In a BASIC program only the returns side by side at the top of a
+// frame's part count, each after a GOSUB statement, so a number an expression pushed is never taken for one.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -170,15 +170,16 @@ bool CDebugEngine::CallsAt(std::uint32_t address) const {
     return m_target.ReadMemory(address, &opcode, 1) && isa::ClassOf(opcode) == isa::ClassCall;
 }
 
-StopEvent CDebugEngine::StepOver() {
+StopEvent CDebugEngine::StepOver() { return StepToStatement(Rs(m_target)); }
+
+// Steps on to the next statement start whose stack is no deeper than `highest` or the highest it has been
+// since; a call on the way runs at full speed to its return point (a breakpoint inside it still stops).
+StopEvent CDebugEngine::StepToStatement(std::uint32_t highest) {
     StopEvent event;
-    std::uint32_t highest = Rs(m_target);
     for (;;) {
         const std::uint32_t pc = Pc(m_target);
-        // A call runs at full speed to its return point (a breakpoint inside it still stops).
         if (CallsAt(pc)) {
-            const std::uint32_t rs = Rs(m_target);
-            event = RunFast(pc + 5, rs);
+            event = RunFast(pc + 5, Rs(m_target));
             if (event.reason != StopReason::Step) return event;
         } else if (!StepInstruction(event)) {
             return event;
@@ -188,6 +189,8 @@ StopEvent CDebugEngine::StepOver() {
     }
 }
 
+// Runs until the innermost frame has returned, then on through the rest of the caller's statement, so the
+// stop is at a statement start as every other stop of a step is.
 StopEvent CDebugEngine::StepOut() {
     std::vector<DebugFrame> frames = CallStack();
     if (frames.empty() || frames.front().returnSlot == 0) return Continue();
@@ -195,7 +198,9 @@ StopEvent CDebugEngine::StepOut() {
     std::uint8_t bytes[4];
     if (!m_target.ReadMemory(slot, bytes, 4)) return Continue();
     // RET takes the address from `slot` and leaves rs there.
-    return RunFast(isa::ReadU32(bytes), slot);
+    StopEvent event = RunFast(isa::ReadU32(bytes), slot);
+    if (event.reason != StopReason::Step || m_info.IsStatementStart(Pc(m_target))) return event;
+    return StepToStatement(Rs(m_target));
 }
 
 StopEvent CDebugEngine::RunTo(const std::string& file, std::int32_t line) {

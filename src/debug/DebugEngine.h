@@ -9,7 +9,8 @@
 // back. Steps go by statement (for VAsm every instruction is one), instruction by instruction with the plain
 // step: step into stops at the next statement start; step over at the next one whose stack is no deeper than
 // the highest the stack has been since the step began (so a call, a GOSUB, or the rest of a caller's statement
-// after a return, runs through); step out runs until the innermost frame's return address is taken.
+// after a return, runs through); step out runs until the innermost frame's return address is taken and on to
+// the next statement start there, so no step stops in the middle of a statement.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -68,6 +69,7 @@ public:
 private:
     StopEvent RunFast(std::uint32_t extraTrap, std::uint32_t extraMinRs);
     bool StepInstruction(StopEvent& event);
+    StopEvent StepToStatement(std::uint32_t highest);
     bool StepOffTrapAddress(StopEvent& event);
     void InsertTraps(std::uint32_t extra);
     void RemoveTraps();

@@ -1,0 +1,143 @@
+#include "DebugSession.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "debug/DesktopTarget.h"
+#include "debug/EmbeddedTarget.h"
+#include "embedded/EmbeddedMachine.h"
+#include "ide/BuildPipeline.h"
+#include "ide/ConsoleBuildHost.h"
+#include "ide/KitFolders.h"
+#include "vm/ProgramImage.h"
+#include "vm/VirtualMachine.h"
+
+namespace debugtest {
+
+namespace fs = std::filesystem;
+
+const char* MachineName(Machine machine) { return machine == Machine::Desktop ? "desktop" : "embedded"; }
+
+Scratch::Scratch(const std::string& tag) {
+    m_path = (fs::temp_directory_path() / ("kestrel-debug-" + tag + "-" + std::to_string(getpid()))).string();
+    fs::remove_all(m_path);
+    fs::create_directories(m_path);
+}
+
+Scratch::~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(m_path, ignored);
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string BuildBasic(const std::string& source, const std::string& tempFolder, std::string& messages) {
+    KitFolders folders;
+    folders.stdlibFolder = std::string(KESTREL_LIB_FOLDER) + "/stdlib";
+    folders.functionFolder = std::string(KESTREL_LIB_FOLDER) + "/function";
+    folders.tempFolder = tempFolder;
+    std::FILE* out = std::tmpfile();
+    CConsoleBuildHost host(out);
+    host.m_sourcePath = source;
+    CBuildPipeline pipeline(folders, host);
+    const bool written = pipeline.Compile(host);
+    messages.assign(static_cast<std::size_t>(std::ftell(out)), '\0');
+    std::rewind(out);
+    messages.resize(std::fread(messages.data(), 1, messages.size(), out));
+    std::fclose(out);
+    return written ? source.substr(0, source.size() - 4) + ".bin" : std::string();
+}
+
+void LoadedProgram::Attach(const std::string& image) {
+    std::vector<std::uint8_t> memory(Target().MemorySize());
+    Target().ReadMemory(0, memory.data(), static_cast<std::uint32_t>(memory.size()));
+    if (!m_info.Read(CDebugInfo::PathBeside(image)) || !m_info.Matches(memory.data(), static_cast<std::uint32_t>(memory.size())))
+        m_info = CDebugInfo();
+    m_info.RootFiles(fs::path(image).parent_path().string() + "/");
+    m_engine = std::make_unique<CDebugEngine>(Target(), m_info);
+}
+
+namespace {
+
+class DesktopProgram : public LoadedProgram {
+public:
+    bool Load(const std::string& image) {
+        ProgramImage file;
+        if (ReadImageFile(image, file) != ImageStatus::Ok ||
+            m_machine.Load(file.size, file.memory.data(), file.registers) != 0)
+            return false;
+        Attach(image);
+        return true;
+    }
+    DebugTarget& Target() override { return m_target; }
+
+private:
+    VirtualMachine m_machine;
+    DesktopTarget m_target{m_machine};
+};
+
+class EmbeddedProgram : public LoadedProgram {
+public:
+    ~EmbeddedProgram() override { EmbeddedMachine::ReleaseMemory(); }
+    bool Load(const std::string& image) {
+        const std::string bytes = ReadText(image);
+        const auto* file = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        const std::int64_t size = EmbeddedMachine::ImageMemorySize(file, static_cast<std::uint32_t>(bytes.size()));
+        if (size < 2) return false;
+        m_memory.assign(static_cast<std::size_t>(size), 0);
+        EmbeddedMachine::SetOutputList(nullptr);
+        EmbeddedMachine::ResetStrings();
+        if (EmbeddedMachine::Load(file, static_cast<std::uint32_t>(bytes.size()), m_memory.data(),
+                                  static_cast<std::uint32_t>(size)) != 0)
+            return false;
+        EmbeddedMachine::ClearStop();
+        m_target = std::make_unique<EmbeddedTarget>(reinterpret_cast<const std::uint32_t*>(bytes.data()));
+        Attach(image);
+        return true;
+    }
+    DebugTarget& Target() override { return *m_target; }
+
+private:
+    std::vector<std::uint8_t> m_memory;
+    std::unique_ptr<EmbeddedTarget> m_target;
+};
+
+}  // namespace
+
+std::unique_ptr<LoadedProgram> LoadProgram(Machine machine, const std::string& image) {
+    if (machine == Machine::Desktop) {
+        auto program = std::make_unique<DesktopProgram>();
+        if (program->Load(image)) return program;
+        return nullptr;
+    }
+    auto program = std::make_unique<EmbeddedProgram>();
+    if (program->Load(image)) return program;
+    return nullptr;
+}
+
+std::string DescribeStop(const CDebugEngine& engine, const StopEvent& event, const std::string& mainFile) {
+    if (event.Terminal()) return "end";
+    std::string prefix = event.reason == StopReason::Exception ? "error " + std::to_string(event.errorCode) + " " : "";
+    if (event.statement == nullptr) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%xh", event.address);
+        return prefix + text;
+    }
+    const std::string file = fs::path(engine.Info().FileName(event.statement->file)).filename().string();
+    std::string place = std::to_string(event.statement->line) + ":" + std::to_string(event.statement->column);
+    if (event.address != event.statement->address) place += "+";  // inside the statement, not at its start
+    return prefix + (file == mainFile ? place : file + ":" + place);
+}
+
+}  // namespace debugtest
