@@ -132,7 +132,11 @@ void CMainFrame::OnCompile() {
     // An image left from an earlier build is not this build's, should this one stop before writing its own.
     m_doc->ForgetBuild();
     pipeline.Compile(*m_doc);
-    m_doc->RecordBuild();
+    // A save that failed or was declined leaves the build made from the file on disk, not from this text.
+    if (m_doc->IsModified())
+        m_doc->ForgetBuild();
+    else
+        m_doc->RecordBuild();
     m_info->AddFindings(pipeline.Diagnostics(), m_doc->m_sourcePath);
     m_findings = pipeline.Diagnostics();
     ShowFindings();

@@ -220,6 +220,8 @@ void SavingTest::ASaveOverAChangeOnDiskAsksFirst() {
     QCOMPARE(dialogs.calls.first(), QString("overwrite? prog.bas"));
     QCOMPARE(ReadFileBytes(path), QByteArray("PRINT 1\nPRINT 2\n"));
     QVERIFY(frame->Doc().IsModified());
+    // What was built is the other program's text, not the editor's: Run offers a Compile instead.
+    QVERIFY(!frame->Doc().HasCurrentBuild());
 
     dialogs.calls.clear();
     dialogs.overwriteAnswers.push_back(true);
