@@ -65,22 +65,15 @@ std::string CLineMap::Text(const std::string& folder) const {
 }
 
 bool CLineMap::Write(const std::string& path) const {
-    std::size_t slash = path.find_last_of("/\\");
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     // Replaced whole, like the image it describes: never half a map, never written through a link.
-    const std::string text = Text(folder);
+    const std::string text = Text(map_text::FolderOf(path));
     return WriteFileAtomically(path, text.data(), text.size());
 }
 
 bool CLineMap::Read(const std::string& path) {
     *this = CLineMap();
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    std::streamoff length = in.tellg();
-    if (length < 0 || static_cast<std::uint64_t>(length) > kMaxFileSize) return false;
-    std::string text(static_cast<std::size_t>(length), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), length)) return false;
+    std::string text;
+    if (!map_text::ReadWholeFile(path, kMaxFileSize, text)) return false;
     if (Parse(text)) return true;
     *this = CLineMap();
     return false;

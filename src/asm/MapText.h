@@ -3,6 +3,9 @@
 // lines, blank-separated words and whole-word numbers, none of which ever reads past its text.
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -38,6 +41,23 @@ bool ParseNumber(std::string_view word, T& value, int base) {
     if (word.empty()) return false;
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
     return error == std::errc() && end == word.data() + word.size();
+}
+
+// The whole file, false when it cannot be read or holds more than `maxSize` bytes.
+inline bool ReadWholeFile(const std::string& path, std::size_t maxSize, std::string& text) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    std::streamoff length = in.tellg();
+    if (length < 0 || static_cast<std::uint64_t>(length) > maxSize) return false;
+    text.assign(static_cast<std::size_t>(length), '\0');
+    in.seekg(0);
+    return static_cast<bool>(in.read(text.data(), length));
+}
+
+// The folder part of a path with its last '/' ("" for a bare name): paths inside it are written relative to it.
+inline std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace map_text

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "asm/LineMap.h"
 #include "asm/MapText.h"
@@ -156,28 +155,22 @@ std::string CDebugInfo::Text(const std::string& folder) const {
 }
 
 bool CDebugInfo::Write(const std::string& path) const {
-    std::size_t slash = path.find_last_of("/\\");
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string text = Text(folder);
+    const std::string text = Text(map_text::FolderOf(path));
     return WriteFileAtomically(path, text.data(), text.size());
 }
 
 bool CDebugInfo::Read(const std::string& path) {
     Clear();
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    std::streamoff length = in.tellg();
-    if (length < 0 || static_cast<std::uint64_t>(length) > kMaxFileSize) return false;
-    std::string text(static_cast<std::size_t>(length), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), length)) return false;
-    return Parse(text);
+    std::string text;
+    return map_text::ReadWholeFile(path, kMaxFileSize, text) && Parse(text);
 }
 
 void CDebugInfo::Clear() { *this = CDebugInfo(); }
 
 bool CDebugInfo::Parse(std::string_view text) {
     Clear();
+    // Every line the build writes ends with a line feed: a file without one at its end was cut short.
+    if (text.empty() || text.back() != '\n') return false;
     std::size_t position = 0;
     std::string_view line;
     bool ok = NextLine(text, position, line) && line == kHeader && NextLine(text, position, line) &&
