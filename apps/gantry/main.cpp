@@ -2,6 +2,7 @@
 //
 //   gantry --console PATH   run with the process's terminal as console
 //   gantry PATH             run in the runner's window when one can be shown, else as --console
+//   gantry --dap            serve a debug client (Debug Adapter Protocol) on stdin and stdout
 //   gantry --has-window     exit 0 when a window can be shown, else 1
 //   gantry --help | -h | --version
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <malloc.h>
 #endif
 
+#include "dap/DapAdapters.h"
 #include "runner/RunInterrupt.h"
 #include "runner/RunnerEntry.h"
 #include "runner/StdioConsole.h"
@@ -26,6 +28,7 @@ namespace {
 
 const char kUsage[] =
     "usage: gantry [--console [--debug]] PATH\n"
+    "       gantry --dap\n"
     "       gantry --has-window | --help | -h | --version\n"
     "\n"
     "Runs the program at PATH: a program image when the file's own name contains \"bin\", else VAsm text.\n"
@@ -33,7 +36,9 @@ const char kUsage[] =
     "                stderr, line input from stdin\n"
     "  --debug       (after --console) run under the debugger: commands on stdin, its answers on\n"
     "                stderr (break FILE:LINE, step, next, finish, print NAME, backtrace, continue,\n"
-    "                quit; help lists them all)\n"
+    "                quit; help lists them all; Ctrl+C pauses a run; see docs/debugging.md)\n"
+    "  --dap         serve the Debug Adapter Protocol on stdin and stdout: the client launches\n"
+    "                the program (.bas is built first, .bin, .cod) and debugs it\n"
     "  --has-window  exit 0 when the runner can open its window here, else 1\n"
     "After a run-time error, a line map beside the program (PATH with .map, written by\n"
     "kestrel --build) names the BASIC line it happened in.\n"
@@ -112,6 +117,7 @@ int main(int argc, char** argv) {
             WindowModule window;
             return WindowAvailable(window) ? 0 : 1;
         }
+        if (!std::strcmp(option, "--dap")) return RunDesktopDebugAdapter();
         if (!std::strcmp(option, "--console")) first = 2;
     }
     const bool debug = first == 2 && argc > 2 && !std::strcmp(argv[2], "--debug");

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "dap/DapAdapters.h"
 #include "embedded/ConsoleEmbeddedOutput.h"
 #include "embedded/link/DeviceCommands.h"
 #include "ide/BuildDiagnostics.h"
@@ -32,6 +33,8 @@ const char kUsage[] =
     "       kestrel --upload PORT IMG [--run]  upload IMG to the board on PORT (and run it)\n"
     "       kestrel --device-console PORT   run the board's stored program, its output here, input from stdin\n"
     "       kestrel --lsp                   serve the Language Server Protocol on stdin and stdout\n"
+    "       kestrel --embedded-dap          debug on the embedded machine: the Debug Adapter Protocol\n"
+    "                                       on stdin and stdout\n"
     "       kestrel [FILE]                  open the IDE, with FILE in its editor\n"
     "       kestrel --help | --version\n"
     "\n"
@@ -118,6 +121,8 @@ int main(int argc, char** argv) {
         std::signal(SIGPIPE, SIG_IGN);
         return RunLanguageServer(0, 1, KitFolders::ForExecutableIn(KitFolders::ExecutableFolder()));
     }
+    // A debug client's adapter for the embedded machine: the protocol on stdin and stdout.
+    if (argc == 2 && !std::strcmp(argv[1], "--embedded-dap")) return RunEmbeddedDebugAdapter();
     if (argc >= 2 && !std::strcmp(argv[1], "--build")) {
         // --quiet may stand before or after SRC.
         bool quiet = false;

@@ -8,20 +8,9 @@
 
 #include "lsp/LspMessageReader.h"
 #include "lsp/LspServer.h"
+#include "protocol/FramedOutput.h"
 
 namespace {
-
-// The whole buffer, through short writes and interruptions; false once the descriptor refuses.
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 int PollTimeout(const CLspServer& server) {
     std::optional<CLspServer::Clock::time_point> due = server.NextDue();
@@ -46,7 +35,7 @@ void HandleMessages(CLspMessageReader& reader, CLspServer& server) {
 
 int RunLanguageServer(int input, int output, const KitFolders& folders) {
     CLspServer server(folders, [output](const std::string& body) {
-        return WriteAll(output, "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+        return WriteAll(output, FrameMessage(body));
     });
     CLspMessageReader reader;
     char buffer[65536];

@@ -1,4 +1,4 @@
-#include "lsp/LspMessageReader.h"
+#include "protocol/FramedMessageReader.h"
 
 #include <cctype>
 
@@ -32,7 +32,7 @@ bool ParseLength(std::string_view line, std::size_t maxLength, bool& isLength, s
 
 }  // namespace
 
-void CLspMessageReader::Feed(std::string_view bytes) {
+void CFramedMessageReader::Feed(std::string_view bytes) {
     // Bytes already handed out are dropped once they are the larger part, so the buffer stays bounded.
     if (m_start > 0 && m_start >= m_buffer.size() / 2) {
         m_buffer.erase(0, m_start);
@@ -41,7 +41,7 @@ void CLspMessageReader::Feed(std::string_view bytes) {
     m_buffer.append(bytes);
 }
 
-CLspMessageReader::Status CLspMessageReader::Next(std::string& body) {
+CFramedMessageReader::Status CFramedMessageReader::Next(std::string& body) {
     if (!m_inBody) {
         Status header = ReadHeader();
         if (header != Status::Message) return header;
@@ -54,7 +54,7 @@ CLspMessageReader::Status CLspMessageReader::Next(std::string& body) {
 }
 
 // Reads one header block when it is complete; Message means a length was found and the body follows.
-CLspMessageReader::Status CLspMessageReader::ReadHeader() {
+CFramedMessageReader::Status CFramedMessageReader::ReadHeader() {
     std::string_view unread(m_buffer.data() + m_start, m_buffer.size() - m_start);
     std::size_t end = unread.find("\r\n\r\n");
     if (end == std::string_view::npos) {

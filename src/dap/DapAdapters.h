@@ -1,0 +1,7 @@
+#pragma once
+// The two debug adapters' entry points, each serving one session on stdin and stdout:
+//   gantry --dap               the desktop machine (the runner's)
+//   kestrel --embedded-dap     the embedded machine
+// Both build a BASIC source with the `kestrel` beside them before launching it.
+int RunDesktopDebugAdapter();
+int RunEmbeddedDebugAdapter();

@@ -1,0 +1,25 @@
+#include "dap/DapConsole.h"
+
+#include "util/Utf8.h"
+
+int CDapConsole::DoRead(void* buffer, int length) {
+    if (length <= 0) return 0;
+    std::string line;
+    if (m_input == nullptr || !m_input->Take(line)) m_inputEnded = true;
+    else line += '\n';
+    const std::size_t kept = Utf8CutLength(line, std::size_t(length - 1));
+    line.copy(static_cast<char*>(buffer), kept);
+    static_cast<char*>(buffer)[kept] = 0;
+    return 0;
+}
+
+int CDapConsole::DoWrite(const void* buffer, int length) {
+    if (length > 0) m_output(m_category, std::string(static_cast<const char*>(buffer), std::size_t(length)));
+    return 0;
+}
+
+int CDapConsole::DoPutC(int c) {
+    char byte = char(c);
+    DoWrite(&byte, 1);
+    return c;
+}
