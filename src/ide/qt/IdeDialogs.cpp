@@ -1,6 +1,8 @@
 #include "ide/qt/IdeDialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -53,6 +55,13 @@ bool CWidgetDialogs::AskCompileFirst(QWidget* parent, const QString& text) {
     box.setDefaultButton(compile);
     box.exec();
     return box.clickedButton() == compile;
+}
+
+QString CWidgetDialogs::AskNewName(QWidget* parent, const QString& current) {
+    bool ok = false;
+    const QString name = QInputDialog::getText(parent, IdeWindowText::kRenameCaption, IdeWindowText::kRenamePrompt.arg(current),
+                                               QLineEdit::Normal, current, &ok);
+    return ok ? name : QString();
 }
 
 // BASIC sources first; every file can still be chosen. The dialogs open in the folder last used.

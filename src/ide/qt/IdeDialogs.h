@@ -29,6 +29,8 @@ public:
     // A path chosen by the user, or an empty text when the dialog was cancelled.
     virtual QString AskOpenPath(QWidget* parent) = 0;
     virtual QString AskSavePath(QWidget* parent, const QString& suggestion) = 0;
+    // A new name for the name `current` (Rename, F2); an empty text when cancelled.
+    virtual QString AskNewName(QWidget* parent, const QString& current) = 0;
 };
 
 class CWidgetDialogs : public CIdeDialogs {
@@ -42,4 +44,5 @@ public:
     bool AskCompileFirst(QWidget* parent, const QString& text) override;
     QString AskOpenPath(QWidget* parent) override;
     QString AskSavePath(QWidget* parent, const QString& suggestion) override;
+    QString AskNewName(QWidget* parent, const QString& current) override;
 };

@@ -16,6 +16,9 @@
 
 #include "analysis/DocumentAnalysis.h"
 #include "basic/KeywordTable.h"
+
+#include <QRegularExpression>
+#include <QTextBlock>
 #include "ide/KitFolders.h"
 #include "ide/LockKeys.h"
 #include "ide/ProgramOutline.h"
@@ -205,6 +208,57 @@ void CMainFrame::GoToDefinition() {
     cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, place.column - 1);
     cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, place.length);
     m_view->setTextCursor(cursor);
+}
+
+namespace {
+
+// A name the compiler takes: a letter first, then letters, digits and underscores, and no reserved word.
+bool IsUsableName(const QString& name) {
+    static const QRegularExpression shape(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    if (!shape.match(name).hasMatch()) return false;
+    const QByteArray upper = name.toUpper().toLatin1();
+    return KeywordTable().Find(upper.constData(), int(upper.size())) < 0;
+}
+
+} // namespace
+
+void CMainFrame::RenameSymbol() {
+    const DocumentAnalysis& analysis = CurrentAnalysis();
+    const int found = analysis.symbols.SymbolAt(m_analysedPath, m_view->CurrentLine(), m_view->CurrentColumn());
+    if (found < 0 || m_view->isReadOnly()) {
+        statusBar()->showMessage(IdeWindowText::kNoDefinition, 4000);
+        return;
+    }
+    const Symbol symbol = analysis.symbols.symbols[size_t(found)];
+    const QString current = QString::fromStdString(symbol.name);
+    const QString wanted = m_dialogs->AskNewName(this, current);
+    if (wanted.isEmpty() || wanted.compare(current, Qt::CaseInsensitive) == 0) return;
+    if (!IsUsableName(wanted)) {
+        m_dialogs->ShowMessageBox(this, IdeWindowText::kRenameRefused.arg(wanted));
+        return;
+    }
+    std::vector<SymbolPlace> places = symbol.uses;
+    places.push_back(symbol.definition);
+    // From the end of the text back, so that each place is still where the analysis found it.
+    std::sort(places.begin(), places.end(), [](const SymbolPlace& a, const SymbolPlace& b) {
+        return a.line != b.line ? a.line > b.line : a.column > b.column;
+    });
+    QTextCursor edit(m_view->document());
+    edit.beginEditBlock();
+    int renamed = 0;
+    for (const SymbolPlace& place : places) {
+        if (place.file != m_analysedPath) continue;
+        const QTextBlock block = m_view->document()->findBlockByNumber(place.line - 1);
+        if (!block.isValid()) continue;
+        edit.setPosition(block.position() + place.column - 1);
+        // The name without its type mark: the mark stays as written.
+        edit.setPosition(block.position() + place.column - 1 + int(current.size()), QTextCursor::KeepAnchor);
+        if (edit.selectedText().compare(current, Qt::CaseInsensitive) != 0) continue;
+        edit.insertText(wanted);
+        ++renamed;
+    }
+    edit.endEditBlock();
+    statusBar()->showMessage(IdeWindowText::kRenamedIn.arg(current).arg(renamed), 4000);
 }
 
 // Keywords and statement words, then the program's own names (with the suffix they were written with) and those

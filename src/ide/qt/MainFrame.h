@@ -85,6 +85,9 @@ public:
     void GoToDefinition();
     // Ctrl+Space: the keywords and the program's names that complete the word before the caret.
     void CompleteWord();
+    // F2: every place of the document that names the variable, procedure or label under the caret takes the new
+    // name, in one undo step.
+    void RenameSymbol();
     static constexpr qsizetype kMaxAnalysedChars = 2 * 1024 * 1024;
 
 public Q_SLOTS:

@@ -102,6 +102,7 @@ void CMainFrame::ConnectActions() {
     connect(Action(EditToggleComment), &QAction::triggered, m_view, &CodeEditor::ToggleCommentOnSelection);
     connect(Action(EditGoToDefinition), &QAction::triggered, this, &CMainFrame::GoToDefinition);
     connect(Action(EditComplete), &QAction::triggered, this, &CMainFrame::CompleteWord);
+    connect(Action(EditRename), &QAction::triggered, this, &CMainFrame::RenameSymbol);
     connect(Action(ViewZoomIn), &QAction::triggered, this, [this] { m_view->SetZoom(m_view->Zoom() + 1); });
     connect(Action(ViewZoomOut), &QAction::triggered, this, [this] { m_view->SetZoom(m_view->Zoom() - 1); });
     connect(Action(ViewZoomReset), &QAction::triggered, this, [this] { m_view->SetZoom(0); });
@@ -153,7 +154,7 @@ QMenu* CMainFrame::CreateEditMenu() {
     using namespace IdeCommand;
     auto* edit = new QMenu(QStringLiteral("&Edit"), this);
     for (Id id : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll, EditToggleComment, EditComplete,
-                  EditGoToDefinition}) {
+                  EditGoToDefinition, EditRename}) {
         if (id == EditCut || id == EditToggleComment) edit->addSeparator();
         edit->addAction(Action(id));
     }

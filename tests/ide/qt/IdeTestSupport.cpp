@@ -52,6 +52,11 @@ bool ScriptedDialogs::AskCompileFirst(QWidget*, const QString& text) {
     return TakeAnswer(compileAnswers, false);
 }
 
+QString ScriptedDialogs::AskNewName(QWidget*, const QString& current) {
+    calls << "rename? " + current;
+    return TakeAnswer(names, QString());
+}
+
 QString ScriptedDialogs::AskOpenPath(QWidget*) {
     calls << "open?";
     return TakePath();

@@ -12,7 +12,7 @@
 #include "ide/qt/MainFrame.h"
 
 // Records every box and question ("box: TEXT", "save? NAME", "restore? NAME" or "restore? NAME over FILE", "open?", "save as? SUGGESTION",
-// "reload? NAME", "overwrite? NAME", "utf-8? QUESTION", "compile? TEXT") and answers from the queues; an empty queue answers Cancel,
+// "reload? NAME", "overwrite? NAME", "utf-8? QUESTION", "compile? TEXT", "rename? NAME") and answers from the queues; an empty queue answers Cancel,
 // No, Keep Mine or an empty path.
 class ScriptedDialogs : public CIdeDialogs {
 public:
@@ -25,6 +25,7 @@ public:
     bool AskCompileFirst(QWidget*, const QString& text) override;
     QString AskOpenPath(QWidget*) override;
     QString AskSavePath(QWidget*, const QString& suggestion) override;
+    QString AskNewName(QWidget*, const QString& current) override;
 
     QStringList calls;
     std::deque<SaveChoice> saveChoices;
@@ -34,6 +35,7 @@ public:
     std::deque<bool> utf8Answers;
     std::deque<bool> compileAnswers;
     std::deque<QString> paths;
+    std::deque<QString> names;
 
 private:
     QString TakePath();

@@ -167,6 +167,8 @@ void MainFrameTest::Commands_data() {
         "Comment the selected lines out, or back in", "Toggle Comment");
     row("Go to Definition", EditGoToDefinition, "Go to &Definition", {"F12"},
         "Go to where the name under the caret is defined", "Go to Definition");
+    row("Rename", EditRename, "Re&name...", {"F2"}, "Rename the variable, procedure or label under the caret everywhere",
+        "Rename");
     row("Complete Word", EditComplete, "Complete &Word", {"Ctrl+Space"},
         "Offer the names and words that complete the one typed", "Complete Word");
     row("Zoom In", ViewZoomIn, "Zoom &In", {"Ctrl++", "Ctrl+="}, "Make the text larger", "Zoom In");
@@ -219,7 +221,7 @@ void MainFrameTest::MenusAndToolbar() {
     QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Build", "&Help"}));
     QCOMPARE(MenuItems(TopMenu(*frame, "&Edit")),
              QStringList({"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "Select &All", "-", "Toggle &Comment",
-                          "Complete &Word", "Go to &Definition", "-",
+                          "Complete &Word", "Go to &Definition", "Re&name...", "-",
                           "&Find...", "R&eplace...", "Find &Next", "Find &Previous", "&Go To Line..."}));
     QCOMPARE(MenuItems(TopMenu(*frame, "&Build")), QStringList({"Compile", "Run", "Embedded Run", "Stop"}));
     QCOMPARE(MenuItems(TopMenu(*frame, "&File")),
@@ -907,6 +909,18 @@ void MainFrameTest::NamesLeadToTheirDefinitionsAndComplete() {
     QCOMPARE(completer->currentCompletion(), QString("TOTAL"));
     QTest::keyClick(completer->popup(), Qt::Key_Return);
     QVERIFY(frame->View().EditorText().endsWith("PRINT TOTAL"));
+    // F2 on TOTAL renames every use, not TOT's and not TWICE's N; one undo takes it back.
+    frame->View().GoToLine(1);
+    dialogs.names.push_back("SUM");
+    frame->Action(EditRename)->trigger();
+    QCOMPARE(frame->View().EditorText(),
+             QString("SUM = 0\nFUNCTION TWICE(N)\n  TWICE = N * 2\nEND FUNCTION\nSUM = TWICE(3)\nPRINT SUM"));
+    frame->View().undo();
+    QVERIFY(frame->View().EditorText().startsWith("TOTAL = 0"));
+    // A name the compiler would not take is refused.
+    dialogs.names.push_back("PRINT");
+    frame->Action(EditRename)->trigger();
+    QVERIFY(dialogs.calls.last().startsWith("box: PRINT is no name"));
 }
 
 void MainFrameTest::SaveAsProposesUntitledInTheLastFolder() {
