@@ -119,9 +119,11 @@ bool CConsoleDebugger::Command(const std::string& line) {
     else if (word == "set") Set(rest);
     else if (word == "bt" || word == "backtrace") Backtrace();
     else if (word == "locals") Variables(true);
+    else if (word == "registers") Registers();
     else if (word == "globals") Variables(false);
     else if (word == "help") Say("commands: break FILE:LINE [if COND], delete N, continue, step, next, finish, until FILE:LINE, "
-                                 "print EXPR, set NAME = VALUE, backtrace, locals, globals, quit");
+                                 "print EXPR, set NAME = VALUE, backtrace, locals, globals, registers, quit; Ctrl+C pauses a run "
+                                 "(docs/debugging.md)");
     else Say("unknown command: " + word + " (help lists them)");
     return true;
 }
@@ -203,4 +205,16 @@ void CConsoleDebugger::Variables(bool locals) {
     std::vector<VariablePlace> places = locals ? variables.Locals() : variables.Globals();
     if (places.empty()) Say(locals ? "no locals here" : "no globals");
     for (const VariablePlace& place : places) Say(DescribeVariable(variables, place));
+}
+
+// The machine's eight registers as the instruction set numbers them, in hexadecimal.
+void CConsoleDebugger::Registers() {
+    static const char* const kNames[] = {"rp", "rf", "rs", "rb", "r0", "r1", "r2", "r3"};
+    std::string text;
+    for (int i = 0; i < 8; ++i) {
+        char field[24];
+        std::snprintf(field, sizeof field, "%s%s=%08x", i ? " " : "", kNames[i], m_engine.Target().Register(i));
+        text += field;
+    }
+    Say(text);
 }

@@ -14,9 +14,11 @@
 //   set NAME = VALUE                       change a variable
 //   backtrace                        bt    the call stack, innermost first
 //   locals / globals                       the variables of the innermost frame, of the program
+//   registers                              the machine's registers
 //   quit                             q     end the program and the session
 //
-// A blank line repeats the last step, next or finish. The session starts stopped at the first statement.
+// A blank line repeats the last step, next or finish. The session starts stopped at the first statement. The
+// host may pause a run (Ctrl+C) through the engine's RequestPause.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -39,6 +41,7 @@ private:
     void Set(const std::string& argument);
     void Backtrace();
     void Variables(bool locals);
+    void Registers();
     void Execute(StopEvent event);
     bool SplitPlace(const std::string& text, std::string& file, std::int32_t& line);
     const std::string& SourceLine(const std::string& file, std::int32_t line);
