@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "dap/DapAdapters.h"
+#include "debug/EmbeddedDebugRun.h"
 #include "embedded/ConsoleEmbeddedOutput.h"
 #include "embedded/link/DeviceCommands.h"
 #include "ide/BuildDiagnostics.h"
@@ -30,6 +31,8 @@ const char kUsage[] =
     "usage: kestrel --build [--quiet] [--lang zh|en] SRC\n"
     "                                       compile the BASIC source SRC into SRC's base name + .bin\n"
     "       kestrel --embedded-run IMG      run the program image IMG on the embedded machine\n"
+    "       kestrel --embedded-run --debug IMG\n"
+    "                                       the same under the console debugger (docs/debugging.md)\n"
     "       kestrel --upload PORT IMG [--run]  upload IMG to the board on PORT (and run it)\n"
     "       kestrel --device-console PORT   run the board's stored program, its output here, input from stdin\n"
     "       kestrel --lsp                   serve the Language Server Protocol on stdin and stdout\n"
@@ -147,11 +150,12 @@ int main(int argc, char** argv) {
         return Build(source, quiet);
     }
     if (argc >= 2 && !std::strcmp(argv[1], "--embedded-run")) {
-        if (argc != 3 || !*argv[2]) {
+        const bool debug = argc == 4 && !std::strcmp(argv[2], "--debug");
+        if ((argc != 3 && !debug) || !*argv[argc - 1]) {
             std::fputs(kUsage, stderr);
             return 2;
         }
-        return EmbeddedRunOnConsole(argv[2]);
+        return debug ? EmbeddedDebugRunOnConsole(argv[3]) : EmbeddedRunOnConsole(argv[2]);
     }
     if (argc >= 2 && !std::strcmp(argv[1], "--upload")) {
         const bool run = argc == 5 && !std::strcmp(argv[4], "--run");

@@ -1,0 +1,71 @@
+#include "debug/EmbeddedDebugRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "asm/Assembler.h"
+#include "debug/ConsoleDebugger.h"
+#include "debug/EmbeddedTarget.h"
+#include "debug/ProgramDebugInfo.h"
+#include "embedded/ConsoleEmbeddedOutput.h"
+#include "embedded/EmbeddedMachine.h"
+
+namespace {
+
+EmbeddedOutputList& ListOf(void* context) { return *static_cast<EmbeddedOutputList*>(context); }
+
+void AddLine(void* context, const char* text, uint32_t length) { ListOf(context).AddLine({text, length}); }
+void WriteConsole(void* context, const char* text, uint32_t length) { ListOf(context).WriteConsole({text, length}); }
+void ReadLine(void* context, char* buffer, uint32_t capacity) {
+    const std::string line = ListOf(context).ReadLine();
+    const std::size_t n = std::min<std::size_t>(line.size(), capacity - 1);
+    line.copy(buffer, n);
+    buffer[n] = 0;
+}
+uint32_t Milliseconds(void*) {
+    static const auto start = std::chrono::steady_clock::now();
+    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+void NoteDifference(void* context, uint32_t kind, int32_t detail, uint32_t address) {
+    ListOf(context).NoteDifference(kind, detail, address);
+}
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+int EmbeddedDebugRunOnConsole(const std::string& imagePath) {
+    ConsoleEmbeddedOutput output(stdout, stdin, imagePath);
+    const EmbeddedHost host{&output, AddLine, WriteConsole, ReadLine, Milliseconds, NoteDifference};
+    std::vector<std::uint8_t> file;
+    const std::int64_t size = ReadFile(imagePath, file) ? EmbeddedMachine::ImageMemorySize(file.data(), std::uint32_t(file.size())) : -1;
+    std::vector<std::uint8_t> memory(size >= 2 ? std::size_t(size) : 0);
+    EmbeddedMachine::SetOutputList(&host);
+    EmbeddedMachine::ResetStrings();
+    if (size < 2 || EmbeddedMachine::Load(file.data(), std::uint32_t(file.size()), memory.data(), std::uint32_t(size)) != 0) {
+        EmbeddedMachine::SetOutputList(nullptr);
+        output.ShowMessage(EmbeddedMachine::kLoadFailedText);
+        return 1;
+    }
+    EmbeddedMachine::ClearStop();
+    EmbeddedTarget target(reinterpret_cast<const std::uint32_t*>(file.data()));
+    const CDebugInfo info = ProgramDebugInfo(imagePath, true, CAssembler(), memory.data(), std::uint32_t(size));
+    if (info.Statements().empty())
+        std::fputs("no debug information for this program (build it with kestrel --build): stepping goes by "
+                   "instruction\n", stderr);
+    CDebugEngine engine(target, info);
+    CConsoleDebugger debugger(engine, stdin, stderr);
+    debugger.Run();
+    const bool exited = EmbeddedMachine::Stopped() && !EmbeddedMachine::Failed();
+    EmbeddedMachine::ReleaseMemory();
+    EmbeddedMachine::SetOutputList(nullptr);
+    return exited ? 0 : 1;
+}
