@@ -76,6 +76,9 @@ enum class CompileError : std::int32_t {
     CaseType = 140,              // a CASE value of another kind than the SELECT's (text against number)
     EndSelectMissing = 141,
     BlockMismatch = 142,         // a block closed by the word of another (WEND for a FOR, LOOP in a WHILE, ...)
+    ConstFormat = 143,           // CONST NAME = value mistyped, or the name already a CONST, an array or a procedure
+    ConstAssigned = 144,         // an assignment, INPUT, FOR or READ of a CONST
+    InputPromptFormat = 145,     // INPUT "prompt" not followed by ";" or "," and a variable
     Unspecified = 199,           // a failure no more precise fault was recorded for
 };
 

@@ -54,6 +54,7 @@ std::int32_t ExpressionCodeGen::Generate(const std::vector<ExprItem>& items) {
         switch (item.kind) {
         case IkOperator:
             ok = item.value == OcCopyString || item.value == OcNot || item.value == OcNeg ? UnaryOperator(item.value)
+                 : item.value == OcPower                                                  ? PowerOperator()
                                                                                           : BinaryOperator(item.value);
             break;
         case IkInteger:
@@ -210,6 +211,41 @@ bool ExpressionCodeGen::BinaryOperator(std::int32_t code) {
     m_state.Emit("POP r1\nPOP r0\n");
     if (!ConvertOperands(left, right, common)) return false;
     return common == VtString ? StringOperator(code) : NumberOperator(code, common);
+}
+
+// base ^ exponent: a float. The exponent counts whole times (a float one is cut toward zero); a negative one
+// takes the reciprocal of the base. Products of whole numbers stay exact while they fit a float's 24 bits.
+bool ExpressionCodeGen::PowerOperator() {
+    std::int32_t exponent, base;
+    if (!Pop(exponent) || !Pop(base)) return false;
+    if (exponent == VtString || base == VtString) {
+        Diagnose("Sorry can carry out the string operate: ^\n");
+        m_state.RecordUnplacedFault(CompileError::StringOperator, "^");
+        return false;
+    }
+    m_state.Emit("POP r1\nPOP r0\n");
+    if (base == VtInteger) ConvertToFloat("r0");
+    if (exponent == VtFloat) {
+        m_state.Emit("LD dword r3,r1\n");
+        m_state.EmitIn("r1", services::InFloatToInt);
+    }
+    EmitPowerLoop();
+    m_state.Emit("PUSH r2\n");
+    m_types.push_back(VtFloat);
+    return true;
+}
+
+// r2 := r0 (a float) to the power r1 (an integer), by squaring; at most 32 rounds for any exponent.
+void ExpressionCodeGen::EmitPowerLoop() {
+    const std::int32_t n = m_state.TakeLabels(3);  // n: the loop, n + 1: no factor this round, n + 2: done
+    constexpr std::int32_t kFloatOne = 0x3F800000;
+    m_state.Emitf("LD int r2,%d\nCMP int r1,0\nJPC AE LABEL%d\n", kFloatOne, n);
+    m_state.Emitf("LD int r3,%d\nCAL float DIV r3,r0\nLD dword r0,r3\n", kFloatOne);
+    m_state.Emit("LD int r3,0\nCAL int SUB r3,r1\nLD dword r1,r3\n");
+    m_state.Emitf("LABEL%d:\nCMP int r1,0\nJPC Z LABEL%d\n", n, n + 2);
+    m_state.Emitf("LD dword r3,r1\nCAL int MOD r3,2\nCMP int r3,0\nJPC Z LABEL%d\nCAL float MUL r2,r0\n", n + 1);
+    m_state.Emitf("LABEL%d:\nCAL float MUL r0,r0\nCAL int DIV r1,2\nJMP LABEL%d\n", n + 1, n);
+    m_state.Emitf("LABEL%d:\n", n + 2);
 }
 
 // Mixed operands meet at the wider type: an integer becomes a float, a number becomes a string.

@@ -27,6 +27,8 @@ private:
     bool Call(const ExprItem& item);
     bool UnaryOperator(std::int32_t code);
     bool BinaryOperator(std::int32_t code);
+    bool PowerOperator();
+    void EmitPowerLoop();
     bool ConvertOperands(std::int32_t left, std::int32_t right, std::int32_t& common);
     // The integer in reg (r0 or r1) becomes a float in place.
     void ConvertToFloat(const char* reg);

@@ -108,6 +108,10 @@ bool ExpressionReader::ReadInfix(Reading& r) {
                     r.infix.push_back(OcGreater);
                 }
                 break;
+            } else if (c == '^') {
+                r.infix.push_back(OcPower);
+                in.Next();
+                break;
             } else if (c != '*' && c != '+' && c != '-' && c != '/' && c != '=') {
                 return true;
             }

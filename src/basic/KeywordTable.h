@@ -20,10 +20,11 @@ extern const char* const kKeywordWords[kKeywordCount + 1];
 // place in a statement (FOR at a statement's start followed by a name, TO after FOR's start value, NEXT closing
 // a FOR, ...), in places where the word would otherwise be an error.
 enum StatementWord : std::int32_t {
-    SwFor = 0, SwTo, SwStep, SwNext, SwDo, SwLoop, SwUntil, SwExit, SwElseIf, SwSelect, SwCase, SwIs, SwRem
+    SwFor = 0, SwTo, SwStep, SwNext, SwDo, SwLoop, SwUntil, SwExit, SwElseIf, SwSelect, SwCase, SwIs, SwRem,
+    SwConst
 };
 
-inline constexpr int kStatementWordCount = 13;
+inline constexpr int kStatementWordCount = 14;
 
 extern const char* const kStatementWords[kStatementWordCount];
 

@@ -46,7 +46,8 @@ int StatementCompiler::ForHeader(ForLoop& loop) {
         Diagnose("FOR variable error\n");
         return Refuse(CompileError::ForFormat, written);
     }
-    if (!m_access.ResolveForStatement(VariableName(type, name), type, counter)) return SrFailed;
+    if (!m_access.ResolveForStatement(VariableName(type, name), type, counter) || RefusesConstant(counter))
+        return SrFailed;
     if (counter.dimensions != 0 || !in.IsChar('=')) {
         Diagnose("FOR format error\n");
         return Refuse(CompileError::ForFormat, written);

@@ -75,36 +75,67 @@ bool PostfixConverter::IsOperatorOf(std::size_t level, std::int32_t code) {
 void PostfixConverter::Factor() {
     if (m_tooDeep) return;
     std::int32_t code = Peek();
+    if (code != OcSub && code != OcNot) return Power();
+    if (!Nest()) return;
+    Advance();
+    Factor();
+    m_postfix->push_back(code == OcSub ? OcNeg : OcNot);
+    --m_nesting;
+}
+
+void PostfixConverter::Power() {
+    Primary();
+    while (!m_failed && Peek() == OcPower) {
+        Advance();
+        Exponent();
+        m_postfix->push_back(OcPower);
+    }
+}
+
+void PostfixConverter::Exponent() {
+    if (m_tooDeep) return;
+    if (Peek() != OcSub) return Primary();
+    if (!Nest()) return;
+    Advance();
+    Exponent();
+    m_postfix->push_back(OcNeg);
+    --m_nesting;
+}
+
+void PostfixConverter::Primary() {
+    if (m_tooDeep) return;
+    std::int32_t code = Peek();
     if (code >= kFirstOperand) {
         Advance();
         m_postfix->push_back(code);
         return;
     }
-    if (code != OcOpen && code != OcSub && code != OcNot) {
+    if (code != OcOpen) {
         Diagnose("expression error\n");
         Fail(CompileError::OperandMissing);
         return;
     }
+    if (!Nest()) return;
+    Advance();
+    Expression();
+    if (Peek() == OcClose) {
+        Advance();
+    } else if (!m_tooDeep) {
+        Diagnose("')' not find\r\n");
+        Fail(CompileError::MissingParenthesis);
+        Advance();
+    }
+    --m_nesting;
+}
+
+// One more parenthesis or unary operator; false (and the conversion failed) beyond the limit.
+bool PostfixConverter::Nest() {
     if (m_nesting >= kMaxNesting) {
         Diagnose("Expression nested too deeply\n");
         Fail(CompileError::ExpressionTooDeep);
         m_tooDeep = true;  // unwinds without a message per open parenthesis
-        return;
+        return false;
     }
     ++m_nesting;
-    Advance();
-    if (code == OcOpen) {
-        Expression();
-        if (Peek() == OcClose) {
-            Advance();
-        } else if (!m_tooDeep) {
-            Diagnose("')' not find\r\n");
-            Fail(CompileError::MissingParenthesis);
-            Advance();
-        }
-    } else {
-        Factor();
-        m_postfix->push_back(code == OcSub ? OcNeg : OcNot);
-    }
-    --m_nesting;
+    return true;
 }

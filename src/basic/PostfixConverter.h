@@ -5,8 +5,13 @@
 //   comparison -> sum { ("#" | "<" | "=" | ">" | "[" | "]") sum }
 //   sum        -> product { ("+" | "-") product }
 //   product    -> factor { ("*" | "/" | "%") factor }
-//   factor     -> "(" expression ")" | "-" factor (written "^") | "!" factor | operand
+//   factor     -> "-" factor (written "^") | "!" factor | power
+//   power      -> primary { "P" exponent }
+//   exponent   -> "-" exponent | primary
+//   primary    -> "(" expression ")" | operand
 //
+// So the power binds tighter than a sign (-2 ^ 2 is -4), goes left to right (2 ^ 3 ^ 2 is 64) and takes a
+// signed exponent (2 ^ -1).
 // The four two-operand levels are one precedence table read by one loop; every level is left-associative.
 // An operator where an operand is expected, a missing ")" (the code in its place is skipped) or anything after
 // the whole expression makes the conversion fail.
@@ -33,6 +38,10 @@ private:
     void OperandOf(std::size_t level);
     static bool IsOperatorOf(std::size_t level, std::int32_t code);
     void Factor();
+    void Power();
+    void Exponent();
+    void Primary();
+    bool Nest();
     std::int32_t Peek() const { return (*m_infix)[m_position]; }
     void Advance();
     void Fail(CompileError reason);

@@ -289,12 +289,13 @@ int StatementCompiler::PrintStatement() {
     }
 }
 
-// input -> INPUT { [";" | ","] variable }
+// input -> INPUT { [";" | ","] variable } | INPUT string ... (the prompt form, ValueStatements.cpp)
 // Each variable is prompted with "?". A token that is neither a variable, a separator nor a line end
 // ends the statement; the statement loop then reports it.
 int StatementCompiler::InputStatement() {
     BasicReader& in = m_state.reader;
     in.Next();
+    if (in.Kind() == TkString) return InputWithPrompt();
     for (;;) {
         if (in.Kind() == TkNewline || in.Kind() == TkEnd) return SrDone;
         if (in.IsChar(';') || in.IsChar(',')) {
@@ -302,21 +303,10 @@ int StatementCompiler::InputStatement() {
             continue;
         }
         if (in.Kind() != TkIdentifier) return SrDone;
-        std::int32_t type = m_access.CompileReference();
+        std::int32_t type = m_access.CompileReference(true);
         if (type == 0) return SrFailed;
         m_state.EmitOut(services::OutPrintChar, "63");  // "?"
-        if (type == TcInteger) {
-            m_state.EmitOut(services::OutReadInt, "0");
-            m_state.Emit("LD int [r0],r3\n");
-        }
-        if (type == TcFloat) {
-            m_state.EmitOut(services::OutReadFloat, "0");
-            m_state.Emit("LD float [r0],r3\n");
-        }
-        if (type == TcString) {
-            m_state.Emit("LD int r3,[r0]\n");
-            m_state.EmitOut(services::OutReadLine, "0");
-        }
+        EmitReadInto(type);
     }
 }
 
@@ -474,6 +464,7 @@ int StatementCompiler::Assignment(const std::string& name, std::int32_t type) {
     BasicReader& in = m_state.reader;
     VariableRef ref;
     if (!m_access.ResolveForStatement(VariableName(type, name), type, ref)) return SrFailed;
+    if (RefusesConstant(ref)) return SrFailed;
     if (m_access.CompileIndexes(ref, name, m_state.statementColumn) < 0) return SrFailed;
     if (!in.IsChar('=')) {
         Diagnose("Unknow operate %s", in.Text());

@@ -96,6 +96,14 @@ private:
     int DoStatement();
     int LoopCondition(std::int32_t n, bool atLoop);
     int ExitStatement();
+    // CONST and INPUT "prompt" (ValueStatements.cpp).
+    int ConstStatement();
+    int RefuseConst(const std::string& written);
+    bool RefusesConstant(const VariableRef& ref);
+    int InputWithPrompt();
+    int RefuseInputPrompt();
+    void EmitReadInto(std::int32_t type);
+    void EmitDropLineFeed();
     int ElseIfBranches(std::int32_t endLabel, std::int32_t openingLine);
     int SelectStatement();
     int CaseClause(const VariableRef& selector, std::int32_t type, std::int32_t endLabel);

@@ -78,6 +78,8 @@ bool StatementCompiler::StatementWordStatement(const std::string& name, int& res
         result = ExitStatement();
     } else if (IsWord(name, SwSelect) && CurrentIsWord(in, SwCase)) {
         result = SelectStatement();
+    } else if (IsWord(name, SwConst) && in.Kind() == TkIdentifier) {
+        result = ConstStatement();
     } else {
         return false;
     }

@@ -101,7 +101,7 @@ void VariableAccess::StoreNumberText(services::In format) {
     m_state.EmitIn("r3", format);
 }
 
-std::int32_t VariableAccess::CompileReference() {
+std::int32_t VariableAccess::CompileReference(bool forStore) {
     BasicReader& in = m_state.reader;
     std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
     const std::int32_t nameColumn = in.TokenColumn();
@@ -114,6 +114,11 @@ std::int32_t VariableAccess::CompileReference() {
     }
     VariableRef ref;
     if (!ResolveForStatement(VariableName(type, name), type, ref)) return 0;
+    if (forStore && ref.table->Entry(ref.index).constant) {
+        Diagnose("CONST can not be changed\n");
+        m_state.RecordFaultAtColumn(CompileError::ConstAssigned, WrittenName(VariableName(type, name)), nameColumn);
+        return 0;
+    }
     if (CompileIndexes(ref, name, nameColumn) < 0) return 0;
     WriteAddress(ref);
     return type;

@@ -27,7 +27,8 @@ public:
     // Stores the value in r3 (of value type `value`) into the variable of type code `type` at [r0].
     void WriteStore(std::int32_t type, std::int32_t value);
     // reference -> name [suffix] [indexes]: writes the address code. The variable's type code, or 0.
-    std::int32_t CompileReference();
+    // For a store (INPUT), a CONST is refused.
+    std::int32_t CompileReference(bool forStore = false);
 
 private:
     void StoreParsedText(services::In parse);

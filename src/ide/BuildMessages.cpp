@@ -71,6 +71,9 @@ constexpr MessageRow<CompileError> kCompileMessages[] = {
     {CompileError::CaseType, "a CASE value must be of the same kind as the SELECT's value (a text with a text, a number with a number)"},
     {CompileError::EndSelectMissing, "SELECT CASE without END SELECT"},
     {CompileError::BlockMismatch, "{0} closes another block than the one open here: {1} first"},
+    {CompileError::ConstFormat, "CONST is written CONST NAME = value, once per name, for a plain variable {0}"},
+    {CompileError::ConstAssigned, "{0} is a CONST and cannot be changed: use a variable of another name"},
+    {CompileError::InputPromptFormat, "INPUT with a prompt is written INPUT \"prompt\"; variable (\";\" adds \"? \", \",\" does not)"},
     {CompileError::Unspecified, "syntax error"},
 };
 

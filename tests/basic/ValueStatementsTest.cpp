@@ -1,0 +1,80 @@
+// CONST, INPUT with a prompt and the power operator: their mistakes fail at the right line with their own fault,
+// the words stay names, and the operator is read with its precedence.
+#include <gtest/gtest.h>
+
+#include "CompileHelper.h"
+
+namespace {
+
+struct FaultCase {
+    const char* what;
+    const char* source;
+    CompileError error;
+    std::int32_t line;
+    const char* subject;
+};
+
+TEST(BasicValueStatements, MistakesFailAtTheirLine) {
+    const FaultCase cases[] = {
+        {"assignment to a CONST", "CONST N = 3\nPRINT N\nN = 4\n", CompileError::ConstAssigned, 3, "N"},
+        {"INPUT into a CONST", "CONST N$ = \"a\"\nINPUT N$\n", CompileError::ConstAssigned, 2, "N$"},
+        {"INPUT with a prompt into a CONST", "CONST N = 1\nINPUT \"n\"; N\n", CompileError::ConstAssigned, 2, "N"},
+        {"FOR over a CONST", "CONST I = 1\nFOR I = 1 TO 2\nNEXT\n", CompileError::ConstAssigned, 2, "I"},
+        {"CONST in a procedure of a global CONST", "CONST K = 1\nSUB P()\nK = 2\nEND SUB\n", CompileError::ConstAssigned, 3, "K"},
+        {"CONST twice", "CONST N = 1\nCONST N = 2\n", CompileError::ConstFormat, 2, "N"},
+        {"CONST without a value", "CONST N\n", CompileError::ConstFormat, 1, "N"},
+        {"CONST of an array", "DIM A(3)\nCONST A = 1\n", CompileError::ConstFormat, 2, "A"},
+        {"CONST of a procedure", "SUB P()\nEND SUB\nCONST P = 1\n", CompileError::ConstFormat, 3, "P"},
+        {"prompt without a variable", "INPUT \"name\"\n", CompileError::InputPromptFormat, 1, ""},
+        {"prompt with a number after it", "INPUT \"name\"; 5\n", CompileError::InputPromptFormat, 1, "5"},
+        {"prompt followed by a name", "INPUT \"name\" A$\n", CompileError::OperatorMissing, 1, ""},
+        {"power of a text", "X! = \"a\" ^ 2\n", CompileError::StringOperator, 1, "^"},
+        {"power without an exponent", "X! = 2 ^\n", CompileError::OperandMissing, 1, ""},
+    };
+    for (const FaultCase& c : cases) {
+        Compiled result = CompileBasic(c.source);
+        EXPECT_EQ(result.result, 0) << c.what;
+        EXPECT_EQ(result.fault.error, c.error) << c.what << ": " << result.diagnostics;
+        EXPECT_EQ(result.fault.line, c.line) << c.what;
+        EXPECT_EQ(result.fault.subject, c.subject) << c.what;
+    }
+}
+
+// CONST is a name wherever it was one: a variable, an array, a label, a procedure.
+TEST(BasicValueStatements, ConstStaysAName) {
+    const char* sources[] = {
+        "CONST = 1\nPRINT CONST\n",
+        "DIM CONST(3)\nCONST(1) = 2\n",
+        "CONST: PRINT 1\nGOTO CONST\n",
+        "SUB CONST()\nPRINT 1\nEND SUB\nCONST\n",
+        "CONST$ = \"x\" : PRINT CONST$\n",
+    };
+    for (const char* source : sources) {
+        Compiled result = CompileBasic(source);
+        EXPECT_EQ(result.result, 1) << source << result.diagnostics;
+    }
+}
+
+// The order of the operands in the postfix list shows the grouping: the "; Flush stack:" line lists operands by
+// kind (1 an integer literal) and operators by code (P the power, ^ the sign, * the product).
+TEST(BasicValueStatements, PowerBindsTighterThanSignAndProduct) {
+    struct Case {
+        const char* expression;
+        const char* items;
+    } cases[] = {
+        {"2 ^ 3", "1 1 P"},
+        {"2 ^ 3 ^ 2", "1 1 P 1 P"},
+        {"-2 ^ 2", "1 1 P ^"},
+        {"2 ^ -1", "1 1 ^ P"},
+        {"3 * 2 ^ 2", "1 1 1 P *"},
+        {"(1 + 1) ^ 2", "1 1 + 1 P"},
+    };
+    for (const Case& c : cases) {
+        Compiled result = CompileBasic(std::string("X! = ") + c.expression + "\n");
+        ASSERT_EQ(result.result, 1) << c.expression << result.diagnostics;
+        EXPECT_NE(result.vasm.find(std::string("; Flush stack: ") + c.items + "  ["), std::string::npos)
+            << c.expression << "\n" << result.vasm;
+    }
+}
+
+}  // namespace
