@@ -31,13 +31,13 @@ struct alignas(64) DecodedOp {
     // TestAsBranch: the compare; BinOp and the runs built on it: the operation).
     FastOp compute = FastOp::Undecoded;
     FastOp leadingCal = FastOp::Undecoded;  // CalPopBinOp: the CAL before the run
-    FastOp afterPush = FastOp::Undecoded;   // PushThen: the run entered after the push
+    FastOp enters = FastOp::Undecoded;      // PushThen, LocalThen: the run entered after the op's own first part
     Source source[2] = {};                  // how the run's pushes read their operands, in push order
     Source leadSource = Source::Reg;        // how the run's lead push (before its main part) reads its operand
     uint8_t condition = 0;        // the JPC's flags mask (TestAsBranch: the one that makes the value)
     uint8_t branchCondition = 0;  // TestAsBranch: the mask of its last JPC, the branch on the value
     uint8_t left = 0, right = 0;  // the registers of the first and second operand of the op's own LD, CMP
-                                  // or CAL (a run's leading one)
+                                  // or CAL (a run's leading one; a local's address LD r,s / CAL r,n: r, s)
     uint8_t popped[2] = {};       // the registers the POPs after the run's pushes write, in order
     uint8_t tailPopped = 0;       // the register of a later POP: a store run's, TestAsBranch's
     uint8_t leadPopped = 0;       // ElementLoad, ElementStore: the register of the POP after the lead push
@@ -48,7 +48,8 @@ struct alignas(64) DecodedOp {
     bool closingJump = false;     // a store run: the JMP after the store is part of the run
     uint32_t pushed[2] = {};  // the run's pushed operands: a register index, immediate or address, as source says
     uint32_t lead = 0;        // the operand of the run's lead push (PushThen, ElementLoad, ElementStore)
-    uint32_t immediate = 0;   // the immediate operand of the op's own LD, CMP or CAL (IndexAddress: the length)
+    uint32_t immediate = 0;   // the immediate operand of the op's own LD, CMP or CAL (IndexAddress: the length;
+                              // a local's address: n)
     uint32_t address = 0;     // a fixed address: LdRM's source, LdMR's and a store run's variable, an array's
     uint32_t target = 0;      // the jump target (a store run: its closing JMP's)
     uint32_t service = 0;     // IN r,n: n

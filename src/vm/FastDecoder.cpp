@@ -392,14 +392,20 @@ bool MatchIndexAddress(DecodedOp& op, unsigned index, const Following& next, uin
     return true;
 }
 
-// PUSH x / POP r, then the address of element r, then PUSH [s] / POP t: an array element read (the run
-// from its second instruction on is what `push` and `pop` start).
-DecodedOp FuseElementLoad(const DecodedOp& push, const DecodedOp& pop, const Following& next) {
-    using idiom::kElementLoad;
+// A run that starts with PUSH x / POP r before its main part: x and r as its lead push and pop.
+DecodedOp LeadPushPop(const DecodedOp& push, const DecodedOp& pop) {
     DecodedOp op;
     op.leadSource = push.source[0];
     op.lead = push.pushed[0];
     op.leadPopped = pop.popped[0];
+    return op;
+}
+
+// PUSH x / POP r, then the address of element r, then PUSH [s] / POP t: an array element read (the run
+// from its second instruction on is what `push` and `pop` start).
+DecodedOp FuseElementLoad(const DecodedOp& push, const DecodedOp& pop, const Following& next) {
+    using idiom::kElementLoad;
+    DecodedOp op = LeadPushPop(push, pop);
     if (!MatchIndexAddress(op, op.leadPopped, next, kElementLoad.Offset(2))) return {};
     const DecodedOp load = next.At(kElementLoad, 8), loaded = next.At(kElementLoad, 9);
     if (load.op != FastOp::PushInd || load.pushed[0] != op.element || loaded.op != FastOp::PopR) return {};
@@ -413,10 +419,7 @@ DecodedOp FuseElementLoad(const DecodedOp& push, const DecodedOp& pop, const Fol
 // array element written.
 DecodedOp FuseElementStore(const DecodedOp& push, const DecodedOp& pop, const Following& next) {
     using idiom::kElementStore;
-    DecodedOp op;
-    op.leadSource = push.source[0];
-    op.lead = push.pushed[0];
-    op.leadPopped = pop.popped[0];
+    DecodedOp op = LeadPushPop(push, pop);
     const DecodedOp first = next.At(kElementStore, 2), second = next.At(kElementStore, 3);
     const DecodedOp third = next.At(kElementStore, 4), fourth = next.At(kElementStore, 5);
     if (!IsPush(first.op) || !IsPush(second.op) || third.op != FastOp::PopR || fourth.op != FastOp::PopR) return {};
@@ -518,6 +521,31 @@ DecodedOp Specialise(DecodedOp op) {
     return op;
 }
 
+// LD r,s / CAL int ADD r,n (a local variable's address) and what follows it: the store into the local
+// (LocalStore) or a run that may take the address in (LocalThen); else an op of a kind other than both.
+DecodedOp FuseLocalAddress(const DecodedOp& load, const Following& next) {
+    using idiom::kLocalAddress;
+    const DecodedOp add = next.At(kLocalAddress, 1);
+    if (add.op != FastOp::AddRI || add.left != load.left) return {};
+    const uint32_t after = kLocalAddress.Length();
+    const DecodedOp store = next.At(after);
+    DecodedOp op;
+    if (store.op == FastOp::LdIndR && store.left == load.left) {
+        op = Make(FastOp::LocalStore);
+        op.stored = store.right;
+    } else {
+        op = Specialise(Fuse(store, next.After(after)));
+        if (!idiom::MayFollowALocal(op.op)) return {};
+        op.enters = op.op;
+        op.op = FastOp::LocalThen;
+        Lengthen(op, kLocalAddress);
+    }
+    op.left = load.left;
+    op.right = load.right;
+    op.immediate = add.immediate;
+    return op;
+}
+
 }  // namespace
 
 DecodedOp DecodeFast(const uint8_t* memory, uint32_t size, uint32_t address) {
@@ -527,13 +555,16 @@ DecodedOp DecodeFast(const uint8_t* memory, uint32_t size, uint32_t address) {
     if (IsPush(first.op)) {
         DecodedOp op = Specialise(Fuse(next.At(idiom::kPush.Length()), next.After(idiom::kPush.Length())));
         if (idiom::MayFollowAPush(op.op)) {
-            op.afterPush = op.op;
+            op.enters = op.op;
             op.op = FastOp::PushThen;
             op.leadSource = first.source[0];
             op.lead = first.pushed[0];
             Lengthen(op, idiom::kPush);
             return op;
         }
+    } else if (first.op == FastOp::LdRR) {
+        const DecodedOp local = FuseLocalAddress(first, next);
+        if (local.op != FastOp::Undecoded) return local;
     }
     return Specialise(Fuse(first, next));
 }

@@ -7,7 +7,7 @@
 // compiler has it, a switch elsewhere); and the compiler's idioms run as one fused handler.
 //
 // A handler covers the common, error-free case only. Whenever something unusual may happen (a stack
-// slot outside memory or below the floor, a divisor of 0, a jump target outside memory, a service,
+// slot outside memory, below the floor or on code, a divisor of 0, a jump target outside memory, a service,
 // a write to rp or rs but a frame's) the engine hands that one instruction to Step(), which reports errors with the
 // right code and RP, calls the hooks and applies every rule; then it carries on.
 #include <cmath>
@@ -141,8 +141,8 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
         r[RP] = pc;
     };
     auto read = [&](uint32_t address) KESTREL_INLINE { return address <= lastWord ? ReadU32(memory + address) : ReadMemory(address, 4); };
-    // Stores 4 bytes inside memory (address <= lastWord: a stack slot the handler has checked, or a fixed
-    // address the decoder has); true when they fell on decoded code (the ops there are dropped).
+    // Stores 4 bytes inside memory (address <= lastWord: a variable's fixed address, which the decoder
+    // has checked); true when they fell on decoded code (the ops there are dropped).
     auto storeInside = [&](uint32_t address, uint32_t value) KESTREL_INLINE {
         WriteU32(memory + address, value);
         if (address >= coveredEnd || !m_decoded.Touches(address, 4)) return false;
@@ -169,9 +169,11 @@ uint64_t VirtualMachine::Execute(uint64_t maxSteps) {
     // StackFloor::AllowsPush) and above every decoded byte, so that no push needs a look at the code bits
     // (a compiled program's stack lies above its code). A push anywhere else goes to Step(), which also
     // reports the overflow and drops the ops under a slot that lands on code.
-    auto quiet = [&](uint32_t rs) KESTREL_INLINE { return rs >= quietFloor && rs <= lastWord; };
-    // Slots rs and rs - 4 (rs - 4 wraps above lastWord when rs < 4).
-    auto quietPair = [&](uint32_t rs) KESTREL_INLINE { return rs - 4 >= quietFloor && rs - 4 <= lastWord - 4; };
+    // The slots from rs - below up to rs (rs - below wraps above lastWord - below when rs < below).
+    auto quiet = [&](uint32_t rs, uint32_t below = 0) KESTREL_INLINE {
+        return rs - below >= quietFloor && rs - below <= lastWord - below;
+    };
+    auto quietPair = [&](uint32_t rs) KESTREL_INLINE { return quiet(rs, 4); };
     // The fused runs' shared parts, each from pc on, with the stack quiet for its pushes.
     //   PUSH x / POP leadPopped (the lead push of a run, x as op->leadSource says), the slot at rs
     auto leadPushPop = [&](uint32_t rs) KESTREL_INLINE {
@@ -594,14 +596,29 @@ next:
             if (op->op == FastOp::PushPopPopLdIn) goto loadThenService;
             goto loadThenIntToFloat;
         }
-        // PUSH x, then the op after it, entered without a dispatch of its own.
+        // PUSH x, then the two-push run after it, entered without a dispatch of its own (the stack checked
+        // for both, so that the run starts for certain and the steps stay exact).
         CASE(PushThen) {
             const uint32_t rs = r[RS];
-            if (!quiet(rs)) goto plainFirst;
+            if (!quiet(rs, 8)) goto plainFirst;
             WriteU32(memory + rs, fetch(op->leadSource, op->lead));
             r[RS] = rs - 4;
             pc += kPushBytes;
-            DISPATCH_AS(op->afterPush);
+            DISPATCH_AS(op->enters);
+        }
+        // A local variable's address, then the run after it, likewise (every such run pushes two at most).
+        CASE(LocalThen) {
+            if (!quietPair(r[RS])) goto plainFirst;
+            r[op->left] = r[op->right] + op->immediate;
+            pc += LengthOf(FastOp::LocalThen);
+            DISPATCH_AS(op->enters);
+        }
+        // A local variable's address, then a value stored there.
+        CASE(LocalStore) {
+            r[op->left] = r[op->right] + op->immediate;
+            pc += LengthOf(FastOp::LocalStore);
+            store(r[op->left], r[op->stored]);
+            NEXT();
         }
         // IN r,service: the service is the machine's own hook, called as Step() calls it. The op is read
         // before the call, which may change anything.
@@ -612,6 +629,13 @@ next:
             saveState();
             const uint32_t result = uint32_t(InputHook(number));
             r[destination] = result;
+            if (ownInputHook) {
+                // The machine's own services move neither rp nor the floor, and decode nothing: no state to
+                // read again (strings5k calls some thirty services a turn: 964 -> 922 M x86 instructions).
+                pc += kInBytes;
+                if (m_stopCode != 0) goto done;
+                NEXT();
+            }
             if (r[RP] == pc) r[RP] = pc + kInBytes;
             loadState();
             if (m_stopCode != 0) goto done;

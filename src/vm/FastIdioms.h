@@ -5,6 +5,7 @@
 // engine that steps through it read the same numbers and neither types them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -87,6 +88,8 @@ inline constexpr unsigned kTestPushOne = 2, kTestPushZero = 4;
 // The path that clamps runs all six, the other five.
 inline constexpr RunShape kIndexAddress = kCmp + kJpc + kLd + kLd + kCal + kCal;
 inline constexpr unsigned kIndexClampSkipped = 3;  // the instruction the jump over the clamp lands on
+// A local variable's address, from the frame's base: LD int r,rb / CAL int ADD r,offset.
+inline constexpr RunShape kLocalAddress = kLd + kCal;
 // A service's operand put in place, then the service: LD r,s / IN t,n.
 inline constexpr RunShape kLdIn = kLd + kIn;
 // An array element loaded: PUSH x / POP r (the index), the element's address, then PUSH [s] / POP t.
@@ -100,6 +103,7 @@ enum Extra : uint8_t {
     kAlone = 0,
     kClosingJump = 1,  // a JMP right after the run's store joins it (the end of a loop's body)
     kAfterPush = 2,    // a PUSH right before the run may join it (PushThen)
+    kAfterLocal = 4,   // a local variable's address right before the run may join it (LocalThen)
 };
 
 }  // namespace idiom
@@ -122,6 +126,8 @@ enum Extra : uint8_t {
 //   BinOpStore       BinOp, then the store of its result into a variable; PopBinOpStore likewise
 //   PairTestAsBranch PUSH x / PUSH y / POP r1 / POP r0, then TestAsBranch comparing r0 with r1
 //   PushThen         PUSH x, then one of the rows marked kAfterPush, entered without a dispatch
+//   LocalThen        LD r,s / CAL int ADD r,n (a local's address), then a row marked kAfterLocal, likewise
+//   LocalStore       the same, then LD [r],t: a value into a local variable
 //   CalPopBinOp      CAL T op x,y, then PopBinOp: one operation's result combined at once with the value
 //                    on the stack; CalPopBinOpStore likewise
 //   PushPopPopLdIn   PushPopPop, then LdIn: as the compiler turns an int right operand into a float
@@ -145,7 +151,7 @@ enum Extra : uint8_t {
     X(ModRR, kCal, kAlone) X(ModRI, kCal, kAlone)                                                \
     X(FAddRR, kCal, kAlone) X(FSubRR, kCal, kAlone) X(FMulRR, kCal, kAlone) X(FDivRR, kCal, kAlone) \
     X(InR, kIn, kAlone)                                                                          \
-    X(PushPop, kPushPop, kAlone) X(PushPushPopPop, kPushPushPopPop, kAlone)                      \
+    X(PushPop, kPushPop, kAfterLocal) X(PushPushPopPop, kPushPushPopPop, kAlone)                 \
     X(CmpJpc, kCmp + kJpc, kAlone) X(LdRIStoreInd, kLd + kLd, kAlone)                            \
     X(PushPush, kPushPush, kAlone) X(PushPopPop, kPushPopPop, kAlone)                            \
     X(BinOp, kBinOp, kAlone) X(PopBinOp, kPopBinOp, kAlone)                                      \
@@ -159,15 +165,16 @@ enum Extra : uint8_t {
     X(LdIntToFloat, kLdIn, kAlone) X(PushPopPopLdIntToFloat, kPushPopPop + kLdIn, kAlone)        \
     X(CalPopBinOp, kCal + kPopBinOp, kAlone)                                                     \
     X(CalPopBinOpStore, kCal + kPopBinOp + kStoreTail, kClosingJump)                             \
-    X(PushThen, kPush, kAlone)                                                                   \
+    X(PushThen, kPush, kAlone) X(LocalThen, kLocalAddress, kAlone)                               \
+    X(LocalStore, kLocalAddress + kLd, kAlone)                                                   \
     X(ElementLoad, kElementLoad, kAlone) X(ElementStore, kElementStore, kAlone)                  \
     X(BinOpMemImm, kBinOp, kAfterPush) X(BinOpMemMem, kBinOp, kAfterPush)                        \
-    X(BinOpRegImm, kBinOp, kAfterPush) X(BinOpIndImm, kBinOp, kAfterPush)                        \
+    X(BinOpRegImm, kBinOp, kAfterPush) X(BinOpIndImm, kBinOp, Extra(kAfterPush | kAfterLocal))                        \
     X(BinOpStoreMemImm, kBinOp + kStoreTail, kClosingJump)                                       \
     X(BinOpStoreMemMem, kBinOp + kStoreTail, kClosingJump)                                       \
     X(PairTestAsBranchMemImm, kPushPushPopPop + kTestAsBranch, kAfterPush)                       \
     X(PairTestAsBranchMemMem, kPushPushPopPop + kTestAsBranch, kAfterPush)                       \
-    X(PairTestAsBranchIndImm, kPushPushPopPop + kTestAsBranch, kAfterPush)                       \
+    X(PairTestAsBranchIndImm, kPushPushPopPop + kTestAsBranch, Extra(kAfterPush | kAfterLocal))  \
     X(PushPushRegImm, kPushPush, kAlone) X(PushPushRegMem, kPushPush, kAlone)
 
 #define KESTREL_FAST_OP_ENUM(name, shape, extra) name,
@@ -192,6 +199,7 @@ constexpr const RunShape& ShapeOf(FastOp op) { return kRows[size_t(op)].shape; }
 constexpr unsigned LengthOf(FastOp op) { return ShapeOf(op).Length(); }
 constexpr const char* NameOf(FastOp op) { return kRows[size_t(op)].name; }
 constexpr bool MayFollowAPush(FastOp op) { return (kRows[size_t(op)].extra & kAfterPush) != 0; }
+constexpr bool MayFollowALocal(FastOp op) { return (kRows[size_t(op)].extra & kAfterLocal) != 0; }
 constexpr bool MayCloseWithJump(FastOp op) { return (kRows[size_t(op)].extra & kClosingJump) != 0; }
 
 // The most bytes one op covers: a store into memory drops the ops that start fewer bytes than this
@@ -201,7 +209,8 @@ constexpr unsigned LongestRun() {
     for (size_t i = 0; i < std::size(kRows); ++i) {
         unsigned length = kRows[i].shape.Length();
         if (kRows[i].extra & kClosingJump) length += kJmp.Length();
-        if (kRows[i].extra & kAfterPush) length += kPush.Length();
+        if (kRows[i].extra & kAfterPush) length = std::max(length, kRows[i].shape.Length() + kPush.Length());
+        if (kRows[i].extra & kAfterLocal) length = std::max(length, kRows[i].shape.Length() + kLocalAddress.Length());
         if (length > longest) longest = length;
     }
     return longest;

@@ -31,6 +31,8 @@ struct Idiom {
     FastOp expected;
     bool wholeStatement;    // the op covers everything up to the end marker
     const char* after = "";  // lines after the end marker (a block's end)
+    bool inFunction = false;  // the statement stands in a FUNCTION's body (N% its parameter)
+    FastOp enters = FastOp::Undecoded;  // PushThen, LocalThen: the run they enter (Undecoded: any)
 };
 
 const Idiom kIdioms[] = {
@@ -50,11 +52,18 @@ const Idiom kIdioms[] = {
     {"OperandPutAside", "S = S + ((I * J) MOD 7)", FastOp::PushThen, false},
     {"FloatExpression", "X! = X! * 1.0000001 + 0.5 / (I + 1)", FastOp::BinOpMemImm, false},
     {"StoreFloatVariable", "X! = Y!", FastOp::PushStore, true},
+    {"IfOnParameter", "IF N < 2 THEN", FastOp::LocalThen, false, "END IF", true, FastOp::PairTestAsBranchIndImm},
+    {"ParameterTimesConstant", "TWICE = N * 2", FastOp::LocalThen, false, "", true, FastOp::BinOpIndImm},
+    {"ParameterIntoResult", "TWICE = N", FastOp::LocalThen, false, "", true, FastOp::PushPop},
 };
 
-// The program of one case: the prelude, then the statement between the markers.
+// The program of one case: the prelude, then the statement between the markers, in the main program or
+// in the body of a function that the main program calls.
 std::string ProgramOf(const Idiom& idiom) {
-    return std::string(kPrelude) + "VASM(\"NOOP\")\n" + idiom.statement + "\nVASM(\"NOOP\")\n" + idiom.after + "\n";
+    const std::string marked = std::string("VASM(\"NOOP\")\n") + idiom.statement + "\nVASM(\"NOOP\")\n" + idiom.after + "\n";
+    if (!idiom.inFunction) return kPrelude + marked;
+    return std::string("DECLARE FUNCTION TWICE%(N%)\nR = TWICE(3)\nPRINT R\nFUNCTION TWICE%(N%)\n") + marked +
+           "END FUNCTION\n";
 }
 
 // Compiles and assembles `source` into `vm`: an empty text, or what went wrong.
@@ -95,6 +104,9 @@ TEST_P(FusedOp, TheDecoderFusesTheIdiom) {
     const uint32_t first = start + 1;  // after the NOOP
     const DecodedOp op = DecodeFast(vm.Memory(), vm.Size(), first);
     EXPECT_STREQ(idiom::NameOf(op.op), idiom::NameOf(idiom.expected)) << idiom.statement;
+    if (idiom.enters != FastOp::Undecoded) {
+        EXPECT_STREQ(idiom::NameOf(op.enters), idiom::NameOf(idiom.enters)) << idiom.statement << ": the run entered";
+    }
     EXPECT_LE(op.length, DecodedCode::kMaxSpan);
     if (idiom.wholeStatement) {
         EXPECT_EQ(first + op.length, end) << idiom.statement << ": the op covers the statement";
