@@ -47,6 +47,7 @@ inline const QString kRenameCaption = QStringLiteral("Rename");
 inline const QString kRenamePrompt = QStringLiteral("New name for %1:");
 inline const QString kRenameRefused = QStringLiteral("%1 is no name a program can use (a letter first, then letters, digits or _, and no keyword)");
 inline const QString kRenamedIn = QStringLiteral("%1 renamed in %2 places");
+inline const QString kReferenceCount = QStringLiteral("%1 places name %2");
 inline const QString kNoDefinition = QStringLiteral("No name with a definition under the caret");
 inline const QString kReadOnly = QStringLiteral("Read-only");
 inline const QString kJournalFailed =

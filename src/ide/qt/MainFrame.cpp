@@ -17,7 +17,9 @@
 #include "analysis/DocumentAnalysis.h"
 #include "basic/KeywordTable.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QToolTip>
 #include <QTextBlock>
 #include "ide/KitFolders.h"
 #include "ide/LockKeys.h"
@@ -155,6 +157,9 @@ void CMainFrame::ConnectEditor() {
     m_analysisTimer->setInterval(kAnalysisPauseMs);
     connect(m_analysisTimer, &QTimer::timeout, this, &CMainFrame::AnalyseText);
     m_view->SetHoverText([this](int line, int column) { return HoverText(line, column); });
+    connect(m_view, &CodeEditor::DefinitionWanted, this, &CMainFrame::GoToDefinition);
+    connect(m_view, &CodeEditor::SignatureWanted, this, &CMainFrame::ShowSignature);
+    connect(m_view, &CodeEditor::CompletionWanted, this, [this] { CompleteWord(true); });
     connect(m_view->document(), &QTextDocument::contentsChanged, m_analysisTimer, qOverload<>(&QTimer::start));
 }
 
@@ -222,6 +227,29 @@ bool IsUsableName(const QString& name) {
 
 } // namespace
 
+void CMainFrame::FindReferences() {
+    const DocumentAnalysis& analysis = CurrentAnalysis();
+    const int found = analysis.symbols.SymbolAt(m_analysedPath, m_view->CurrentLine(), m_view->CurrentColumn());
+    if (found < 0) {
+        statusBar()->showMessage(IdeWindowText::kNoDefinition, 4000);
+        return;
+    }
+    const Symbol& symbol = analysis.symbols.symbols[size_t(found)];
+    std::vector<SymbolPlace> places = symbol.uses;
+    places.insert(places.begin(), symbol.definition);
+    // Newest on top: the last place is added first, so the rows read in the text's order under the count.
+    for (auto place = places.rbegin(); place != places.rend(); ++place) {
+        const bool own = place->file == m_analysedPath;
+        const QString file = own ? QFileInfo(QString::fromStdString(place->file)).fileName()
+                                 : QString::fromStdString(place->file);
+        m_info->AddFindingRow(QStringLiteral("%1:%2:%3: %4").arg(file).arg(place->line).arg(place->column)
+                                  .arg(QString::fromStdString(symbol.name)),
+                              own ? QString() : QString::fromStdString(place->file), place->line);
+    }
+    m_info->AddFindingRow(IdeWindowText::kReferenceCount.arg(places.size()).arg(QString::fromStdString(symbol.name)),
+                          QString(), 0);
+}
+
 void CMainFrame::RenameSymbol() {
     const DocumentAnalysis& analysis = CurrentAnalysis();
     const int found = analysis.symbols.SymbolAt(m_analysedPath, m_view->CurrentLine(), m_view->CurrentColumn());
@@ -261,9 +289,20 @@ void CMainFrame::RenameSymbol() {
     statusBar()->showMessage(IdeWindowText::kRenamedIn.arg(current).arg(renamed), 4000);
 }
 
+// After "NAME(" a procedure's signature shows beside the caret.
+void CMainFrame::ShowSignature() {
+    const DocumentAnalysis& analysis = CurrentAnalysis();
+    const int column = m_view->CurrentColumn() - 2; // the name's last character, before the parenthesis
+    const int found = column > 0 ? analysis.symbols.SymbolAt(m_analysedPath, m_view->CurrentLine(), column) : -1;
+    if (found < 0 || analysis.symbols.symbols[size_t(found)].kind != SymbolKind::Procedure) return;
+    const QString signature = QString::fromStdString(SymbolSignature(analysis.symbols.symbols[size_t(found)]));
+    m_lastSignature = signature;
+    QToolTip::showText(m_view->viewport()->mapToGlobal(m_view->cursorRect().bottomLeft()), signature, m_view->viewport());
+}
+
 // Keywords and statement words, then the program's own names (with the suffix they were written with) and those
-// of its libraries.
-void CMainFrame::CompleteWord() {
+// of its libraries. Offered while typing, the list shows only when something longer than the word is in it.
+void CMainFrame::CompleteWord(bool whileTyping) {
     QStringList words;
     for (int i = 0; kKeywordWords[i]; ++i) words << QString::fromLatin1(kKeywordWords[i]);
     for (const char* word : kStatementWords) words << QString::fromLatin1(word);
@@ -276,6 +315,10 @@ void CMainFrame::CompleteWord() {
     words.removeIf([&typed](const QString& word) { return word.compare(typed, Qt::CaseInsensitive) == 0; });
     words.removeDuplicates();
     words.sort(Qt::CaseInsensitive);
+    if (whileTyping && !std::any_of(words.begin(), words.end(), [&typed](const QString& word) {
+            return word.startsWith(typed, Qt::CaseInsensitive);
+        }))
+        return;
     m_view->ShowCompletions(words);
 }
 

@@ -84,10 +84,15 @@ public:
     // F12: the caret goes to the definition of the name under it (in a library file: the status bar names it).
     void GoToDefinition();
     // Ctrl+Space: the keywords and the program's names that complete the word before the caret.
-    void CompleteWord();
+    void CompleteWord(bool whileTyping = false);
+    void ShowSignature();
+    // The signature shown last after an opening parenthesis (for tests).
+    QString LastSignature() const { return m_lastSignature; }
     // F2: every place of the document that names the variable, procedure or label under the caret takes the new
     // name, in one undo step.
     void RenameSymbol();
+    // Shift+F12: a row in the message list for every place that names the name under the caret (a click shows it).
+    void FindReferences();
     static constexpr qsizetype kMaxAnalysedChars = 2 * 1024 * 1024;
 
 public Q_SLOTS:
@@ -178,6 +183,7 @@ private:
     QTimer* m_analysisTimer = nullptr;
     DocumentAnalysis m_analysis;
     std::string m_analysedPath;
+    QString m_lastSignature;
     CEmbeddedRunController* m_embeddedRunner = nullptr;
 
     QToolBar* m_toolbar = nullptr;

@@ -103,6 +103,7 @@ void CMainFrame::ConnectActions() {
     connect(Action(EditGoToDefinition), &QAction::triggered, this, &CMainFrame::GoToDefinition);
     connect(Action(EditComplete), &QAction::triggered, this, &CMainFrame::CompleteWord);
     connect(Action(EditRename), &QAction::triggered, this, &CMainFrame::RenameSymbol);
+    connect(Action(EditFindReferences), &QAction::triggered, this, &CMainFrame::FindReferences);
     connect(Action(ViewZoomIn), &QAction::triggered, this, [this] { m_view->SetZoom(m_view->Zoom() + 1); });
     connect(Action(ViewZoomOut), &QAction::triggered, this, [this] { m_view->SetZoom(m_view->Zoom() - 1); });
     connect(Action(ViewZoomReset), &QAction::triggered, this, [this] { m_view->SetZoom(0); });
@@ -154,7 +155,7 @@ QMenu* CMainFrame::CreateEditMenu() {
     using namespace IdeCommand;
     auto* edit = new QMenu(QStringLiteral("&Edit"), this);
     for (Id id : {EditUndo, EditRedo, EditCut, EditCopy, EditPaste, EditSelectAll, EditToggleComment, EditComplete,
-                  EditGoToDefinition, EditRename}) {
+                  EditGoToDefinition, EditFindReferences, EditRename}) {
         if (id == EditCut || id == EditToggleComment) edit->addSeparator();
         edit->addAction(Action(id));
     }

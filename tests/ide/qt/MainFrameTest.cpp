@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTranslator>
 #include <QToolBar>
@@ -169,6 +170,8 @@ void MainFrameTest::Commands_data() {
         "Go to where the name under the caret is defined", "Go to Definition");
     row("Rename", EditRename, "Re&name...", {"F2"}, "Rename the variable, procedure or label under the caret everywhere",
         "Rename");
+    row("Find References", EditFindReferences, "Find Re&ferences", {"Shift+F12"},
+        "List every place that names the name under the caret", "Find References");
     row("Complete Word", EditComplete, "Complete &Word", {"Ctrl+Space"},
         "Offer the names and words that complete the one typed", "Complete Word");
     row("Zoom In", ViewZoomIn, "Zoom &In", {"Ctrl++", "Ctrl+="}, "Make the text larger", "Zoom In");
@@ -221,7 +224,7 @@ void MainFrameTest::MenusAndToolbar() {
     QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Build", "&Help"}));
     QCOMPARE(MenuItems(TopMenu(*frame, "&Edit")),
              QStringList({"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "Select &All", "-", "Toggle &Comment",
-                          "Complete &Word", "Go to &Definition", "Re&name...", "-",
+                          "Complete &Word", "Go to &Definition", "Find Re&ferences", "Re&name...", "-",
                           "&Find...", "R&eplace...", "Find &Next", "Find &Previous", "&Go To Line..."}));
     QCOMPARE(MenuItems(TopMenu(*frame, "&Build")), QStringList({"Compile", "Run", "Embedded Run", "Stop"}));
     QCOMPARE(MenuItems(TopMenu(*frame, "&File")),
@@ -909,6 +912,29 @@ void MainFrameTest::NamesLeadToTheirDefinitionsAndComplete() {
     QCOMPARE(completer->currentCompletion(), QString("TOTAL"));
     QTest::keyClick(completer->popup(), Qt::Key_Return);
     QVERIFY(frame->View().EditorText().endsWith("PRINT TOTAL"));
+    // Typed: a call's signature after "(", and completions after three letters.
+    frame->View().moveCursor(QTextCursor::End);
+    QTest::keyClick(&frame->View(), Qt::Key_Return);
+    QTest::keyClicks(&frame->View(), "X = TWICE(");
+    QCOMPARE(frame->LastSignature(), QString("FUNCTION TWICE(N) : integer"));
+    QTest::keyClicks(&frame->View(), "TOT");
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QCOMPARE(completer->currentCompletion(), QString("TOTAL"));
+    completer->popup()->hide();
+    frame->View().setPlainText("TOTAL = 0\nFUNCTION TWICE(N)\n  TWICE = N * 2\nEND FUNCTION\nTOTAL = TWICE(3)\nPRINT TOTAL");
+    // Shift+F12 lists the places that name TWICE.
+    QTextCursor use(frame->View().document()->findBlockByNumber(4));
+    use.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 10);
+    frame->View().setTextCursor(use);
+    frame->Action(EditFindReferences)->trigger();
+    QCOMPARE(frame->Info().Lines().mid(0, 4), QStringList({"3 places name TWICE", "prog.bas:2:10: TWICE",
+                                                           "prog.bas:3:3: TWICE", "prog.bas:5:9: TWICE"}));
+    // Ctrl+click on a use of TWICE goes to its definition.
+    frame->View().GoToLine(1);
+    QTest::mouseClick(frame->View().viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      frame->View().cursorRect(use).center());
+    QCOMPARE(frame->View().CurrentLine(), 2);
+    QCOMPARE(frame->View().textCursor().selectedText(), QString("TWICE"));
     // F2 on TOTAL renames every use, not TOT's and not TWICE's N; one undo takes it back.
     frame->View().GoToLine(1);
     dialogs.names.push_back("SUM");

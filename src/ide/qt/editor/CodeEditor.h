@@ -55,6 +55,8 @@ public:
     int Zoom() const { return m_zoom; }
     // Blanks that one indentation step is.
     static constexpr int kIndentWidth = 4;
+    // Letters of a word typed after which completions are offered without Ctrl+Space.
+    static constexpr int kCompletionAfter = 3;
 
     // What the text's tooltip adds at a place (1-based line and column): the window tells what a name is.
     using HoverText = std::function<QString(int line, int column)>;
@@ -79,6 +81,12 @@ Q_SIGNALS:
     void CaretMoved(int line, int column);
     // The zoom changed (Ctrl+wheel, or SetZoom).
     void ZoomChanged(int steps);
+    // Typing has made a word of kCompletionAfter letters: the window may offer completions.
+    void CompletionWanted();
+    // An opening parenthesis was typed: the window may show the signature of the procedure before it.
+    void SignatureWanted();
+    // Ctrl+click on a name: the caret stands on it; the window goes to its definition.
+    void DefinitionWanted();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,6 +95,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStringListModel>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -51,6 +52,11 @@ void CodeEditor::keyPressEvent(QKeyEvent* event) {
         }
     }
     QPlainTextEdit::keyPressEvent(event);
+    const QString typed = event->text();
+    if (typed == QStringLiteral("(")) Q_EMIT SignatureWanted();
+    const bool popupShown = m_completer && m_completer->popup()->isVisible();
+    if (!popupShown && typed.size() == 1 && typed[0].isLetter() && WordBeforeCaret().size() == kCompletionAfter)
+        Q_EMIT CompletionWanted();
     if (m_completer && m_completer->popup()->isVisible()) {
         const QString prefix = WordBeforeCaret();
         if (prefix.isEmpty()) {
@@ -60,6 +66,12 @@ void CodeEditor::keyPressEvent(QKeyEvent* event) {
             m_completer->popup()->setCurrentIndex(m_completer->completionModel()->index(0, 0));
         }
     }
+}
+
+void CodeEditor::mouseReleaseEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier) && !textCursor().hasSelection())
+        Q_EMIT DefinitionWanted();
 }
 
 void CodeEditor::wheelEvent(QWheelEvent* event) {
