@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lsp/LspFeatures.h"
+#include "lsp/LspRequestError.h"
 #include "lsp/LspText.h"
 
 using nlohmann::json;
@@ -19,13 +20,17 @@ struct ParamsError {
     std::string message;
 };
 
-json Capabilities() {
+json Capabilities(bool prepareRename) {
     return json{{"positionEncoding", "utf-16"},
                 {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
                 {"hoverProvider", true},
                 {"definitionProvider", true},
                 {"referencesProvider", true},
-                {"documentSymbolProvider", true}};
+                {"documentSymbolProvider", true},
+                {"completionProvider", {{"resolveProvider", false}}},
+                {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
+                {"renameProvider", prepareRename ? json{{"prepareProvider", true}} : json(true)},
+                {"documentFormattingProvider", true}};
 }
 
 }  // namespace
@@ -39,6 +44,8 @@ void CLspServer::HandleMessage(const std::string& body, Clock::time_point now) {
     try {
         Dispatch(message, now);
     } catch (const ParamsError& error) {
+        RespondError(message.contains("id") ? message["id"] : json(nullptr), error.code, error.message);
+    } catch (const LspRequestError& error) {
         RespondError(message.contains("id") ? message["id"] : json(nullptr), error.code, error.message);
     } catch (const json::exception& error) {
         // A field of the wrong type or missing: the params do not fit the method.
@@ -83,7 +90,10 @@ json CLspServer::Request(const std::string& method, const json& params) {
     if (method == "initialize") {
         if (m_initialized) throw ParamsError{kInvalidRequest, "initialize was sent twice"};
         m_initialized = true;
-        return json{{"capabilities", Capabilities()}, {"serverInfo", {{"name", "kestrel"}, {"version", "1.0"}}}};
+        // Rename options with prepareProvider may only go to a client that announced prepareSupport.
+        const json rename = params.value("capabilities", json::object()).value("textDocument", json::object()).value("rename", json::object());
+        m_prepareRename = rename.is_object() && rename.value("prepareSupport", false);
+        return json{{"capabilities", Capabilities(m_prepareRename)}, {"serverInfo", {{"name", "kestrel"}, {"version", "1.0"}}}};
     }
     if (method == "shutdown") {
         m_shutdown = true;
@@ -103,6 +113,7 @@ json CLspServer::Request(const std::string& method, const json& params) {
         return ReferencesResult(document, SymbolAtPosition(document, params.at("position")), declaration);
     }
     if (method == "textDocument/documentSymbol") return DocumentSymbolsResult(Analysed(params));
+    if (std::optional<json> answer = EditorRequest(method, params)) return *answer;
     throw ParamsError{kMethodNotFound, "unknown method " + method};
 }
 

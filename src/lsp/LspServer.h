@@ -41,6 +41,8 @@ public:
 private:
     void Dispatch(const nlohmann::json& message, Clock::time_point now);
     nlohmann::json Request(const std::string& method, const nlohmann::json& params);
+    // Completion, signature help, rename and formatting (LspEditorRequests.cpp); nothing for another method.
+    std::optional<nlohmann::json> EditorRequest(const std::string& method, const nlohmann::json& params);
     void Notification(const std::string& method, const nlohmann::json& params, Clock::time_point now);
     void Open(const nlohmann::json& params, Clock::time_point now);
     void Change(const nlohmann::json& params, Clock::time_point now);
@@ -57,4 +59,5 @@ private:
     bool m_initialized = false;
     bool m_shutdown = false;
     bool m_finished = false;
+    bool m_prepareRename = false;  // the client can ask whether a place can be renamed
 };

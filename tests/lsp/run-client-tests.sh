@@ -8,4 +8,4 @@ fi
 if [ ! -d "$dir/node_modules/vscode-languageserver-protocol" ]; then
   echo "skipped: the npm packages are not installed (./kit test runs npm ci in tests/lsp)"; exit 77
 fi
-cd "$dir" && KESTREL="$1" exec node --test server.test.js
+cd "$dir" && KESTREL="$1" exec node --test server.test.js editing.test.js

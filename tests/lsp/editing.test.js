@@ -1,0 +1,179 @@
+// The requests that help with writing, asked by the vscode-languageserver-protocol client: completion (scope,
+// keywords, a library procedure with its USE line), signature help, prepareRename and rename (refusals
+// included), and formatting as a table of texts and their indented form.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const { spawn } = require('node:child_process');
+const rpc = require('vscode-jsonrpc/node');
+const lsp = require('vscode-languageserver-protocol');
+
+let child, connection, version = 0;
+
+before(async () => {
+  child = spawn(process.env.KESTREL, ['--lsp']);
+  connection = rpc.createMessageConnection(new rpc.StreamMessageReader(child.stdout),
+                                           new rpc.StreamMessageWriter(child.stdin));
+  connection.listen();
+  const init = await connection.sendRequest(lsp.InitializeRequest.type, {
+    processId: process.pid, rootUri: null, capabilities: { textDocument: { rename: { prepareSupport: true } } },
+  });
+  assert.deepStrictEqual(init.capabilities.renameProvider, { prepareProvider: true });
+  assert.ok(init.capabilities.completionProvider && init.capabilities.documentFormattingProvider);
+  assert.deepStrictEqual(init.capabilities.signatureHelpProvider.triggerCharacters, ['(', ',']);
+  connection.sendNotification(lsp.InitializedNotification.type, {});
+});
+
+after(async () => {
+  await connection.sendRequest(lsp.ShutdownRequest.type);
+  connection.sendNotification(lsp.ExitNotification.type);
+  connection.dispose();
+});
+
+// Opens `text` as a new document and returns its URI.
+function open(text) {
+  const uri = `file:///nowhere/edit${++version}.bas`;
+  connection.sendNotification(lsp.DidOpenTextDocumentNotification.type,
+                              { textDocument: { uri, languageId: 'basic', version: 1, text } });
+  return uri;
+}
+
+const at = (uri, line, character) => ({ textDocument: { uri }, position: { line, character } });
+
+const program = [
+  'TOTAL = 0',                  // 0
+  'SUB ADD(AMOUNT, NOTE$)',     // 1
+  '  LOCALSUM = AMOUNT + 1',    // 2
+  '  TOTAL = TOTAL + LOCALSUM', // 3
+  'END SUB',                    // 4
+  'AGAIN:',                     // 5
+  'ADD(2, "x")',                // 6
+  'PRINT U',                    // 7
+  'GOTO AGAIN',                 // 8
+].join('\n') + '\n';
+
+test('completion offers what is in scope, the keywords and library procedures with their USE line', async () => {
+  const uri = open(program);
+  const labels = async (line, character) => {
+    const list = await connection.sendRequest(lsp.CompletionRequest.type, at(uri, line, character));
+    return new Map(list.items.map((item) => [item.label, item]));
+  };
+  const inside = await labels(3, 2);
+  for (const name of ['AMOUNT', 'NOTE$', 'LOCALSUM', 'TOTAL', 'ADD', 'PRINT', 'WHILE', 'SELECT', 'LOOP'])
+    assert.ok(inside.has(name), `${name} inside ADD`);
+  assert.ok(!inside.has('AGAIN'), 'a label of the main program is not offered inside a procedure');
+
+  const outside = await labels(7, 7);
+  assert.ok(outside.has('TOTAL') && outside.has('AGAIN') && outside.has('ADD'));
+  for (const local of ['AMOUNT', 'LOCALSUM', 'U']) assert.ok(!outside.has(local), `${local} in the main program`);
+  assert.strictEqual(outside.get('ADD').kind, lsp.CompletionItemKind.Function);
+  assert.strictEqual(outside.get('TOTAL').kind, lsp.CompletionItemKind.Variable);
+  assert.strictEqual(outside.get('IF').kind, lsp.CompletionItemKind.Keyword);
+
+  const ucase = outside.get('UCASE$');
+  assert.ok(ucase, 'UCASE$ from STRING.LIB');
+  assert.match(ucase.detail, /FUNCTION UCASE\$\(S\$\)/);
+  assert.deepStrictEqual(ucase.additionalTextEdits, [{
+    range: { start: { line: 0, character: 0 }, end: { line: 0, character: 0 } }, newText: 'USE "STRING.LIB"\n',
+  }]);
+  assert.strictEqual(outside.get('GCD%').additionalTextEdits[0].newText, 'USE "NUMBERS.BAS"\n');
+
+  // A document that has the USE line already gets the procedure without an edit.
+  const used = open('USE "STRING.LIB"\nPRINT U\n');
+  const list = await connection.sendRequest(lsp.CompletionRequest.type, at(used, 1, 7));
+  const item = list.items.find((i) => i.label === 'UCASE$');
+  assert.ok(item && !item.additionalTextEdits, JSON.stringify(item));
+  assert.strictEqual(list.items.filter((i) => i.label === 'UCASE$').length, 1);
+});
+
+test('signature help names the procedure and the parameter at the caret', async () => {
+  const uri = open(program + 'DIM A(3)\nPRINT MID$(A(1), 2\n');
+  const cases = [
+    { line: 6, character: 4, label: 'SUB ADD(AMOUNT, NOTE$)', active: 0 },
+    { line: 6, character: 7, label: 'SUB ADD(AMOUNT, NOTE$)', active: 1 },
+    { line: 10, character: 14, label: 'FUNCTION MID$(S$, P%, N%)', active: 0 }, // inside the array's "("
+    { line: 10, character: 18, label: 'FUNCTION MID$(S$, P%, N%)', active: 1 },
+  ];
+  for (const c of cases) {
+    const help = await connection.sendRequest(lsp.SignatureHelpRequest.type, at(uri, c.line, c.character));
+    assert.ok(help, JSON.stringify(c));
+    assert.strictEqual(help.signatures[0].label, c.label);
+    assert.strictEqual(help.activeParameter, c.active, JSON.stringify(c));
+    const [from, to] = help.signatures[0].parameters[c.active].label;
+    assert.ok(to > from && !help.signatures[0].label.slice(from, to).includes(','));
+  }
+  assert.strictEqual(await connection.sendRequest(lsp.SignatureHelpRequest.type, at(uri, 0, 3)), null);
+});
+
+test('rename edits every place of the document, keeps type marks and refuses what it cannot do', async () => {
+  const uri = open(program + 'NOTE$ = "a"\nUSE "STRING.LIB"\nPRINT UCASE$(NOTE$)\n');
+  const rename = (line, character, newName) =>
+    connection.sendRequest(lsp.RenameRequest.type, { ...at(uri, line, character), newName });
+  const places = (edit) => edit.changes[uri].map((e) => [e.range.start.line, e.range.start.character, e.newText]);
+
+  assert.deepStrictEqual(places(await rename(0, 1, 'SUM')), [[0, 0, 'SUM'], [3, 2, 'SUM'], [3, 10, 'SUM']]);
+  assert.deepStrictEqual(places(await rename(6, 1, 'PLUS')), [[1, 4, 'PLUS'], [6, 0, 'PLUS']]);
+  assert.deepStrictEqual(places(await rename(8, 6, 'START')), [[5, 0, 'START'], [8, 5, 'START']]);
+  assert.deepStrictEqual(places(await rename(9, 1, 'TEXT$')), [[9, 0, 'TEXT'], [11, 13, 'TEXT']]);
+  const edit = (await rename(2, 3, 'S')).changes[uri][0];
+  assert.deepStrictEqual(edit.range, { start: { line: 2, character: 2 }, end: { line: 2, character: 10 } });
+
+  const prepared = await connection.sendRequest(lsp.PrepareRenameRequest.type, at(uri, 1, 5));
+  assert.deepStrictEqual(prepared, { range: { start: { line: 1, character: 4 }, end: { line: 1, character: 7 } },
+                                     placeholder: 'ADD' });
+  assert.strictEqual(await connection.sendRequest(lsp.PrepareRenameRequest.type, at(uri, 4, 1)), null);
+
+  const refusals = [
+    { line: 11, character: 8, newName: 'UP$', why: /defined in .*STRING\.LIB/ },
+    { line: 0, character: 1, newName: 'PRINT', why: /not a name/ },
+    { line: 0, character: 1, newName: '9LIVES', why: /not a name/ },
+    { line: 0, character: 1, newName: 'A B', why: /not a name/ },
+  ];
+  for (const r of refusals) {
+    await assert.rejects(rename(r.line, r.character, r.newName),
+                         (e) => e.code === lsp.LSPErrorCodes.RequestFailed && r.why.test(e.message), JSON.stringify(r));
+  }
+  await assert.rejects(connection.sendRequest(lsp.PrepareRenameRequest.type, at(uri, 11, 8)),
+                       (e) => e.code === lsp.LSPErrorCodes.RequestFailed);
+});
+
+// Each case: the text as typed, and as formatting leaves it (two spaces an indent).
+const layouts = [
+  ['IF X THEN\nPRINT 1\nELSEIF Y THEN\nPRINT 2\nELSE\nPRINT 3\nEND IF\n',
+   'IF X THEN\n  PRINT 1\nELSEIF Y THEN\n  PRINT 2\nELSE\n  PRINT 3\nEND IF\n'],
+  ['IF X THEN PRINT 1\nPRINT 2\n', 'IF X THEN PRINT 1\nPRINT 2\n'],
+  ['    WHILE N < 3\nN = N + 1\n      WEND\n', 'WHILE N < 3\n  N = N + 1\nWEND\n'],
+  ['FOR I = 1 TO 3\nFOR J = 1 TO 2\nPRINT I * J\nNEXT\nNEXT\n',
+   'FOR I = 1 TO 3\n  FOR J = 1 TO 2\n    PRINT I * J\n  NEXT\nNEXT\n'],
+  ['DO\nN = N + 1\nLOOP UNTIL N > 9\nDO WHILE N < 3 : N = N + 1 : LOOP\n',
+   'DO\n  N = N + 1\nLOOP UNTIL N > 9\nDO WHILE N < 3 : N = N + 1 : LOOP\n'],
+  ['SELECT CASE K\nCASE 1\nPRINT "one: IF"\nCASE ELSE\nPRINT "x"\nEND SELECT\n',
+   'SELECT CASE K\nCASE 1\n  PRINT "one: IF"\nCASE ELSE\n  PRINT "x"\nEND SELECT\n'],
+  ['SUB S(A)\nIF A THEN \' a comment\nPRINT A\n\nEND IF\nEND SUB\nFUNCTION F%(B)\nF = B\nEND FUNCTION\n',
+   'SUB S(A)\n  IF A THEN \' a comment\n    PRINT A\n\n  END IF\nEND SUB\nFUNCTION F%(B)\n  F = B\nEND FUNCTION\n'],
+  ['REM FOR a while\nDO:\nGOTO DO\nEND\n', 'REM FOR a while\nDO:\nGOTO DO\nEND\n'],
+  ['WEND\nNEXT\nPRINT 1\n', 'WEND\nNEXT\nPRINT 1\n'],
+  ['WHILE 1\r\nPRINT 1\r\nWEND\r\n', 'WHILE 1\r\n  PRINT 1\r\nWEND\r\n'],
+];
+
+// The edits applied from the last to the first, as a client does.
+function applied(text, edits) {
+  const lines = text.split('\n');
+  for (const e of [...edits].reverse()) {
+    const line = lines[e.range.start.line];
+    lines[e.range.start.line] = line.slice(0, e.range.start.character) + e.newText + line.slice(e.range.end.character);
+  }
+  return lines.join('\n');
+}
+
+test('formatting indents the blocks', async () => {
+  for (const [typed, formatted] of layouts) {
+    const uri = open(typed);
+    const edits = await connection.sendRequest(lsp.DocumentFormattingRequest.type,
+                                               { textDocument: { uri }, options: { tabSize: 2, insertSpaces: true } });
+    assert.strictEqual(applied(typed, edits), formatted);
+  }
+  const uri = open('WHILE 1\nPRINT 1\nWEND\n');
+  const tabs = await connection.sendRequest(lsp.DocumentFormattingRequest.type,
+                                            { textDocument: { uri }, options: { tabSize: 4, insertSpaces: false } });
+  assert.deepStrictEqual(tabs.map((e) => e.newText), ['\t']);
+});
