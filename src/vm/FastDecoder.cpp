@@ -238,6 +238,7 @@ bool MatchLoadAndService(DecodedOp& op, const Following& next, uint32_t offset) 
 // A JMP to a fixed target right after a store into a variable (the last statement of a loop's body,
 // then the jump back to its head) joins the store's run, which ends `op.length` bytes on.
 void FuseJumpAfterStore(DecodedOp& op, const Following& next) {
+    if (!idiom::MayCloseWithJump(op.op)) return;  // the table's rows say which runs kMaxSpan lets grow
     const DecodedOp jmp = next.At(op.length);
     if (jmp.op != FastOp::Jmp) return;
     op.closingJump = true;
@@ -340,11 +341,13 @@ DecodedOp FusePushPush(DecodedOp first, const DecodedOp& second, const Following
 // all eight instructions.
 DecodedOp FuseTestAsBranch(DecodedOp compare, const DecodedOp& jpc, const Following& next) {
     using idiom::kTestAsBranch;
-    const DecodedOp one = next.At(kTestAsBranch, 2), jmp = next.At(kTestAsBranch, 3);
-    const DecodedOp zero = next.At(kTestAsBranch, 4), pop = next.At(kTestAsBranch, 5);
+    using idiom::kTestPushOne, idiom::kTestPushZero;
+    const DecodedOp one = next.At(kTestAsBranch, kTestPushOne), jmp = next.At(kTestAsBranch, kTestPushOne + 1);
+    const DecodedOp zero = next.At(kTestAsBranch, kTestPushZero), pop = next.At(kTestAsBranch, kTestPushZero + 1);
     const DecodedOp test = next.At(kTestAsBranch, 6), branch = next.At(kTestAsBranch, 7);
-    const bool shape = jpc.target == next.Address(kTestAsBranch.Offset(4)) && one.op == FastOp::PushI &&
-                       one.pushed[0] == 1 && jmp.op == FastOp::Jmp && jmp.target == next.Address(kTestAsBranch.Offset(5)) &&
+    const bool shape = jpc.target == next.Address(kTestAsBranch.Offset(kTestPushZero)) && one.op == FastOp::PushI &&
+                       one.pushed[0] == 1 && jmp.op == FastOp::Jmp &&
+                       jmp.target == next.Address(kTestAsBranch.Offset(kTestPushZero + 1)) &&
                        zero.op == FastOp::PushI && zero.pushed[0] == 0 && pop.op == FastOp::PopR &&
                        test.op == FastOp::CmpIntRI && test.left == pop.popped[0] && test.immediate == 0 &&
                        branch.op == FastOp::Jpc;

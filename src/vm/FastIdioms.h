@@ -81,7 +81,8 @@ inline constexpr RunShape kPopBinOp = kPushPopPop + kCal;
 //   CMP a,b / JPC c L1 / PUSH 1 / JMP L2 / L1: PUSH 0 / L2: POP r / CMP int r,0 / JPC d target
 // The path through PUSH 1 runs seven of the eight, the one through PUSH 0 six.
 inline constexpr RunShape kTestAsBranch = Skipping(kCmp + kJpc + kPush + kJmp + kPush + kPop + kCmp + kJpc, 1);
-// Where the value 0 or 1 is pushed on each path of kTestAsBranch, and what comes after.
+// The instructions of kTestAsBranch that push 1 and 0: the first JPC lands on PUSH 0, the JMP after
+// PUSH 1 on the POP after PUSH 0.
 inline constexpr unsigned kTestPushOne = 2, kTestPushZero = 4;
 // An array element's address: CMP dword r,N / JPC B L / LD int r,N-1 / L: LD int s,array / CAL int MUL r,4 /
 // CAL int ADD s,r
@@ -169,7 +170,7 @@ enum Extra : uint8_t {
     X(LocalStore, kLocalAddress + kLd, kAlone)                                                   \
     X(ElementLoad, kElementLoad, kAlone) X(ElementStore, kElementStore, kAlone)                  \
     X(BinOpMemImm, kBinOp, kAfterPush) X(BinOpMemMem, kBinOp, kAfterPush)                        \
-    X(BinOpRegImm, kBinOp, kAfterPush) X(BinOpIndImm, kBinOp, Extra(kAfterPush | kAfterLocal))                        \
+    X(BinOpRegImm, kBinOp, kAfterPush) X(BinOpIndImm, kBinOp, Extra(kAfterPush | kAfterLocal))  \
     X(BinOpStoreMemImm, kBinOp + kStoreTail, kClosingJump)                                       \
     X(BinOpStoreMemMem, kBinOp + kStoreTail, kClosingJump)                                       \
     X(PairTestAsBranchMemImm, kPushPushPopPop + kTestAsBranch, kAfterPush)                       \
