@@ -79,6 +79,7 @@ enum class CompileError : std::int32_t {
     ConstFormat = 143,           // CONST NAME = value mistyped, or the name already a CONST, an array or a procedure
     ConstAssigned = 144,         // an assignment, INPUT, FOR or READ of a CONST
     InputPromptFormat = 145,     // INPUT "prompt" not followed by ";" or "," and a variable
+    ForeignHabit = 146,          // a statement of other BASICs (LET, CLS, GOTO 100, ...): the advice is the detail
     Unspecified = 199,           // a failure no more precise fault was recorded for
 };
 

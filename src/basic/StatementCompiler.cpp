@@ -2,6 +2,7 @@
 
 #include "basic/CompilerState.h"
 #include "basic/ExpressionCompiler.h"
+#include "basic/ForeignHabits.h"
 #include "basic/GeneratedNames.h"
 #include "basic/ProcedureCompiler.h"
 #include "basic/TextWriter.h"
@@ -36,6 +37,14 @@ int StatementCompiler::Fail(CompileError error, std::string_view subject) {
 // A failure whose message has been written but that records no ErrorCode.
 int StatementCompiler::Refuse(CompileError error, std::string_view subject, std::int32_t line) {
     m_state.RecordFault(error, subject, line);
+    return SrFailed;
+}
+
+// A statement of other BASICs, at the statement's start, with what to write instead.
+int StatementCompiler::RefuseHabit(std::string_view word, std::string_view advice) {
+    if (m_state.fault.error != CompileError::None) return SrFailed;
+    m_state.RecordFault(CompileError::ForeignHabit, word, 0, advice);
+    m_state.fault.column = m_state.statementColumn;
     return SrFailed;
 }
 
@@ -131,10 +140,13 @@ int StatementCompiler::KeywordStatement() {
 int StatementCompiler::JumpStatement() {
     BasicReader& in = m_state.reader;
     bool isGoto = in.Value() == KwGoto;
+    const bool isCall = in.Value() == KwCall;
     in.Next();
     if (in.Kind() != TkIdentifier) {
         Diagnose("GOTO/CALL command error\n");
-        return Fail(CompileError::JumpWithoutLabel);
+        if (in.Kind() != TkInteger || isCall) return Fail(CompileError::JumpWithoutLabel);
+        m_state.errorCode = Code(CompileError::JumpWithoutLabel);
+        return RefuseHabit(isGoto ? "GOTO" : "GOSUB", ForeignHabitAdvice(isGoto ? "GOTO" : "GOSUB"));
     }
     std::string target = LabelName(m_state.ContextName(), in.Text());
     if (!GeneratedNameFits(target)) return Refuse(CompileError::NameTooLong, in.Text());
@@ -464,12 +476,14 @@ int StatementCompiler::Assignment(const std::string& name, std::int32_t type) {
     BasicReader& in = m_state.reader;
     VariableRef ref;
     if (!m_access.ResolveForStatement(VariableName(type, name), type, ref)) return SrFailed;
-    if (RefusesConstant(ref)) return SrFailed;
+    if (RefusesConstant(ref, m_state.statementColumn)) return SrFailed;
     if (m_access.CompileIndexes(ref, name, m_state.statementColumn) < 0) return SrFailed;
     if (!in.IsChar('=')) {
         Diagnose("Unknow operate %s", in.Text());
         // The name is the unknown word (PRIMT "X"): point at it, not at what follows.
         m_state.errorCode = Code(CompileError::UnknownStatement);
+        const std::string_view advice = ForeignHabitAdvice(name);
+        if (!advice.empty() && type == TcInteger) return RefuseHabit(name, advice);
         m_state.RecordFaultAtColumn(CompileError::UnknownStatement, name, m_state.statementColumn);
         return SrFailed;
     }

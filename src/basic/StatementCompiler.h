@@ -99,7 +99,7 @@ private:
     // CONST and INPUT "prompt" (ValueStatements.cpp).
     int ConstStatement();
     int RefuseConst(const std::string& written);
-    bool RefusesConstant(const VariableRef& ref);
+    bool RefusesConstant(const VariableRef& ref, std::int32_t column = 0);
     int InputWithPrompt();
     int RefuseInputPrompt();
     void EmitReadInto(std::int32_t type);
@@ -118,6 +118,7 @@ private:
     int Fail(CompileError error, std::string_view subject = {});
     int Refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0);
     int RefuseTooDeep();
+    int RefuseHabit(std::string_view word, std::string_view advice);
 
     CompilerState& m_state;
     ExpressionCompiler& m_expressions;

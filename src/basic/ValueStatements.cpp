@@ -33,11 +33,15 @@ int StatementCompiler::RefuseConst(const std::string& written) {
 }
 
 // A statement that would change a CONST fails at its line.
-bool StatementCompiler::RefusesConstant(const VariableRef& ref) {
+// column: where its name stands on the line, when known (0: at the current token).
+bool StatementCompiler::RefusesConstant(const VariableRef& ref, std::int32_t column) {
     VariableEntry& entry = ref.table->Entry(ref.index);
     if (!entry.constant) return false;
     Diagnose("CONST can not be changed\n");
-    m_state.RecordFault(CompileError::ConstAssigned, WrittenName(entry.name.Text()));
+    if (column > 0)
+        m_state.RecordFaultAtColumn(CompileError::ConstAssigned, WrittenName(entry.name.Text()), column);
+    else
+        m_state.RecordFault(CompileError::ConstAssigned, WrittenName(entry.name.Text()));
     return true;
 }
 

@@ -74,6 +74,7 @@ constexpr MessageRow<CompileError> kCompileMessages[] = {
     {CompileError::ConstFormat, "CONST is written CONST NAME = value, once per name, for a plain variable {0}"},
     {CompileError::ConstAssigned, "{0} is a CONST and cannot be changed: use a variable of another name"},
     {CompileError::InputPromptFormat, "INPUT with a prompt is written INPUT \"prompt\"; variable (\";\" adds \"? \", \",\" does not)"},
+    {CompileError::ForeignHabit, "{0} is not part of this BASIC: {1}"},
     {CompileError::Unspecified, "syntax error"},
 };
 

@@ -30,6 +30,14 @@ TEST(BasicValueStatements, MistakesFailAtTheirLine) {
         {"prompt followed by a name", "INPUT \"name\" A$\n", CompileError::OperatorMissing, 1, ""},
         {"power of a text", "X! = \"a\" ^ 2\n", CompileError::StringOperator, 1, "^"},
         {"power without an exponent", "X! = 2 ^\n", CompileError::OperandMissing, 1, ""},
+        {"LET", "PRINT 1\nLET X = 1\n", CompileError::ForeignHabit, 2, "LET"},
+        {"ENDIF in one word", "IF 1 THEN\nPRINT 1\nENDIF\n", CompileError::ForeignHabit, 3, "ENDIF"},
+        {"CLS", "CLS\n", CompileError::ForeignHabit, 1, "CLS"},
+        {"LOCATE", "LOCATE 1, 2\n", CompileError::ForeignHabit, 1, "LOCATE"},
+        {"GOTO a line number", "GOTO 100\n", CompileError::ForeignHabit, 1, "GOTO"},
+        {"GOSUB a line number", "X = 1 : GOSUB 20\n", CompileError::ForeignHabit, 1, "GOSUB"},
+        {"CALL of a number stays what it was", "CALL 20\n", CompileError::JumpWithoutLabel, 1, ""},
+        {"a misspelt word is no habit", "PRIMT 1\n", CompileError::UnknownStatement, 1, "PRIMT"},
     };
     for (const FaultCase& c : cases) {
         Compiled result = CompileBasic(c.source);
@@ -38,6 +46,19 @@ TEST(BasicValueStatements, MistakesFailAtTheirLine) {
         EXPECT_EQ(result.fault.line, c.line) << c.what;
         EXPECT_EQ(result.fault.subject, c.subject) << c.what;
     }
+}
+
+// A habit keeps the compiler's own lines and code; only the finding says more.
+TEST(BasicValueStatements, HabitsKeepTheCompilersLines) {
+    Compiled let = CompileBasic("LET X = 1\n");
+    EXPECT_EQ(let.diagnostics, CompileBasic("PRIMT X = 1\n").diagnostics);
+    EXPECT_EQ(let.errorCode, 7);
+    EXPECT_EQ(let.fault.column, 1);
+    Compiled jump = CompileBasic("PRINT 1 : GOSUB 20\n");
+    EXPECT_EQ(jump.errorCode, 3);
+    EXPECT_EQ(jump.fault.column, 11);
+    // As names, the words are what they were.
+    EXPECT_EQ(CompileBasic("LET = 1 : CLS = LET\nPRINT CLS\n").result, 1);
 }
 
 // CONST is a name wherever it was one: a variable, an array, a label, a procedure.
