@@ -21,12 +21,15 @@ void CDapSession::Pause(const Json& request) {
 
 void CDapSession::Resume(const Json& request, StopEvent (CDebugEngine::*command)()) {
     if (!RequireStopped(request)) return;
-    m_channel.Respond(request, {{"allThreadsContinued", true}});
     // After a run-time error the program cannot go on: resuming ends it.
     if (m_stop.reason == StopReason::Exception) {
+        m_channel.Respond(request, {{"allThreadsContinued", true}});
         Finish(m_stop);
         return;
     }
+    // Running before the answer goes out: a pause or terminate the client sends on it must find the run.
+    m_running = true;
+    m_channel.Respond(request, {{"allThreadsContinued", true}});
     CDebugEngine& engine = *m_engine;
     Run([&engine, command] { return (engine.*command)(); });
 }

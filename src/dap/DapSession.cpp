@@ -143,6 +143,7 @@ void CDapSession::ConfigurationDone(const Json& request) {
         return;
     }
     m_phase = Phase::Running;
+    m_running = true;
     m_channel.Respond(request);
     Run([this] { return m_engine->Start(m_stopOnEntry); });
 }

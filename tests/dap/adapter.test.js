@@ -1,0 +1,260 @@
+// gantry --dap (the desktop machine) and kestrel --embedded-dap (the embedded machine) driven by the DebugClient
+// of @vscode/debugadapter-testsupport: every scenario runs against both adapters, on copies of the programs in
+// programs/ (a launch builds them, and the build writes its image beside the source).
+const { test, describe } = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { spawn } = require('node:child_process');
+const { DebugClient } = require('@vscode/debugadapter-testsupport');
+
+const machines = [
+  { name: 'desktop', runtime: process.env.GANTRY, argument: '--dap' },
+  { name: 'embedded', runtime: process.env.KESTREL, argument: '--embedded-dap' },
+];
+
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrel-dap-'));
+process.on('exit', () => fs.rmSync(folder, { recursive: true, force: true }));
+
+// A fresh copy of a program, so that sessions running side by side never build the same file.
+let copies = 0;
+function program(name) {
+  const target = path.join(folder, `${++copies}-${name}`);
+  fs.copyFileSync(path.join(__dirname, 'programs', name), target);
+  return target;
+}
+
+async function session(machine, body) {
+  const client = new DebugClient(machine.runtime, machine.argument, 'kestrel');
+  client.defaultTimeout = 20000;
+  const output = { stdout: '', stderr: '', console: '' };
+  client.on('output', (event) => { output[event.body.category] += event.body.output; });
+  await client.start();
+  try {
+    await body(client, output);
+  } finally {
+    await client.stop();
+  }
+}
+
+async function variablesOf(client, frameId, scopeName) {
+  const scopes = await client.scopesRequest({ frameId });
+  const scope = scopes.body.scopes.find((s) => s.name.startsWith(scopeName));
+  const list = await client.variablesRequest({ variablesReference: scope.variablesReference });
+  return Object.fromEntries(list.body.variables.map((v) => [v.name, v.value]));
+}
+
+async function topFrame(client) {
+  const trace = await client.stackTraceRequest({ threadId: 1 });
+  return trace.body.stackFrames[0];
+}
+
+// Launches and runs to the first stop (a breakpoint set before configurationDone, or the entry).
+async function launchTo(client, args, breakpoints) {
+  const stopped = client.waitForEvent('stopped');
+  await client.launch(args);
+  if (breakpoints)
+    await client.setBreakpointsRequest({ source: { path: args.program }, breakpoints });
+  await client.configurationDoneRequest();
+  return stopped;
+}
+
+const exitOf = (client) => client.waitForEvent('exited');
+
+for (const machine of machines) {
+  describe(`the ${machine.name} adapter`, () => {
+    test('a breakpoint stops with the stack and the variables, steps go into and out of a function', () =>
+      session(machine, async (client) => {
+        const prog = program('prog.bas');
+        await client.hitBreakpoint({ program: prog }, { path: prog, line: 8 });
+        let trace = await client.stackTraceRequest({ threadId: 1 });
+        assert.deepStrictEqual(trace.body.stackFrames.map((f) => [f.name, f.line]), [['main', 8]]);
+        assert.deepStrictEqual(await variablesOf(client, 1, 'Globals'), { TOTAL: '0', I: '1' });
+
+        let stopped = client.waitForEvent('stopped');
+        await client.stepInRequest({ threadId: 1 });
+        assert.strictEqual((await stopped).body.reason, 'step');
+        trace = await client.stackTraceRequest({ threadId: 1 });
+        assert.deepStrictEqual(trace.body.stackFrames.map((f) => [f.name, f.line]), [['TWICE', 3], ['main', 8]]);
+        assert.strictEqual((await variablesOf(client, 1, 'Locals')).N, '1');
+
+        stopped = client.waitForEvent('stopped');
+        await client.stepOutRequest({ threadId: 1 });
+        await stopped;
+        assert.strictEqual((await topFrame(client)).line, 9);
+        assert.deepStrictEqual(await variablesOf(client, 1, 'Globals'), { TOTAL: '2', I: '1' });
+
+        stopped = client.waitForEvent('stopped');
+        await client.nextRequest({ threadId: 1 });
+        await stopped;
+        assert.strictEqual((await topFrame(client)).line, 7);
+        const registers = await variablesOf(client, 1, 'Registers');
+        assert.deepStrictEqual(Object.keys(registers), ['rp', 'rf', 'rs', 'rb', 'r0', 'r1', 'r2', 'r3']);
+      }));
+
+    test('a breakpoint on a line without code moves on, and setVariable changes what the program prints', () =>
+      session(machine, async (client, output) => {
+        const prog = program('prog.bas');
+        await client.hitBreakpoint({ program: prog }, { path: prog, line: 10 }, { path: prog, line: 11 }, { path: prog, line: 11 });
+        const scopes = await client.scopesRequest({ frameId: 1 });
+        const globals = scopes.body.scopes.find((s) => s.name === 'Globals').variablesReference;
+        const set = await client.setVariableRequest({ variablesReference: globals, name: 'TOTAL', value: '1000' });
+        assert.strictEqual(set.body.value, '1000');
+        const exited = exitOf(client);
+        await client.continueRequest({ threadId: 1 });
+        assert.strictEqual((await exited).body.exitCode, 0);
+        assert.match(output.stdout, /total\s*1000/);
+      }));
+
+    const conditions = [
+      { name: 'a condition', breakpoint: { line: 9, condition: 'I = 3' }, value: '3' },
+      { name: 'a hit count', breakpoint: { line: 9, hitCondition: '4' }, value: '4' },
+      { name: 'a condition over a text and a sum', breakpoint: { line: 9, condition: 'TOTAL + I > 10' }, value: '3' },
+    ];
+    for (const row of conditions) {
+      test(`a breakpoint with ${row.name} stops only when it holds`, () =>
+        session(machine, async (client) => {
+          const prog = program('prog.bas');
+          const stopped = await launchTo(client, { program: prog }, [row.breakpoint]);
+          assert.strictEqual(stopped.body.reason, 'breakpoint');
+          const value = await client.evaluateRequest({ expression: 'I', frameId: 1, context: 'watch' });
+          assert.strictEqual(value.body.result, row.value);
+        }));
+    }
+
+    test('a logpoint prints instead of stopping', () =>
+      session(machine, async (client, output) => {
+        const prog = program('prog.bas');
+        const exited = exitOf(client);
+        await client.launch({ program: prog });
+        await client.setBreakpointsRequest({ source: { path: prog }, breakpoints: [{ line: 9, logMessage: 'I is {I}, twice {I * 2}' }] });
+        await client.configurationDoneRequest();
+        assert.strictEqual((await exited).body.exitCode, 0);
+        assert.match(output.console, /I is 1, twice 2\nI is 2, twice 4\nI is 3, twice 6\nI is 4, twice 8\nI is 5, twice 10\n/);
+        assert.match(output.stdout, /total\s*30/);
+      }));
+
+    test('pause stops an endless loop, terminate ends it', () =>
+      session(machine, async (client) => {
+        const prog = program('loop.bas');
+        await client.launch({ program: prog });
+        await client.configurationDoneRequest();
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        const stopped = client.waitForEvent('stopped');
+        await client.pauseRequest({ threadId: 1 });
+        assert.strictEqual((await stopped).body.reason, 'pause');
+        const value = await client.evaluateRequest({ expression: 'I > 0', frameId: 1 });
+        assert.strictEqual(value.body.result, '1');
+        await client.continueRequest({ threadId: 1 });
+        const terminated = client.waitForEvent('terminated');
+        await client.terminateRequest();
+        await terminated;
+      }));
+
+    test('a run-time error stops at the failing statement, and the program ends after it', () =>
+      session(machine, async (client) => {
+        const prog = program('fail.bas');
+        const stopped = await launchTo(client, { program: prog });
+        assert.strictEqual(stopped.body.reason, 'exception');
+        assert.match(stopped.body.text, /4/);
+        assert.strictEqual((await topFrame(client)).line, 4);
+        const exited = exitOf(client);
+        await client.continueRequest({ threadId: 1 });
+        assert.strictEqual((await exited).body.exitCode, 1);
+      }));
+
+    test('stop on entry, INPUT from the launch, goto another line', () =>
+      session(machine, async (client, output) => {
+        const prog = program('input.bas');
+        const stopped = await launchTo(client, { program: prog, stopOnEntry: true, input: ['7'] });
+        assert.strictEqual(stopped.body.reason, 'entry');
+        assert.strictEqual((await topFrame(client)).line, 2);
+        const exited = exitOf(client);
+        await client.continueRequest({ threadId: 1 });
+        await exited;
+        assert.match(output.stdout, /got\s*7/);
+
+        const again = program('prog.bas');
+        const other = new DebugClient(machine.runtime, machine.argument, 'kestrel');
+        let printed = '';
+        other.on('output', (event) => { if (event.body.category === 'stdout') printed += event.body.output; });
+        await other.start();
+        try {
+          await other.hitBreakpoint({ program: again }, { path: again, line: 9 });
+          const targets = await other.gotoTargetsRequest({ source: { path: again }, line: 11 });
+          assert.strictEqual(targets.body.targets.length, 1);
+          const moved = other.waitForEvent('stopped');
+          await other.gotoRequest({ threadId: 1, targetId: targets.body.targets[0].id });
+          assert.strictEqual((await moved).body.reason, 'goto');
+          const done = other.waitForEvent('exited');
+          await other.setBreakpointsRequest({ source: { path: again }, breakpoints: [] });
+          await other.continueRequest({ threadId: 1 });
+          await done;
+          assert.match(printed, /total\s*2\b/);
+        } finally {
+          await other.stop();
+        }
+      }));
+  });
+}
+
+test('a VAsm program on the desktop adapter: its lines and registers', () =>
+  session(machines[0], async (client) => {
+    const prog = path.join(folder, 'count.cod');
+    fs.copyFileSync(path.join(__dirname, '..', '..', 'examples', 'count.cod'), prog);
+    await client.hitBreakpoint({ program: prog }, { path: prog, line: 9 });
+    assert.strictEqual((await variablesOf(client, 1, 'Registers')).r0, '0x00000001 (1)');
+  }));
+
+// Raw bytes on a pipe: each bad message gets an error response and the adapter goes on answering.
+function rawAdapter(machine) {
+  const child = spawn(machine.runtime, [machine.argument]);
+  let buffer = Buffer.alloc(0);
+  const messages = [];
+  child.stdout.on('data', (data) => {
+    buffer = Buffer.concat([buffer, data]);
+    for (;;) {
+      const end = buffer.indexOf('\r\n\r\n');
+      if (end < 0) return;
+      const length = Number(/Content-Length: (\d+)/.exec(buffer.subarray(0, end).toString())[1]);
+      if (buffer.length < end + 4 + length) return;
+      messages.push(JSON.parse(buffer.subarray(end + 4, end + 4 + length).toString()));
+      buffer = buffer.subarray(end + 4 + length);
+    }
+  });
+  const frame = (text) => `Content-Length: ${Buffer.byteLength(text)}\r\n\r\n${text}`;
+  const until = (count) => new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`only ${messages.length} answers: ${JSON.stringify(messages)}`)), 20000);
+    const look = () => (messages.length >= count ? (clearTimeout(timer), resolve(messages)) : setTimeout(look, 20));
+    look();
+  });
+  return { child, messages, frame, until, send: (bytes) => child.stdin.write(bytes) };
+}
+
+for (const machine of machines) {
+  test(`the ${machine.name} adapter answers bad messages with errors and never stops answering`, async () => {
+    const raw = rawAdapter(machine);
+    const cases = [
+      raw.frame('{"seq":1,"type":"request","command":"threads"}'),          // before initialize
+      'Content-Length: lots\r\n\r\n',                                        // no usable length
+      raw.frame('{"seq":2,"type":"request",'),                               // broken JSON
+      raw.frame('[1,2,3]'),                                                  // not a request
+      raw.frame('{"seq":3,"type":"request","command":"initialize"}'),
+      raw.frame('{"seq":4,"type":"request","command":"fly"}'),              // unknown command
+      raw.frame('{"seq":5,"type":"request","command":"launch","arguments":{"program":7}}'),
+      raw.frame('{"seq":6,"type":"request","command":"launch","arguments":{"program":"/nowhere/x.bin"}}'),
+      raw.frame('{"seq":7,"type":"request","command":"stackTrace","arguments":"no"}'),
+      raw.frame('{"seq":8,"type":"request","command":"initialize"}'),        // twice
+    ];
+    for (const bytes of cases) raw.send(bytes);
+    const answers = await raw.until(cases.length);
+    assert.deepStrictEqual(answers.map((m) => [m.type, m.success]),
+                           cases.map((_, i) => ['response', i === 4]));
+    assert.match(answers[0].message, /initialize first/);
+    assert.match(answers[5].message, /unknown command 'fly'/);
+    raw.send(raw.frame('{"seq":9,"type":"request","command":"disconnect"}'));
+    const code = await new Promise((resolve) => raw.child.on('exit', resolve));
+    assert.strictEqual(code, 0);
+  });
+}

@@ -1,0 +1,3 @@
+' input.bas: reads a number and prints it.
+INPUT N
+PRINT "got "; N
