@@ -26,7 +26,7 @@ enum class Source : uint8_t { Reg, Imm, Mem, Ind };
 struct alignas(64) DecodedOp {
     FastOp op = FastOp::Undecoded;
     uint8_t length = 0;  // bytes from this address to the instruction after the run
-    uint8_t steps = 0;   // instructions the run holds
+    uint8_t steps = 0;   // instructions the longest path through the run executes
     // The CMP or CAL a run makes of its operands, as the FastOp that instruction has alone (CmpJpc,
     // TestAsBranch: the compare; BinOp and the runs built on it: the operation).
     FastOp compute = FastOp::Undecoded;
@@ -42,7 +42,7 @@ struct alignas(64) DecodedOp {
     uint8_t tailPopped = 0;       // the register of a later POP: a store run's, TestAsBranch's
     uint8_t leadPopped = 0;       // ElementLoad, ElementStore: the register of the POP after the lead push
     uint8_t storeBase = 0;        // a store into a variable, LD s,address / LD [s],t: s
-    uint8_t stored = 0;           //   and t
+    uint8_t stored = 0;           // the register whose value the run stores (t; an element's, a local's)
     uint8_t serviceResult = 0;    // IN r,n: r
     uint8_t element = 0;          // IndexAddress: the register that gets the element's address
     bool closingJump = false;     // a store run: the JMP after the store is part of the run
