@@ -5,8 +5,10 @@
 int CDapConsole::DoRead(void* buffer, int length) {
     if (length <= 0) return 0;
     std::string line;
-    if (m_input == nullptr || !m_input->Take(line)) m_inputEnded = true;
-    else line += '\n';
+    const CDapInputQueue::Taken taken = m_input ? m_input->Take(line, m_interruptible) : CDapInputQueue::Taken::Ended;
+    m_inputEnded = taken != CDapInputQueue::Taken::Line;
+    m_interrupted = taken == CDapInputQueue::Taken::Interrupted;
+    if (taken == CDapInputQueue::Taken::Line) line += '\n';
     const std::size_t kept = Utf8CutLength(line, std::size_t(length - 1));
     line.copy(static_cast<char*>(buffer), kept);
     static_cast<char*>(buffer)[kept] = 0;

@@ -28,6 +28,7 @@ void CDapSession::Resume(const Json& request, StopEvent (CDebugEngine::*command)
         return;
     }
     // Running before the answer goes out: a pause or terminate the client sends on it must find the run.
+    m_machine.Input().Resume();
     m_running = true;
     m_channel.Respond(request, {{"allThreadsContinued", true}});
     CDebugEngine& engine = *m_engine;

@@ -12,13 +12,25 @@ void CDapInputQueue::End() {
     m_changed.notify_all();
 }
 
-bool CDapInputQueue::Take(std::string& line) {
+void CDapInputQueue::Interrupt() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_interrupted = true;
+    m_changed.notify_all();
+}
+
+void CDapInputQueue::Resume() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_interrupted = false;
+}
+
+// A line that is there is taken even when a pause came: the read was not waiting.
+CDapInputQueue::Taken CDapInputQueue::Take(std::string& line, bool interruptible) {
     std::unique_lock<std::mutex> hold(m_lock);
-    m_changed.wait(hold, [this] { return m_ended || !m_lines.empty(); });
-    if (m_lines.empty()) return false;
+    m_changed.wait(hold, [&] { return m_ended || !m_lines.empty() || (interruptible && m_interrupted); });
+    if (m_lines.empty()) return m_ended ? Taken::Ended : Taken::Interrupted;
     line = std::move(m_lines.front());
     m_lines.pop_front();
-    return true;
+    return Taken::Line;
 }
 
 bool CDapInputQueue::Ended() const {

@@ -143,6 +143,7 @@ void CDapSession::ConfigurationDone(const Json& request) {
         return;
     }
     m_phase = Phase::Running;
+    m_machine.Input().Resume();
     m_running = true;
     m_channel.Respond(request);
     Run([this] { return m_engine->Start(m_stopOnEntry); });
@@ -186,10 +187,13 @@ bool CDapSession::Intercept(const Json& message) {
     if (command == "pause" || m_endRequested) {
         m_pausePending = true;
         m_engine->RequestPause();
+        m_machine.Input().Interrupt();
     }
     return false;
 }
 
 void CDapSession::KeepPausing() {
-    if (m_running && m_pausePending) m_engine->RequestPause();
+    if (!m_running || !m_pausePending) return;
+    m_engine->RequestPause();
+    m_machine.Input().Interrupt();
 }

@@ -36,6 +36,19 @@ private:
         int32_t KeyState(uint8_t) const override { return 0; }
     };
 
+    // Full-speed runs may have a waiting read interrupted by a pause: the read is taken back, so the run stops
+    // at its instruction, which reads again when the program goes on.
+    class PausableTarget : public DesktopTarget {
+    public:
+        PausableTarget(TerminalMachine& machine, CDapConsole& console)
+            : DesktopTarget(machine), m_machine(machine), m_console(console) {}
+        void Run(std::uint64_t maxSteps) override;
+
+    private:
+        TerminalMachine& m_machine;
+        CDapConsole& m_console;
+    };
+
     CDapInputQueue m_input;
     CDapConsole m_console;
     CDapConsole m_diagnostics;
@@ -43,6 +56,6 @@ private:
     TerminalMachine m_machine;
     CAssembler m_assembler;
     CDebugInfo m_info;
-    DesktopTarget m_target;
+    PausableTarget m_target;
     CRunTimeLines m_lines;
 };

@@ -12,6 +12,7 @@
 #include "embedded/EmbeddedDifferenceText.h"
 #include "embedded/EmbeddedMachine.h"
 #include "embedded/EmbeddedRunError.h"
+#include "vm/InstructionSet.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ void CEmbeddedDapMachine::WriteConsole(void* context, const char* text, std::uin
 
 void CEmbeddedDapMachine::ReadLine(void* context, char* buffer, std::uint32_t capacity) {
     std::string line;
-    MachineOf(context).m_input.Take(line);
+    CEmbeddedDapMachine& machine = MachineOf(context);
+    machine.m_interrupted = machine.m_input.Take(line, machine.m_interruptible) == CDapInputQueue::Taken::Interrupted;
     const std::size_t kept = std::min<std::size_t>(line.size(), capacity - 1);
     line.copy(buffer, kept);
     buffer[kept] = 0;
@@ -82,10 +84,24 @@ bool CEmbeddedDapMachine::Load(const std::string& path, std::string& error) {
     EmbeddedMachine::ClearStop();
     std::uint32_t registers[8];
     for (unsigned i = 0; i < 8; ++i) registers[i] = EmbeddedMachine::Register(i);
-    m_target = std::make_unique<EmbeddedTarget>(registers);
+    m_target = std::make_unique<PausableTarget>(registers, *this);
     CAssembler none;
     m_info = ProgramDebugInfo(path, true, none, m_memory.get(), std::uint32_t(size));
     return true;
 }
 
 std::string CEmbeddedDapMachine::ErrorText() { return EmbeddedRunTimeErrorLine(m_path); }
+
+void CEmbeddedDapMachine::PausableTarget::StepInstruction() {
+    EmbeddedTarget::StepInstruction();
+    if (m_owner.m_interrupted) SetRegister(isa::RP, ErrorAddress());
+}
+
+void CEmbeddedDapMachine::PausableTarget::Run(std::uint64_t maxSteps) {
+    m_owner.m_interruptible = true;
+    m_owner.m_interrupted = false;
+    for (std::uint64_t i = 0; i < maxSteps && State() == TargetState::Running && !m_owner.m_interrupted; ++i)
+        StepInstruction();
+    m_owner.m_interruptible = false;
+    m_owner.m_interrupted = false;
+}

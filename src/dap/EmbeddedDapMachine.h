@@ -21,6 +21,19 @@ public:
     std::string ErrorText() override;
 
 private:
+    // Full-speed runs may have a waiting read interrupted by a pause: the step that read is taken back (rp to its
+    // instruction, which reads again when the program goes on) and the run stops there.
+    class PausableTarget : public EmbeddedTarget {
+    public:
+        PausableTarget(const std::uint32_t* registers, CEmbeddedDapMachine& owner)
+            : EmbeddedTarget(registers), m_owner(owner) {}
+        void StepInstruction() override;
+        void Run(std::uint64_t maxSteps) override;
+
+    private:
+        CEmbeddedDapMachine& m_owner;
+    };
+
     static void AddLine(void* context, const char* text, std::uint32_t length);
     static void WriteConsole(void* context, const char* text, std::uint32_t length);
     static void ReadLine(void* context, char* buffer, std::uint32_t capacity);
@@ -31,7 +44,9 @@ private:
     CDapInputQueue m_input;
     EmbeddedHost m_host{};
     std::unique_ptr<std::uint8_t[]> m_memory;
-    std::unique_ptr<EmbeddedTarget> m_target;
+    std::unique_ptr<PausableTarget> m_target;
+    bool m_interruptible = false;
+    bool m_interrupted = false;
     CDebugInfo m_info;
     std::string m_path;
 };

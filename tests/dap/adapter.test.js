@@ -110,7 +110,7 @@ for (const machine of machines) {
     const conditions = [
       { name: 'a condition', breakpoint: { line: 9, condition: 'I = 3' }, value: '3' },
       { name: 'a hit count', breakpoint: { line: 9, hitCondition: '4' }, value: '4' },
-      { name: 'a condition over a text and a sum', breakpoint: { line: 9, condition: 'TOTAL + I > 10' }, value: '3' },
+      { name: 'a condition over two variables', breakpoint: { line: 9, condition: 'TOTAL + I > 10' }, value: '3' },
     ];
     for (const row of conditions) {
       test(`a breakpoint with ${row.name} stops only when it holds`, () =>
@@ -150,6 +150,23 @@ for (const machine of machines) {
         const terminated = client.waitForEvent('terminated');
         await client.terminateRequest();
         await terminated;
+      }));
+
+    test('pause leaves a wait for INPUT, and a line typed into the debug console is the input', () =>
+      session(machine, async (client, output) => {
+        const prog = program('input.bas');
+        await client.launch({ program: prog });
+        await client.configurationDoneRequest();
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        const stopped = client.waitForEvent('stopped');
+        await client.pauseRequest({ threadId: 1 });
+        assert.strictEqual((await stopped).body.reason, 'pause');
+        assert.strictEqual((await topFrame(client)).line, 2);
+        const exited = exitOf(client);
+        await client.continueRequest({ threadId: 1 });
+        await client.evaluateRequest({ expression: '5', context: 'repl' });
+        assert.strictEqual((await exited).body.exitCode, 0);
+        assert.match(output.stdout, /got\s*5/);
       }));
 
     test('a run-time error stops at the failing statement, and the program ends after it', () =>
