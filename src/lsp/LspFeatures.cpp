@@ -1,5 +1,7 @@
 #include "lsp/LspFeatures.h"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "lsp/LspDocument.h"
@@ -79,7 +81,8 @@ json SymbolJson(const LspDocument& document, const Symbol& symbol) {
 int SymbolAtPosition(const LspDocument& document, const json& position) {
     int line = position.at("line").get<int>();
     int character = position.at("character").get<int>();
-    if (line < 0 || character < 0) return -1;
+    // A line past any document (up to the largest number a client may send) names nothing; +1 must not overflow.
+    if (line < 0 || character < 0 || line == std::numeric_limits<int>::max()) return -1;
     int column = ColumnAtUtf16(LineText(document.text, line), character);
     return document.analysis.symbols.SymbolAt(document.path, line + 1, column);
 }

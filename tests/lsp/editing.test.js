@@ -177,3 +177,16 @@ test('formatting indents the blocks', async () => {
                                             { textDocument: { uri }, options: { tabSize: 4, insertSpaces: false } });
   assert.deepStrictEqual(tabs.map((e) => e.newText), ['\t']);
 });
+
+// Positions no editor would send are answered, never the end of the server.
+test('far-off and negative positions get an answer', async () => {
+  const uri = open('IF "x\nPRINT MID$((((,,\n');
+  const methods = [lsp.CompletionRequest.type, lsp.SignatureHelpRequest.type, lsp.PrepareRenameRequest.type,
+                   lsp.HoverRequest.type];
+  for (const method of methods) {
+    for (const position of [{ line: 2147483647, character: 2147483647 }, { line: -5, character: -1 },
+                            { line: 1, character: 99 }]) {
+      await connection.sendRequest(method, { textDocument: { uri }, position });
+    }
+  }
+});
