@@ -62,6 +62,16 @@ async function launchTo(client, args, breakpoints) {
 
 const exitOf = (client) => client.waitForEvent('exited');
 
+// Launches the program, lets it run a moment, and pauses it wherever it is.
+async function runThenPause(client, prog) {
+  await client.launch({ program: prog });
+  await client.configurationDoneRequest();
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const stopped = client.waitForEvent('stopped');
+  await client.pauseRequest({ threadId: 1 });
+  assert.strictEqual((await stopped).body.reason, 'pause');
+}
+
 for (const machine of machines) {
   describe(`the ${machine.name} adapter`, () => {
     test('a breakpoint stops with the stack and the variables, steps go into and out of a function', () =>
@@ -137,13 +147,7 @@ for (const machine of machines) {
 
     test('pause stops an endless loop, terminate ends it', () =>
       session(machine, async (client) => {
-        const prog = program('loop.bas');
-        await client.launch({ program: prog });
-        await client.configurationDoneRequest();
-        await new Promise((resolve) => setTimeout(resolve, 300));
-        const stopped = client.waitForEvent('stopped');
-        await client.pauseRequest({ threadId: 1 });
-        assert.strictEqual((await stopped).body.reason, 'pause');
+        await runThenPause(client, program('loop.bas'));
         const value = await client.evaluateRequest({ expression: 'I > 0', frameId: 1 });
         assert.strictEqual(value.body.result, '1');
         await client.continueRequest({ threadId: 1 });
@@ -154,13 +158,7 @@ for (const machine of machines) {
 
     test('pause leaves a wait for INPUT, and a line typed into the debug console is the input', () =>
       session(machine, async (client, output) => {
-        const prog = program('input.bas');
-        await client.launch({ program: prog });
-        await client.configurationDoneRequest();
-        await new Promise((resolve) => setTimeout(resolve, 300));
-        const stopped = client.waitForEvent('stopped');
-        await client.pauseRequest({ threadId: 1 });
-        assert.strictEqual((await stopped).body.reason, 'pause');
+        await runThenPause(client, program('input.bas'));
         assert.strictEqual((await topFrame(client)).line, 2);
         const exited = exitOf(client);
         await client.continueRequest({ threadId: 1 });
