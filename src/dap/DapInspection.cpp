@@ -2,6 +2,7 @@
 // expressions, and changes to values. References to scopes and arrays hold for one stop.
 #include "dap/DapSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -123,11 +124,13 @@ Json CDapSession::Describe(const FrameVariables& variables, const VariablePlace&
 Json CDapSession::ArrayElements(const Container& container, const Json& arguments) {
     FrameVariables variables = m_engine->VariablesOf(m_frames.empty() ? nullptr : &m_frames[container.frame]);
     const DebugVariable& variable = *container.place.variable;
-    const std::int64_t start = std::max<std::int64_t>(0, NumberField(arguments, "start"));
+    // Clamped first, so that no sum below can overflow whatever the client asks for.
+    const std::int64_t total = variable.count;
+    const std::int64_t start = std::clamp<std::int64_t>(NumberField(arguments, "start"), 0, total);
     std::int64_t count = NumberField(arguments, "count", kMaxElementsShown);
     if (count <= 0 || count > kMaxElementsShown) count = kMaxElementsShown;
     Json elements = Json::array();
-    for (std::int64_t i = start; i < start + count && i < std::int64_t(variable.count); ++i) {
+    for (std::int64_t i = start; i < std::min(total, start + count); ++i) {
         DebugValue value;
         const std::string name = ElementName(variable, static_cast<std::uint32_t>(i));
         const bool read = variables.Read(container.place, static_cast<std::uint32_t>(i), value);
