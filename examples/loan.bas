@@ -17,3 +17,13 @@ FOR M = 1 TO MONTHS
   M$ = M                              ' a number assigned to a text gives its digits
   PRINT RPAD$(M$, 7); LPAD$(FIX$(INTEREST!, 2), 10); LPAD$(FIX$(LEFT!, 2), 10)
 NEXT M
+
+' stdin: 1000
+' expect: Amount to borrow? Each month: 172.55
+' expect: month    interest      left
+' expect: 1           10.00    837.45
+' expect: 2            8.37    673.28
+' expect: 3            6.73    507.46
+' expect: 4            5.07    339.99
+' expect: 5            3.40    170.84
+' expect: 6            1.71      0.00

@@ -18,3 +18,15 @@ DO
     PRINT "No such choice: "; C$
   END SELECT
 LOOP UNTIL C$ = "q" OR C$ = "Q"
+
+' stdin: 1
+' stdin: 5
+' stdin: 2
+' stdin: 3
+' stdin: q
+' expect: 1) add  2) double  3) show  q) quit
+' expect: Choice? How much? 1) add  2) double  3) show  q) quit
+' expect: Choice? 1) add  2) double  3) show  q) quit
+' expect: Choice? Total: 10
+' expect: 1) add  2) double  3) show  q) quit
+' expect: Choice? Bye, the total was 10

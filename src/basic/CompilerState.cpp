@@ -82,6 +82,13 @@ int CompilerState::MarkStatement() {
     return static_cast<int>(marks.size()) - 1;
 }
 
+void CompilerState::MoveStatementMarkHere() {
+    const bool main = output == mainOutput;
+    std::vector<StatementMark>& marks = main ? statementMarks : bodyMarks[output];
+    if (marks.empty()) return;
+    marks.back().outputLine = static_cast<std::int32_t>(main ? lineOrigins.size() : bodyOrigins[output].size());
+}
+
 void CompilerState::DropStatementMark(int mark) {
     if (mark < 0) return;
     std::vector<StatementMark>& marks = output == mainOutput ? statementMarks : bodyMarks[output];

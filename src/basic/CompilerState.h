@@ -67,6 +67,9 @@ struct CompilerState {
     // Notes that a statement starts at the current token, in the stream being written; returns its index among
     // that stream's marks, or -1 for a word that starts no code of its own (DECLARE, SUB, FUNCTION, CFLINE).
     int MarkStatement();
+    // The statement being compiled starts here rather than where its code began: a loop whose later turns jump
+    // back into the middle of its statement (FOR's test after its start value) stops there on every turn.
+    void MoveStatementMarkHere();
     // Forgets that mark again: the word closed a block (END IF, ELSE, WEND) and runs no statement of its own.
     void DropStatementMark(int mark);
 

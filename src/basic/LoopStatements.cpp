@@ -26,6 +26,9 @@ int StatementCompiler::ForStatement() {
         Diagnose("FOR format error\n");
         return Refuse(CompileError::ForFormat, in.Text());
     }
+    // NEXT comes back to the test: the FOR line is a stop there, once a turn (the start value goes with the
+    // statement before, as a step over it runs on to the test).
+    m_state.MoveStatementMarkHere();
     m_state.Emitf("LABEL%d:\t; For code\n", n);
     EmitForTest(loop);
     int result = BlockBody(BlockKind::For, n + 1, openingLine);
