@@ -15,7 +15,7 @@ namespace {
 
 class RefusingMachine : public DapMachine {
 public:
-    bool Load(const std::string&, std::string& error) override {
+    bool Load(const std::string&, bool, std::string& error) override {
         error = "refused";
         return false;
     }

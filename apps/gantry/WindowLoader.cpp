@@ -58,5 +58,6 @@ bool LoadWindowModule(WindowModule& module) {
         module = {};
         return false;
     }
+    module.openDebug = reinterpret_cast<GantryOpenDebugWindow*>(dlsym(handle, kOpenDebugWindowEntry));
     return true;
 }

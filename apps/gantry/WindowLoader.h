@@ -7,6 +7,7 @@
 struct WindowModule {
     GantryWindowAvailable* available = nullptr;
     GantryRunInWindow* run = nullptr;
+    GantryOpenDebugWindow* openDebug = nullptr;  // null for a module without it
 };
 
 // True when the environment names a display (QT_QPA_PLATFORM, DISPLAY or WAYLAND_DISPLAY). Without one no

@@ -59,6 +59,33 @@ extern "C" __attribute__((visibility("default"))) int gantry_run_in_window(const
     return RunnerEntry(session.Machine(), session, commandLine);
 }
 
+namespace {
+
+// The toolkit and the window of a debugged run, kept until the adapter closes them. The toolkit keeps a reference
+// to the argument count, so it lives here too.
+struct DebugWindowState {
+    explicit DebugWindowState(const char* programName) : name(programName) {}
+    int argc = 1;
+    std::string name;
+    char* argv[2] = {name.data(), nullptr};
+    QApplication application{argc, argv};
+    CWindowSession session;
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int gantry_open_debug_window(const char* programName,
+                                                                              GantryDebugWindow* window) {
+    auto* state = new DebugWindowState(programName);
+    state->session.Window().show();
+    window->machine = &state->session.Machine();
+    window->window = state;
+    window->pump = [](void*) { QCoreApplication::processEvents(); };
+    window->close = [](void* opened) { delete static_cast<DebugWindowState*>(opened); };
+    return 0;
+}
+
 // The entry points have exactly the types gantry looks them up with.
 static_assert(std::is_same_v<decltype(gantry_window_available), GantryWindowAvailable>);
 static_assert(std::is_same_v<decltype(gantry_run_in_window), GantryRunInWindow>);
+static_assert(std::is_same_v<decltype(gantry_open_debug_window), GantryOpenDebugWindow>);

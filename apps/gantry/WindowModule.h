@@ -14,7 +14,20 @@ using GantryWindowAvailable = int();
 // program's path; programName is gantry's own argv[0].
 using GantryRunInWindow = int(const char* programName, const char* commandLine);
 
+// A window for a debugged run: its machine (console, pictures and keys the window's), a function that handles the
+// window's pending events and one that closes it, each given `window`.
+struct GantryDebugWindow {
+    class TerminalMachine* machine;
+    void* window;
+    void (*pump)(void* window);
+    void (*close)(void* window);
+};
+
+// Opens the window for `gantry --dap`; 0 with `window` filled in, -1 when none can be made.
+using GantryOpenDebugWindow = int(const char* programName, GantryDebugWindow* window);
+
 }
 
 inline constexpr char kWindowAvailableEntry[] = "gantry_window_available";
 inline constexpr char kRunInWindowEntry[] = "gantry_run_in_window";
+inline constexpr char kOpenDebugWindowEntry[] = "gantry_open_debug_window";

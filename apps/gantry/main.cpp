@@ -63,6 +63,18 @@ bool WindowAvailable(WindowModule& window) {
     return DisplayNamed() && LoadWindowModule(window) && window.available() != 0;
 }
 
+// The runner's window for a debugged run, when one can be shown here and the module offers it.
+bool OpenDebugWindow(const char* programName, DapWindow& opened) {
+    static WindowModule window;
+    GantryDebugWindow made{};
+    if (!WindowAvailable(window) || window.openDebug == nullptr || window.openDebug(programName, &made) != 0) return false;
+    GantryDebugWindow* kept = new GantryDebugWindow(made);
+    opened.machine = made.machine;
+    opened.pump = [kept] { kept->pump(kept->window); };
+    opened.close = [kept] { kept->close(kept->window); delete kept; };
+    return true;
+}
+
 // The console host: stdout for the program, stderr for diagnostics, stdin for line input.
 int RunOnConsole(const std::string& commandLine, bool debug) {
     StdioConsole console(stdin, stdout);
@@ -117,7 +129,7 @@ int main(int argc, char** argv) {
             WindowModule window;
             return WindowAvailable(window) ? 0 : 1;
         }
-        if (!std::strcmp(option, "--dap")) return RunDesktopDebugAdapter();
+        if (!std::strcmp(option, "--dap")) return RunDesktopDebugAdapter([argv](DapWindow& opened) { return OpenDebugWindow(argv[0], opened); });
         if (!std::strcmp(option, "--console")) first = 2;
     }
     const bool debug = first == 2 && argc > 2 && !std::strcmp(argv[2], "--debug");

@@ -14,8 +14,11 @@ using DapOutput = std::function<void(const std::string& category, const std::str
 class DapMachine {
 public:
     virtual ~DapMachine() = default;
-    // Loads the program (an image, or VAsm text where the machine takes it); false with a message.
-    virtual bool Load(const std::string& path, std::string& error) = 0;
+    // Loads the program (an image, or VAsm text where the machine takes it); false with a message. `console`:
+    // the launch asks for the debug console even where the machine could show a window.
+    virtual bool Load(const std::string& path, bool console, std::string& error) = 0;
+    // Called while the session waits for the client: a window handles its events here.
+    virtual void Idle() {}
     // After a Load that succeeded.
     virtual DebugTarget& Target() = 0;
     virtual const CDebugInfo& Info() const = 0;

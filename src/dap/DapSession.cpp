@@ -121,7 +121,7 @@ void CDapSession::Launch(const Json& request) {
     }
     const Json& arguments = Field(request, "arguments");
     std::string image, error;
-    if (!PrepareProgram(arguments, image, error) || !m_machine.Load(image, error)) {
+    if (!PrepareProgram(arguments, image, error) || !m_machine.Load(image, FlagField(arguments, "console"), error)) {
         m_channel.Fail(request, error);
         return;
     }

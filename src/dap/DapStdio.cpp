@@ -1,6 +1,7 @@
 #include "dap/DapStdio.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cerrno>
 #include <condition_variable>
@@ -33,9 +34,10 @@ public:
         m_items.push_back(std::move(item));
         m_changed.notify_one();
     }
-    Incoming Take() {
+    // The next item, or none after `wait`.
+    std::optional<Incoming> Take(std::chrono::milliseconds wait) {
         std::unique_lock<std::mutex> hold(m_lock);
-        m_changed.wait(hold, [this] { return !m_items.empty(); });
+        if (!m_changed.wait_for(hold, wait, [this] { return !m_items.empty(); })) return std::nullopt;
         Incoming item = std::move(m_items.front());
         m_items.pop_front();
         return item;
@@ -94,10 +96,11 @@ int RunDebugAdapter(int input, int output, const DapMachineFactory& makeMachine,
     std::atomic<bool> over{false};
     std::thread reader(ReadClient, input, std::ref(session), std::ref(inbox), std::cref(over));
     while (!session.Finished()) {
-        Incoming item = inbox.Take();
-        if (item.kind == Incoming::Kind::Closed) session.ClientGone();
-        else if (item.kind == Incoming::Kind::Unreadable) session.HandleUnreadable();
-        else session.HandleMessage(item.body);
+        std::optional<Incoming> item = inbox.Take(std::chrono::milliseconds(kPollMilliseconds));
+        if (!item) machine->Idle();
+        else if (item->kind == Incoming::Kind::Closed) session.ClientGone();
+        else if (item->kind == Incoming::Kind::Unreadable) session.HandleUnreadable();
+        else session.HandleMessage(item->body);
     }
     over = true;
     reader.join();

@@ -2,6 +2,8 @@
 #include "dap/DapStdio.h"
 #include "dap/DesktopDapMachine.h"
 
-int RunDesktopDebugAdapter() {
-    return ServeDebugAdapterOnStdio([](DapOutput output) { return std::make_unique<CDesktopDapMachine>(std::move(output)); });
+int RunDesktopDebugAdapter(const DapWindowOpener& openWindow) {
+    return ServeDebugAdapterOnStdio([&openWindow](DapOutput output) {
+        return std::make_unique<CDesktopDapMachine>(std::move(output), openWindow);
+    });
 }

@@ -69,7 +69,7 @@ void CEmbeddedDapMachine::NoteDifference(void* context, std::uint32_t kind, std:
 }
 
 // The embedded machine takes program images only (a BASIC source is built into one first).
-bool CEmbeddedDapMachine::Load(const std::string& path, std::string& error) {
+bool CEmbeddedDapMachine::Load(const std::string& path, bool, std::string& error) {
     m_path = path;
     std::vector<std::uint8_t> file;
     const std::int64_t size = ReadImageFile(path, file) ? EmbeddedMachine::ImageMemorySize(file.data(), std::uint32_t(file.size())) : -1;

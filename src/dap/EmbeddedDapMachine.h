@@ -14,7 +14,8 @@ public:
     explicit CEmbeddedDapMachine(DapOutput output);
     ~CEmbeddedDapMachine() override;
 
-    bool Load(const std::string& path, std::string& error) override;
+    // The embedded machine has no window: `console` changes nothing.
+    bool Load(const std::string& path, bool console, std::string& error) override;
     DebugTarget& Target() override { return *m_target; }
     const CDebugInfo& Info() const override { return m_info; }
     CDapInputQueue& Input() override { return m_input; }

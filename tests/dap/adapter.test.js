@@ -1,6 +1,8 @@
 // gantry --dap (the desktop machine) and kestrel --embedded-dap (the embedded machine) driven by the DebugClient
 // of @vscode/debugadapter-testsupport: every scenario runs against both adapters, on copies of the programs in
-// programs/ (a launch builds them, and the build writes its image beside the source).
+// programs/ (a launch builds them, and the build writes its image beside the source). The launches ask for the
+// debug console, where the output can be checked; one runs the desktop program in the runner's window (under
+// QT_QPA_PLATFORM=offscreen, as ctest runs it).
 const { test, describe } = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -64,7 +66,7 @@ const exitOf = (client) => client.waitForEvent('exited');
 
 // Launches the program, lets it run a moment, and pauses it wherever it is.
 async function runThenPause(client, prog) {
-  await client.launch({ program: prog });
+  await client.launch({ console: true, program: prog });
   await client.configurationDoneRequest();
   await new Promise((resolve) => setTimeout(resolve, 300));
   const stopped = client.waitForEvent('stopped');
@@ -77,7 +79,7 @@ for (const machine of machines) {
     test('a breakpoint stops with the stack and the variables, steps go into and out of a function', () =>
       session(machine, async (client) => {
         const prog = program('prog.bas');
-        await client.hitBreakpoint({ program: prog }, { path: prog, line: 8 });
+        await client.hitBreakpoint({ console: true, program: prog }, { path: prog, line: 8 });
         let trace = await client.stackTraceRequest({ threadId: 1 });
         assert.deepStrictEqual(trace.body.stackFrames.map((f) => [f.name, f.line]), [['main', 8]]);
         assert.deepStrictEqual(await variablesOf(client, 1, 'Globals'), { TOTAL: '0', I: '1' });
@@ -106,7 +108,7 @@ for (const machine of machines) {
     test('a breakpoint on a line without code moves on, and setVariable changes what the program prints', () =>
       session(machine, async (client, output) => {
         const prog = program('prog.bas');
-        await client.hitBreakpoint({ program: prog }, { path: prog, line: 10 }, { path: prog, line: 11 }, { path: prog, line: 11 });
+        await client.hitBreakpoint({ console: true, program: prog }, { path: prog, line: 10 }, { path: prog, line: 11 }, { path: prog, line: 11 });
         const scopes = await client.scopesRequest({ frameId: 1 });
         const globals = scopes.body.scopes.find((s) => s.name === 'Globals').variablesReference;
         const set = await client.setVariableRequest({ variablesReference: globals, name: 'TOTAL', value: '1000' });
@@ -126,7 +128,7 @@ for (const machine of machines) {
       test(`a breakpoint with ${row.name} stops only when it holds`, () =>
         session(machine, async (client) => {
           const prog = program('prog.bas');
-          const stopped = await launchTo(client, { program: prog }, [row.breakpoint]);
+          const stopped = await launchTo(client, { console: true, program: prog }, [row.breakpoint]);
           assert.strictEqual(stopped.body.reason, 'breakpoint');
           const value = await client.evaluateRequest({ expression: 'I', frameId: 1, context: 'watch' });
           assert.strictEqual(value.body.result, row.value);
@@ -137,7 +139,7 @@ for (const machine of machines) {
       session(machine, async (client, output) => {
         const prog = program('prog.bas');
         const exited = exitOf(client);
-        await client.launch({ program: prog });
+        await client.launch({ console: true, program: prog });
         await client.setBreakpointsRequest({ source: { path: prog }, breakpoints: [{ line: 9, logMessage: 'I is {I}, twice {I * 2}' }] });
         await client.configurationDoneRequest();
         assert.strictEqual((await exited).body.exitCode, 0);
@@ -170,7 +172,7 @@ for (const machine of machines) {
     test('a run-time error stops at the failing statement, and the program ends after it', () =>
       session(machine, async (client) => {
         const prog = program('fail.bas');
-        const stopped = await launchTo(client, { program: prog });
+        const stopped = await launchTo(client, { console: true, program: prog });
         assert.strictEqual(stopped.body.reason, 'exception');
         assert.match(stopped.body.text, /4/);
         assert.strictEqual((await topFrame(client)).line, 4);
@@ -182,7 +184,7 @@ for (const machine of machines) {
     test('stop on entry, INPUT from the launch, goto another line', () =>
       session(machine, async (client, output) => {
         const prog = program('input.bas');
-        const stopped = await launchTo(client, { program: prog, stopOnEntry: true, input: ['7'] });
+        const stopped = await launchTo(client, { console: true, program: prog, stopOnEntry: true, input: ['7'] });
         assert.strictEqual(stopped.body.reason, 'entry');
         assert.strictEqual((await topFrame(client)).line, 2);
         const exited = exitOf(client);
@@ -196,7 +198,7 @@ for (const machine of machines) {
         other.on('output', (event) => { if (event.body.category === 'stdout') printed += event.body.output; });
         await other.start();
         try {
-          await other.hitBreakpoint({ program: again }, { path: again, line: 9 });
+          await other.hitBreakpoint({ console: true, program: again }, { path: again, line: 9 });
           const targets = await other.gotoTargetsRequest({ source: { path: again }, line: 11 });
           assert.strictEqual(targets.body.targets.length, 1);
           const moved = other.waitForEvent('stopped');
@@ -218,8 +220,20 @@ test('a VAsm program on the desktop adapter: its lines and registers', () =>
   session(machines[0], async (client) => {
     const prog = path.join(folder, 'count.cod');
     fs.copyFileSync(path.join(__dirname, '..', '..', 'examples', 'count.cod'), prog);
-    await client.hitBreakpoint({ program: prog }, { path: prog, line: 9 });
+    await client.hitBreakpoint({ console: true, program: prog }, { path: prog, line: 9 });
     assert.strictEqual((await variablesOf(client, 1, 'Registers')).r0, '0x00000001 (1)');
+  }));
+
+test('the desktop adapter runs the program in the runner\'s window unless the launch asks for the console', () =>
+  session(machines[0], async (client, output) => {
+    const prog = program('prog.bas');
+    await client.hitBreakpoint({ program: prog }, { path: prog, line: 11 });
+    assert.deepStrictEqual(await variablesOf(client, 1, 'Globals'), { TOTAL: '30', I: '6' });
+    const exited = exitOf(client);
+    await client.continueRequest({ threadId: 1 });
+    assert.strictEqual((await exited).body.exitCode, 0);
+    // The window has the program's output; the debug console has none of it.
+    assert.strictEqual(output.stdout, '');
   }));
 
 // Raw bytes on a pipe: each bad message gets an error response and the adapter goes on answering.
