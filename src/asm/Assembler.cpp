@@ -211,9 +211,9 @@ int CAssembler::Instruction() {
         if (info.mnemonic == nullptr || k0 != info.mnemonic) continue;
         isa::OpClass opClass = static_cast<isa::OpClass>(cls);
         switch (info.shape) {
-        case isa::ShapeNone: Emit(isa::MakeOpcode(opClass, 0), 1); return 0;
+        case isa::ShapeNone: return Bare(opClass);
         case isa::ShapeOne:
-            return (opClass == isa::ClassPush || opClass == isa::ClassPop) ? PushPop(opClass) : JumpOrCall(opClass);
+            return (opClass == isa::ClassPush || opClass == isa::ClassPop) ? PushPop(opClass) : OneOperand(opClass);
         case isa::ShapeCondition: return Jpc();
         case isa::ShapeTwo: return TwoPlain(opClass);
         case isa::ShapeTyped: return Typed(opClass, info.mnemonic);
@@ -233,65 +233,72 @@ int CAssembler::TypeWord(int t) const {
 
 // ---- instructions --------------------------------------------------------------------------------
 
-// "LD" type a "," b  and  "CMP" type a "," b
-int CAssembler::Typed(isa::OpClass cls, const char* mnemonic) {
-    int type = TypeWord(1);
-    if (type < 0) return Fail(-2, "Error (%d) instruction %s need a data type", m_lineCounter, mnemonic);
-    m_dataType = type;
-    std::uint32_t at = Location();
-    PutByte(at, isa::MakeOpcode(cls, static_cast<unsigned>(type)));
-    return EncodeTwo(at, 2);
+// "NOOP", "RET" and "EXIT": the opcode byte alone, low nibble 0.
+int CAssembler::Bare(isa::OpClass cls) {
+    std::uint8_t bytes[isa::kMaxInstructionLength];
+    AppendInstruction(bytes, isa::EncodeBare(bytes, isa::MakeOpcode(cls, 0)), isa::ShapeNone, 0);
+    return 0;
 }
+
+// "LD" type a "," b  and  "CMP" type a "," b
+int CAssembler::Typed(isa::OpClass cls, const char* mnemonic) { return TypedTwo(cls, mnemonic, 2, 0); }
 
 // "CAL" type op a "," b      an operation word that is none of ADD SUB MUL DIV MOD adds 0 (ADD)
 int CAssembler::Cal() {
-    int type = TypeWord(1);
-    if (type < 0) return Fail(-2, "Error (%d) instruction %s need a data type", m_lineCounter, "CAL");
-    m_dataType = type;
-    std::uint32_t at = Location();
-    PutByte(at, isa::MakeOpcode(isa::ClassCal, static_cast<unsigned>(type)));
-    int result = EncodeTwo(at, 3);
-    if (result < 0) return result;
     int operation = IndexIn(isa::kOperationNames, isa::kOperationCount, Upper(2));
-    if (operation > 0) m_image[at + 1] = static_cast<std::uint8_t>(m_image[at + 1] + operation * 16);
+    return TypedTwo(isa::ClassCal, "CAL", 3, operation < 0 ? unsigned{isa::OpAdd} : static_cast<unsigned>(operation));
+}
+
+// The type word at token 1, the two operands from token t: LD, CMP and CAL.
+int CAssembler::TypedTwo(isa::OpClass cls, const char* mnemonic, int t, unsigned operation) {
+    int type = TypeWord(1);
+    if (type < 0) return Fail(-2, "Error (%d) instruction %s need a data type", m_lineCounter, mnemonic);
+    m_dataType = type;
+    int result = ReadTwoOperands(t);
+    if (result < 0) return result;
+    std::uint8_t bytes[isa::kMaxInstructionLength];
+    unsigned length = isa::EncodeTwo(bytes, cls, static_cast<unsigned>(type), m_operands[0].encoded,
+                                     m_operands[1].encoded, operation);
+    AppendInstruction(bytes, length, isa::kClasses[cls].shape, 2);
     return 0;
 }
 
 // "IN" a "," b  and  "OUT" a "," b
 int CAssembler::TwoPlain(isa::OpClass cls) {
-    std::uint32_t at = Location();
-    PutByte(at, isa::MakeOpcode(cls, 0));
-    return EncodeTwo(at, 1);
+    int result = ReadTwoOperands(1);
+    if (result < 0) return result;
+    std::uint8_t bytes[isa::kMaxInstructionLength];
+    unsigned length = isa::EncodeTwo(bytes, cls, 0, m_operands[0].encoded, m_operands[1].encoded);
+    AppendInstruction(bytes, length, isa::ShapeTwo, 2);
+    return 0;
 }
 
 // "PUSH" x | "PUSH" "ALL"  and the same for "POP"
 int CAssembler::PushPop(isa::OpClass cls) {
-    if (m_upper[1] == "ALL") {
-        Emit(isa::MakeOpcode(cls, isa::kAllMarker), 1);
-        return 0;
-    }
-    return JumpOrCall(cls);
-}
-
-// "JMP" x  and  "CALL" x: the operand's mode goes into the opcode's low nibble.
-int CAssembler::JumpOrCall(isa::OpClass cls) {
-    std::uint32_t at = Location();
-    int result = EncodeOne(at + 1, 1);
-    if (result < 0) return result;
-    PutByte(at, isa::MakeOpcode(cls, static_cast<unsigned>(m_operand.mode)));
+    if (m_upper[1] != "ALL") return OneOperand(cls);
+    std::uint8_t bytes[isa::kMaxInstructionLength];
+    AppendInstruction(bytes, isa::EncodeBare(bytes, isa::MakeOpcode(cls, isa::kAllMarker)), isa::ShapeNone, 0);
     return 0;
 }
 
-// "JPC" condition x
-int CAssembler::Jpc() {
-    std::uint32_t at = Location();
-    PutByte(at, isa::MakeOpcode(isa::ClassJpc, 0));
-    int result = EncodeOne(at + 2, 2);
+// "PUSH", "POP", "JMP" and "CALL" x: the operand's mode goes into the opcode's low nibble.
+int CAssembler::OneOperand(isa::OpClass cls) {
+    int result = ReadOneOperand(1);
     if (result < 0) return result;
-    PutByte(at + 1, static_cast<std::uint8_t>(m_operand.mode));
+    std::uint8_t bytes[isa::kMaxInstructionLength];
+    AppendInstruction(bytes, isa::EncodeOne(bytes, cls, m_operands[0].encoded), isa::ShapeOne, 1);
+    return 0;
+}
+
+// "JPC" condition x      the target is read before the condition, so a line wrong in both reports the target
+int CAssembler::Jpc() {
+    int result = ReadOneOperand(2);
+    if (result < 0) return result;
     int condition = IndexIn(isa::kConditionNames, isa::kConditionCount, m_upper[1]);
     if (condition < 0) return Fail(-3, "Error unknow condition jump command %s", m_upper[1].c_str());
-    m_image[at] = static_cast<std::uint8_t>(m_image[at] + condition);
+    std::uint8_t bytes[isa::kMaxInstructionLength];
+    unsigned length = isa::EncodeJpc(bytes, static_cast<unsigned>(condition), m_operands[0].encoded);
+    AppendInstruction(bytes, length, isa::ShapeCondition, 1);
     return 0;
 }
 
@@ -321,7 +328,7 @@ int CAssembler::DataValue(int& t) {
     }
     if (token.kind == LineTokenKind::String) {
         std::size_t length = std::strlen(token.text);
-        for (std::size_t i = 1; i + 1 < length; ++i) Emit(static_cast<std::uint8_t>(token.text[i]), 1);
+        if (length >= 2) AppendBytes(reinterpret_cast<const std::uint8_t*>(token.text) + 1, length - 2);
         ++t;
         return 0;
     }
@@ -330,9 +337,10 @@ int CAssembler::DataValue(int& t) {
     bool isFloat = m_dataType == isa::Float;
     if (number.kind == LineTokenKind::Integer) {
         std::uint32_t value = static_cast<std::uint32_t>(number.integer);
-        Emit(negate ? 0u - value : value, m_dataType < 0 ? 1 : isa::TypeWidth(static_cast<unsigned>(m_dataType)));
+        AppendValue(negate ? 0u - value : value,
+                    m_dataType < 0 ? 1 : isa::TypeWidth(static_cast<unsigned>(m_dataType)));
     } else if (number.kind == LineTokenKind::Real && isFloat) {
-        Emit(isa::FloatBits(negate ? -number.real : number.real), 4);
+        AppendValue(isa::FloatBits(negate ? -number.real : number.real), isa::TypeWidth(isa::Float));
     } else {
         return Fail(-3, "Error (%d) bad data value %s", m_lineCounter, token.text);
     }
@@ -345,93 +353,83 @@ int CAssembler::DataValue(int& t) {
 // operand -> register | "[" register "]" | ["-"] integer | "[" integer "]" | name | "[" name "]"
 // Returns the tokens used, 0 when the operand cannot be read. After "[" and an integer or a name the
 // third token is not examined. A real is no operand: operands are read as integers only.
-int CAssembler::ReadOperand(int t) {
-    Operand& op = m_operand;
-    op.error = 0;
+int CAssembler::ReadOperand(int t, SourceOperand& op) const {
     op.name.clear();
-    op.value = 0;
     const LineToken& first = TokenAt(t);
     const LineToken& second = TokenAt(t + 1);
     if (IsRegister(first)) {
-        op.mode = isa::ModeRegister;
-        op.value = static_cast<std::uint32_t>(first.index);
+        op.encoded = isa::Reg(static_cast<isa::Register>(first.index));
         return 1;
     }
     if (IsPunct(first, '-') && second.kind == LineTokenKind::Integer) {
-        op.mode = isa::ModeImmediate;
-        op.value = 0u - static_cast<std::uint32_t>(second.integer);
+        op.encoded = isa::Imm(0u - static_cast<std::uint32_t>(second.integer));
         return 2;
     }
     if (first.kind == LineTokenKind::Integer) {
-        op.mode = isa::ModeImmediate;
-        op.value = static_cast<std::uint32_t>(first.integer);
+        op.encoded = isa::Imm(static_cast<std::uint32_t>(first.integer));
         return 1;
     }
     if (IsPunct(first, '[')) {
         if (IsRegister(second) && IsPunct(TokenAt(t + 2), ']')) {
-            op.mode = isa::ModeIndirect;
-            op.value = static_cast<std::uint32_t>(second.index);
+            op.encoded = isa::AtReg(static_cast<isa::Register>(second.index));
             return 3;
         }
-        if (second.kind == LineTokenKind::Integer || second.kind == LineTokenKind::Identifier) {
-            op.mode = isa::ModeDirect;
-            if (second.kind == LineTokenKind::Integer)
-                op.value = static_cast<std::uint32_t>(second.integer);
-            else
-                op.name = second.text;
+        if (second.kind == LineTokenKind::Integer) {
+            op.encoded = isa::At(static_cast<std::uint32_t>(second.integer));
+            return 3;
+        }
+        if (second.kind == LineTokenKind::Identifier) {
+            op.encoded = isa::At(0);
+            op.name = second.text;
             return 3;
         }
     }
     if (first.kind == LineTokenKind::Identifier) {
-        op.mode = isa::ModeImmediate;
+        op.encoded = isa::Imm(0);
         op.name = first.text;
         return 1;
     }
-    op.error = 10;
     return 0;
 }
 
-void CAssembler::UseName(std::uint32_t field) {
-    if (!m_operand.name.empty()) m_fixups.Add(m_operand.name.c_str(), static_cast<std::int32_t>(field));
-}
-
-// One operand whose field lies at `field`.
-int CAssembler::EncodeOne(std::uint32_t field, int t) {
-    if (ReadOperand(t) == 0) return Fail(-3, "Error (%d) %s", m_lineCounter, "get symbol error");
-    PutField(field, m_operand.value);
-    UseName(field);
+// The one operand of PUSH, POP, JMP, CALL and JPC, from token t.
+int CAssembler::ReadOneOperand(int t) {
+    if (ReadOperand(t, m_operands[0]) == 0) return Fail(-3, "Error (%d) %s", m_lineCounter, "get symbol error");
     return 0;
 }
 
-// Two operands of the instruction at `at`: mode byte at +1, fields at +2 and +6; the token between
-// the two operands is the separator and is not examined.
-int CAssembler::EncodeTwo(std::uint32_t at, int t) {
-    int used = ReadOperand(t);
+// The two operands of a 10-byte instruction, from token t; the token between them is the separator
+// and is not examined.
+int CAssembler::ReadTwoOperands(int t) {
+    int used = ReadOperand(t, m_operands[0]);
     if (used == 0) return Fail(-3, "Error (%d) %s", m_lineCounter, "get first symbol error");
-    PutField(at + 2, m_operand.value);
-    PutByte(at + 1, isa::MakeModeByte(static_cast<unsigned>(m_operand.mode), 0));
-    UseName(at + 2);
-    if (ReadOperand(t + used + 1) == 0) return Fail(-3, "Error (%d) %s", m_lineCounter, "get second symbol error");
-    PutField(at + 6, m_operand.value);
-    m_image[at + 1] = static_cast<std::uint8_t>(m_image[at + 1] + m_operand.mode);
-    UseName(at + 6);
+    if (ReadOperand(t + used + 1, m_operands[1]) == 0)
+        return Fail(-3, "Error (%d) %s", m_lineCounter, "get second symbol error");
     return 0;
 }
 
 // ---- the image -----------------------------------------------------------------------------------
 
-void CAssembler::PutByte(std::uint32_t position, std::uint8_t value) {
-    if (position >= m_image.size()) m_image.resize(std::size_t{position} + 1);
-    m_image[position] = value;
+// Appends an encoded instruction whose operands are m_operands; a field that names a label or variable
+// is remembered, to be filled with the name's position once every name is known.
+void CAssembler::AppendInstruction(const std::uint8_t* bytes, unsigned length, isa::Shape shape, int operandCount) {
+    std::uint32_t at = Location();
+    AppendBytes(bytes, length);
+    for (int i = 0; i < operandCount; ++i) {
+        const std::string& name = m_operands[i].name;
+        if (!name.empty()) m_fixups.Add(name.c_str(), static_cast<std::int32_t>(at + isa::FieldOffset(shape, i)));
+    }
 }
 
-void CAssembler::PutField(std::uint32_t position, std::uint32_t value) {
-    for (unsigned i = 0; i < 4; ++i) PutByte(position + i, static_cast<std::uint8_t>(value >> (8 * i)));
+void CAssembler::AppendBytes(const std::uint8_t* bytes, std::size_t length) {
+    m_image.insert(m_image.end(), bytes, bytes + length);
 }
 
-// Appends the low `width` bytes of value, lowest first.
-void CAssembler::Emit(std::uint32_t value, unsigned width) {
-    for (unsigned i = 0; i < width; ++i) m_image.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+// Appends the low `width` bytes (1, 2 or 4) of value, little-endian like every field.
+void CAssembler::AppendValue(std::uint32_t value, unsigned width) {
+    std::uint8_t bytes[4];
+    isa::WriteU32(bytes, value);
+    AppendBytes(bytes, width);
 }
 
 // Every use of a name receives the position of the name's definition.
@@ -446,7 +444,7 @@ int CAssembler::ResolveFixups() {
             m_failedLine = LineHolding(static_cast<std::uint32_t>(m_fixups.ValueAt(i)));
             return Fail(-5, "Error symbol %s not find", name);
         }
-        PutField(static_cast<std::uint32_t>(m_fixups.ValueAt(i)), static_cast<std::uint32_t>(found->second));
+        isa::WriteU32(m_image.data() + m_fixups.ValueAt(i), static_cast<std::uint32_t>(found->second));
     }
     return 1;
 }

@@ -70,12 +70,11 @@ public:
     std::uint32_t StackSize() const { return m_stackSize; }
 
 private:
-    // What the operand reader found last.
-    struct Operand {
-        int mode = isa::ModeImmediate;
-        std::uint32_t value = 0;
+    // An operand as the text wrote it: its mode and field for the encoder, and the name whose position
+    // fills the field once every name is known.
+    struct SourceOperand {
+        isa::Operand encoded;
         std::string name;   // the name used, empty when none
-        int error = 0;      // 10 when the operand cannot be read
     };
 
     void Begin();
@@ -87,10 +86,12 @@ private:
     int Instruction();
     int Data();
     int DataValue(int& t);
+    int Bare(isa::OpClass cls);
     int Typed(isa::OpClass cls, const char* mnemonic);
     int Cal();
+    int TypedTwo(isa::OpClass cls, const char* mnemonic, int t, unsigned operation);
     int PushPop(isa::OpClass cls);
-    int JumpOrCall(isa::OpClass cls);
+    int OneOperand(isa::OpClass cls);
     int Jpc();
     int TwoPlain(isa::OpClass cls);
     int Block();
@@ -99,14 +100,13 @@ private:
     int LineHolding(std::uint32_t position) const;
     int FinishAndLoad(VirtualMachine& machine);
 
-    int ReadOperand(int t);
-    int EncodeOne(std::uint32_t field, int t);
-    int EncodeTwo(std::uint32_t at, int t);
-    void UseName(std::uint32_t field);
+    int ReadOperand(int t, SourceOperand& operand) const;
+    int ReadOneOperand(int t);
+    int ReadTwoOperands(int t);
 
-    void PutByte(std::uint32_t position, std::uint8_t value);
-    void PutField(std::uint32_t position, std::uint32_t value);
-    void Emit(std::uint32_t value, unsigned width);
+    void AppendInstruction(const std::uint8_t* bytes, unsigned length, isa::Shape shape, int operandCount);
+    void AppendBytes(const std::uint8_t* bytes, std::size_t length);
+    void AppendValue(std::uint32_t value, unsigned width);
     std::uint32_t Location() const { return static_cast<std::uint32_t>(m_image.size()); }
 
     bool DefineName(const char* name);
@@ -125,7 +125,7 @@ private:
     // Type code of the current LD, CMP, CAL or DATA line, 0 on every other line; only DATA reads it, for the
     // width of its numbers (-1 there when the type word is none of the five, as in the compiler's "char").
     int m_dataType = 0;
-    Operand m_operand;
+    SourceOperand m_operands[2];  // the operands of the current instruction, as read
     std::string m_upper[2];       // upper-case copies of the texts of tokens 0 and 1
     std::string m_upperScratch;
     std::string m_lineMessage;

@@ -84,7 +84,7 @@ std::size_t CDisassembler::One(const isa::Decoded& d, std::size_t offset, std::s
 // JPC condition x: condition 1-6 in the low nibble, the target's mode in a byte of its own.
 std::size_t CDisassembler::Condition(const isa::Decoded& d, std::size_t offset, std::string& text) const {
     if (d.low == 0 || d.low >= static_cast<unsigned>(isa::kConditionCount)) return offset;
-    if (m_memory[offset + 1] > isa::ModeDirect) return offset;
+    if (isa::ModeByte(m_memory + offset) > isa::ModeDirect) return offset;
     std::string operand;
     if (!OperandText(d.a, true, operand)) return offset;
     text = std::string(isa::kClasses[d.cls].mnemonic) + " " + isa::kConditionNames[d.low] + " " + operand;

@@ -52,6 +52,9 @@
 //                          bit 1..0  mode of the second operand
 //              LD 1t, IN 40, OUT 50, CMP At, CAL Bt   (t = type code)
 //
+// Counted from the opcode byte, the mode byte is at 1 (JPC and the 10-byte formats) and the fields
+// at 1 (5 bytes), 2 (JPC) and 2 and 6 (10 bytes): FieldOffset() and ModeByte(), beside the encoders.
+//
 // In modes 0 and 1 only the first byte of the field counts (the register index). A memory or
 // immediate operand of LD, CMP and CAL has the width of the instruction's type; PUSH, POP, IN,
 // OUT, JMP, JPC and CALL always use 4 bytes. Classes C, D and E are unassigned and do nothing.
@@ -306,6 +309,22 @@ inline unsigned EncodeTwo(uint8_t* out, OpClass cls, unsigned low, Operand a, Op
     WriteU32(out + 6, b.field);
     return 10;
 }
+
+// ---- field positions -------------------------------------------------------------------------
+
+// Where the encoders above put an operand's field (operand 0 or 1), counted from the opcode byte: a
+// tool can fill a field after the instruction is written, as the assembler does for a name used
+// before its definition.
+constexpr unsigned FieldOffset(Shape shape, int operand) {
+    if (shape == ShapeOne) return 1;
+    if (shape == ShapeCondition) return 2;
+    return operand == 0 ? 2 : 6;
+}
+
+// The mode byte of JPC and of the 10-byte formats as it was written. Decode folds a JPC mode above
+// 3 into an immediate, so a listing that must tell such a byte from the assembler's reads it here.
+inline constexpr unsigned kModeByteOffset = 1;
+constexpr uint8_t ModeByte(const uint8_t* instruction) { return instruction[kModeByteOffset]; }
 
 // ---- decoding (for listings and tests; the interpreter reads fields in place) -----------------
 

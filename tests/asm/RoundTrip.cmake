@@ -3,6 +3,8 @@
 # listing and compare the two image files byte for byte. Programs that do not assemble or build (they
 # test the errors) are counted as skipped.
 #   cmake -DVASM=path/to/vasm [-DKESTREL=path/to/kestrel] -DWORK=scratch/folder -DFOLDERS="a;b" -P RoundTrip.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../ExpectInScripts.cmake)
+
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(checked 0)
@@ -51,11 +53,5 @@ foreach(folder ${FOLDERS})
     endif()
   endforeach()
 endforeach()
-message(STATUS "round trip: ${checked} programs checked, ${skipped} skipped (they do not assemble)")
-if(checked EQUAL 0)
-  message(FATAL_ERROR "round trip: no program found below ${FOLDERS}")
-endif()
-if(failures)
-  string(REPLACE ";" "\n" text "${failures}")
-  message(FATAL_ERROR "round trip failed:\n${text}")
-endif()
+report_checks("round trip" "${checked} programs checked, ${skipped} skipped (they do not assemble)" "${checked}"
+              "no program found below ${FOLDERS}" failures)

@@ -93,6 +93,34 @@ TEST(Encoding, DecodingReadsOneOperandModesAsTheMachineDoes) {
     }
 }
 
+// A tool that fills a field later (the assembler's forward references) writes where FieldOffset says: that
+// must be where each encoder put the field, and ModeByte must read the byte that holds the modes.
+TEST(Encoding, FieldOffsetsAndModeByteMatchTheEncoders) {
+    const struct { const char* source; Shape shape; std::function<unsigned(uint8_t*)> encode; int operands; } cases[] = {
+        {"PUSH 0x11111111", ShapeOne, [](uint8_t* b) { return EncodeOne(b, ClassPush, Imm(0x11111111)); }, 1},
+        {"JPC A [0x11111111]", ShapeCondition, [](uint8_t* b) { return EncodeJpc(b, 4, At(0x11111111)); }, 1},
+        {"IN [0x11111111],0x22222222", ShapeTwo,
+         [](uint8_t* b) { return EncodeTwo(b, ClassIn, 0, At(0x11111111), Imm(0x22222222)); }, 2},
+        {"CAL int DIV [0x11111111],0x22222222", ShapeTypedOp,
+         [](uint8_t* b) { return EncodeTwo(b, ClassCal, Int, At(0x11111111), Imm(0x22222222), OpDiv); }, 2},
+    };
+    const uint32_t fields[] = {0x11111111, 0x22222222};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        uint8_t bytes[kMaxInstructionLength] = {};
+        unsigned n = c.encode(bytes);
+        for (int i = 0; i < c.operands; ++i) {
+            ASSERT_LE(FieldOffset(c.shape, i) + 4, n);
+            EXPECT_EQ(fields[i], ReadU32(bytes + FieldOffset(c.shape, i)));
+        }
+        Decoded d = Decode(bytes, n);
+        uint8_t modes = c.operands == 2 ? MakeModeByte(d.a.mode, d.b.mode, d.operation) : d.a.mode;
+        if (c.shape != ShapeOne) {
+            EXPECT_EQ(modes, ModeByte(bytes));
+        }
+    }
+}
+
 TEST(Encoding, DecodingAShortTailReadsMissingBytesAsZero) {
     const uint8_t bytes[] = {0x14, 0x02, 0x04, 0x00};
     Decoded d = Decode(bytes, sizeof bytes);
