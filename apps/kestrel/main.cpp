@@ -42,7 +42,7 @@ const char kUsage[] =
     "       kestrel --help | --version\n"
     "\n"
     "--build prints the build's messages on stdout and the compiler's own diagnostics on stderr,\n"
-    "then one line per finding, FILE:LINE:COL: error: MESSAGE [code N] (or warning:);\n"
+    "then one line per finding, FILE:LINE[:COL]: error: MESSAGE [code N] (or warning:);\n"
     "--quiet leaves out the compiler's own lines. The build's messages are in Chinese for a Chinese\n"
     "locale and in English for any other; --lang (or the environment variable KESTREL_LANG) chooses.\n"
     "It writes SRC's base name + .map beside the\n"

@@ -132,10 +132,15 @@ TEST_F(BuildSafety, LinksSwappedInWhileBuildsRunAreNeverWrittenThrough) {
                 if (symlink((m_scratch / "victim.txt").c_str(), link.c_str()) == 0) rename(link.c_str(), target.c_str());
             }
         }
+        // A build that finds its file swapped under it may refuse (a slow machine widens the window); one that
+        // reports success has written its own files, and nothing is ever written through the link.
+        int built = 0;
         for (int i = 0; i < 30; ++i) {
-            EXPECT_TRUE(Build(m_scratch / "prog.bas"));
+            if (!Build(m_scratch / "prog.bas")) continue;
+            ++built;
             EXPECT_EQ(ReadBytes(m_scratch / "prog.bin"), image);
         }
+        EXPECT_GT(built, 0);
         kill(swapper, SIGKILL);
         waitpid(swapper, nullptr, 0);
         EXPECT_EQ(ReadBytes(m_scratch / "victim.txt"), "precious\n");
