@@ -14,7 +14,7 @@
 #include "dap/DapWindow.h"
 #include "debug/DesktopTarget.h"
 #include "runner/RunTimeErrors.h"
-#include "runner/TerminalHost.h"
+#include "runner/StdioConsole.h"
 #include "runner/TerminalMachine.h"
 
 class CDesktopDapMachine : public DapMachine {
@@ -30,18 +30,6 @@ public:
     void Idle() override;
 
 private:
-    // A host with no window: nothing is shown, every key reads as up; typing arrives through the input lines.
-    class Host : public TerminalHost {
-    public:
-        bool PumpEvent() override { return true; }
-        void ConsoleChanged(std::size_t) override {}
-        void ShowPicture(const Picture&) override {}
-        void RedrawConsole() override {}
-        ClientArea ClientSize() const override { return {544, 375}; }
-        void DrawChart(const ChartGeometry&) override {}
-        int32_t KeyState(uint8_t) const override { return 0; }
-    };
-
     // Full-speed runs may have a waiting read interrupted by a pause: the read is taken back, so the run stops
     // at its instruction, which reads again when the program goes on. In the window, the window's events are
     // handled between slices of the run, as the runner's own run does.
@@ -64,7 +52,8 @@ private:
     CDapInputQueue m_input;
     CDapConsole m_console;
     CDapConsole m_diagnostics;
-    Host m_host;
+    // The console runner's host: nothing is shown and every key reads as up; it never reads the final key here.
+    StdioHost m_host{nullptr};
     TerminalMachine m_machine;
     TerminalMachine* m_active = &m_machine;
     CAssembler m_assembler;
