@@ -210,6 +210,21 @@ StopEvent CDebugEngine::RunTo(const std::string& file, std::int32_t line) {
     return RunFast(address, 0);
 }
 
+StopEvent CDebugEngine::ContinueWatching(const std::function<bool()>& changed) {
+    StopEvent event;
+    m_pauseRequested.store(false);
+    const bool everyInstruction = m_info.Statements().empty();
+    while (StepInstruction(event)) {
+        const std::uint32_t pc = Pc(m_target);
+        if (m_pauseRequested.exchange(false)) return Event(StopReason::Pause);
+        if (!everyInstruction && !m_info.IsStatementStart(pc)) continue;
+        if (changed()) return Event(StopReason::Step);
+        int id = 0;
+        if (BreakpointStops(pc, id)) return Event(StopReason::Breakpoint, id);
+    }
+    return event;
+}
+
 bool CDebugEngine::Evaluate(const DebugFrame* frame, std::string_view expression, DebugValue& value, std::string& error) {
     std::vector<DebugFrame> frames;
     if (frame == nullptr) {

@@ -54,6 +54,10 @@ public:
     StopEvent StepOut();
     // Runs to the first statement of that line (or the next line with code), stopping at breakpoints on the way.
     StopEvent RunTo(const std::string& file, std::int32_t line);
+    // Runs on with the plain step (much slower than Continue), stopping at breakpoints, at a pause or at the end,
+    // and with Step at the first statement start where `changed` answers true (data breakpoints: whether a
+    // watched value changed; a program without statements asks after every instruction).
+    StopEvent ContinueWatching(const std::function<bool()>& changed);
     // Asks a full-speed run to stop (thread-safe); the run answers Pause.
     void RequestPause() { m_pauseRequested.store(true); }
 
