@@ -9,7 +9,10 @@ bool CDapSession::RequireStopped(const Json& request) {
     return false;
 }
 
-void CDapSession::Continue(const Json& request) { Resume(request, &CDebugEngine::Continue); }
+void CDapSession::Continue(const Json& request) {
+    if (m_watches.empty()) Resume(request, &CDebugEngine::Continue);
+    else ContinueWatching(request);
+}
 void CDapSession::Next(const Json& request) { Resume(request, &CDebugEngine::StepOver); }
 void CDapSession::StepIn(const Json& request) { Resume(request, &CDebugEngine::StepIn); }
 void CDapSession::StepOut(const Json& request) { Resume(request, &CDebugEngine::StepOut); }
@@ -38,6 +41,7 @@ void CDapSession::Resume(const Json& request, StopEvent (CDebugEngine::*command)
 void CDapSession::Run(const std::function<StopEvent()>& command) {
     m_frames.clear();
     m_containers.clear();
+    m_watchesHit.clear();
     m_running = true;
     StopEvent event = command();
     m_running = false;
@@ -54,7 +58,10 @@ void CDapSession::Report(const StopEvent& event) {
     m_frames = m_engine->CallStack();
     switch (event.reason) {
     case StopReason::Entry: ReportStop("entry"); break;
-    case StopReason::Step: ReportStop("step"); break;
+    case StopReason::Step:
+        if (m_watchesHit.empty()) ReportStop("step");
+        else ReportStop("data breakpoint", {{"hitBreakpointIds", m_watchesHit}});
+        break;
     case StopReason::Pause: ReportStop("pause"); break;
     case StopReason::Breakpoint: ReportStop("breakpoint", {{"hitBreakpointIds", {event.breakpointId}}}); break;
     case StopReason::Exception: {

@@ -42,6 +42,14 @@ public:
 private:
     using Handler = void (CDapSession::*)(const Json& request);
     enum class Phase : std::uint8_t { Fresh, Initialized, Launched, Running, Ended };
+    // A data breakpoint: a scalar (or an element) watched at its address, with what it held at the last look.
+    struct Watch {
+        int id = 0;
+        std::string name;
+        std::uint32_t address = 0;
+        DebugType type = DebugType::Int;
+        std::string seen;
+    };
     struct Container {
         enum class Kind : std::uint8_t { Locals, Globals, Registers, Array } kind;
         std::size_t frame = 0;
@@ -81,6 +89,14 @@ private:
     void GotoTargets(const Json& request);
     void Goto(const Json& request);
 
+    // Data breakpoints (DapDataBreakpoints.cpp).
+    void DataBreakpointInfo(const Json& request);
+    void SetDataBreakpoints(const Json& request);
+    bool WatchedPlace(const Json& arguments, std::string& name, VariablePlace& place, std::uint32_t& element);
+    std::string WatchedValue(const Watch& watch) const;
+    bool WatchesChanged();
+    void ContinueWatching(const Json& request);
+
     // Looking at the stopped program (DapInspection.cpp).
     void StackTrace(const Json& request);
     void Scopes(const Json& request);
@@ -106,6 +122,8 @@ private:
     StopEvent m_stop;                      // the last stop
     std::vector<DebugFrame> m_frames;      // the call stack at the last stop
     std::vector<Container> m_containers;   // variable references of this stop: index + 1
+    std::vector<Watch> m_watches;
+    std::vector<int> m_watchesHit;         // the data breakpoints whose values changed at this stop
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_pausePending{false};
     std::atomic<bool> m_endRequested{false};

@@ -135,6 +135,25 @@ for (const machine of machines) {
         }));
     }
 
+    test('a data breakpoint stops after each statement that changes the variable', () =>
+      session(machine, async (client) => {
+        const prog = program('prog.bas');
+        await client.hitBreakpoint({ console: true, program: prog }, { path: prog, line: 8 });
+        const scopes = await client.scopesRequest({ frameId: 1 });
+        const globals = scopes.body.scopes.find((s) => s.name === 'Globals').variablesReference;
+        const info = await client.dataBreakpointInfoRequest({ variablesReference: globals, name: 'TOTAL' });
+        const set = await client.setDataBreakpointsRequest({ breakpoints: [{ dataId: info.body.dataId }] });
+        assert.strictEqual(set.body.breakpoints[0].verified, true);
+        await client.setBreakpointsRequest({ source: { path: prog }, breakpoints: [] });
+        for (const total of ['2', '6']) {
+          const stopped = client.waitForEvent('stopped');
+          await client.continueRequest({ threadId: 1 });
+          assert.strictEqual((await stopped).body.reason, 'data breakpoint');
+          assert.strictEqual((await topFrame(client)).line, 9);
+          assert.strictEqual((await client.evaluateRequest({ expression: 'TOTAL', frameId: 1 })).body.result, total);
+        }
+      }));
+
     test('a logpoint prints instead of stopping', () =>
       session(machine, async (client, output) => {
         const prog = program('prog.bas');
