@@ -1,5 +1,7 @@
 #include "ide/BuildMessages.h"
 
+#include "ide/NearestWord.h"
+
 #include <string_view>
 
 namespace {
@@ -119,8 +121,14 @@ std::string Lookup(const MessageRow<Code> (&table)[N], Code code, const std::str
 
 }  // namespace
 
+// A misspelt keyword is named: "unknown statement PRIMT; did you mean PRINT?".
 std::string CompileErrorMessage(CompileError error, const std::string& subject, const std::string& detail) {
-    return Lookup(kCompileMessages, error, subject, detail);
+    std::string message = Lookup(kCompileMessages, error, subject, detail);
+    if (error == CompileError::UnknownStatement) {
+        const std::string nearest = NearestKeyword(subject);
+        if (!nearest.empty()) message += "; did you mean " + nearest + "?";
+    }
+    return message;
 }
 
 std::string CompileWarningMessage(CompileWarning warning, const std::string& subject, const std::string& detail) {

@@ -47,7 +47,7 @@ TEST_F(Findings, EachMistakeNamesTheUsersFileAndLine) {
     const std::string longLine = "PRINT \"" + std::string(300, 'x') + "\"\n";
     const FaultyProgram cases[] = {
         {"missing parenthesis", "PRINT 1\nX = (1 + 2\n", "prog.bas:2:11: error: missing ')' in expression [code 100]"},
-        {"misspelt keyword", "PRINT 1\n\nPRIMT \"HI\"\n", "prog.bas:3:1: error: unknown statement PRIMT [code 7]"},
+        {"misspelt keyword", "PRINT 1\n\nPRIMT \"HI\"\n", "prog.bas:3:1: error: unknown statement PRIMT; did you mean PRINT? [code 7]"},
         {"IF without END IF: the IF's line", "X = 1\nIF X THEN\nPRINT 1\n",
          "prog.bas:2: error: IF without END IF [code 108]"},
         {"WHILE without WEND", "WHILE 1\nPRINT 1\n", "prog.bas:1: error: WHILE without WEND [code 109]"},
@@ -57,7 +57,7 @@ TEST_F(Findings, EachMistakeNamesTheUsersFileAndLine) {
         {"string where a number is expected", "A$ = \"x\"\nPRINT NOT A$\n",
          "prog.bas:2: error: string used where a number is expected [code 22]"},
         {"after USE and comment lines", "' heading\nUSE \"MATH.LIB\"\n' note\nPRINT SQR2(2)\nPRIMT 5\n",
-         "prog.bas:5:1: error: unknown statement PRIMT [code 7]"},
+         "prog.bas:5:1: error: unknown statement PRIMT; did you mean PRINT? [code 7]"},
         {"in a library file", "PRINT 1\nUSE \"BROKEN.LIB\"\nPRINT 2\n",
          kStdlib + "BROKEN.LIB:3:11: error: missing ')' in expression [code 100]"},
         {"CR LF line ends with USE", "USE \"MATH.LIB\"\r\nPRINT 1\r\nX = (1\r\n",

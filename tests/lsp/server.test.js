@@ -46,7 +46,7 @@ test('a session with the real client', async () => {
   assert.strictEqual(published.diagnostics.length, 1);
   const [error] = published.diagnostics;
   assert.strictEqual(error.code, 7);
-  assert.strictEqual(error.message, 'unknown statement PRIMT');
+  assert.strictEqual(error.message, 'unknown statement PRIMT; did you mean PRINT?');
   assert.deepStrictEqual(error.range, { start: { line: 1, character: 0 }, end: { line: 1, character: 5 } });
   assert.strictEqual(error.severity, lsp.DiagnosticSeverity.Error);
 
