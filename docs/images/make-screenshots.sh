@@ -37,6 +37,8 @@ done
 ide "$out/ide-chinese.png" zh 32834 "$work/primes.bas" compile
 ide "$out/ide-device-console.png" en 32834 "$work/guess.bas" console
 ide "$out/ide-run-error.png" en 32834 "$work/div.bas" run-error
+printf "' typo.bas: a misspelt keyword, marked while typing\nCOUNT = 3\nPRIMT COUNT\n" > "$work/typo.bas"
+ide "$out/ide-typing.png" en 32834 "$work/typo.bas" typing
 "$bin/kestrel" --build "$work/primes.bas" >/dev/null
 # The runner's window after its program has ended: 544 x 375 of console and the note below it.
 for run in "runner-primes:$work/primes.bin" "runner-chart:$root/examples/chart.cod"; do

@@ -3,7 +3,8 @@
 //   ide_screenshot LOOK FILE [SCENE]
 // SCENE: "compile" (the default: FILE compiled), "console" (FILE compiled and running on the embedded machine,
 // waiting in INPUT after a guess typed into the device console), "run-error" (FILE compiled and run on the
-// embedded machine until its run-time error, which is marked).
+// embedded machine until its run-time error, which is marked), "typing" (FILE as the editor marks it before any
+// Compile).
 #include <cstdio>
 
 #include <QApplication>
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
     frame.move(0, 0);
     frame.resize(1100, 720);
     frame.show();
-    frame.OnCompile();
+    // "typing": no Compile; what the editor marks by itself after a pause.
+    if (scene != QStringLiteral("typing")) frame.OnCompile();
     frame.View().moveCursor(QTextCursor::Start);
     frame.View().GoToLine(12);
     if (scene == QStringLiteral("console")) {
