@@ -28,7 +28,7 @@ struct SymbolParameter {
 struct Symbol {
     SymbolKind kind = SymbolKind::Global;
     std::string name;  // upper case, without suffix: the compiler's key (a USE file: its name as written)
-    char suffix = 0;   // '%', '!', '$' or 0, as written at the definition
+    char suffix = 0;   // '%', '!', '$' or 0, as written where the name is declared
     BasicValueType type = BasicValueType::Integer;  // a variable's or array's type, a procedure's result type
     bool isFunction = false;
     bool defined = false;            // a procedure whose SUB or FUNCTION was found (not only DECLAREd)

@@ -188,7 +188,7 @@ void CSymbolScanner::ProcedureHeader(Cursor& at, bool isFunction) {
     if (found == m_procedures.end()) {
         found = m_procedures.emplace(key, AddProcedure(name, isFunction)).first;
     } else if (!m_index.symbols[found->second].defined) {
-        // The DECLARE above becomes a use; the definition is here.
+        // The DECLARE above becomes a use; the declaration is here.
         Symbol& declared = m_index.symbols[found->second];
         declared.uses.push_back(declared.definition);
         declared.definition = name.place;

@@ -10,14 +10,14 @@ Json CDapSession::SourceOf(std::uint32_t file) const {
 }
 
 Json CDapSession::PlaceBreakpoint(const std::string& path, const Json& wanted) {
-    BreakpointSpec spec;
-    spec.file = path;
-    spec.line = static_cast<std::int32_t>(NumberField(wanted, "line"));
-    spec.condition = TextField(wanted, "condition");
-    spec.hitCondition = TextField(wanted, "hitCondition");
-    spec.logMessage = TextField(wanted, "logMessage");
-    const Breakpoint& placed = m_engine->Breakpoints().Add(spec);
-    Json answer = {{"id", placed.id}, {"verified", placed.verified}, {"line", placed.verified ? placed.line : spec.line}};
+    BreakpointRequest request;
+    request.file = path;
+    request.line = static_cast<std::int32_t>(NumberField(wanted, "line"));
+    request.condition = TextField(wanted, "condition");
+    request.hitCondition = TextField(wanted, "hitCondition");
+    request.logMessage = TextField(wanted, "logMessage");
+    const Breakpoint& placed = m_engine->Breakpoints().Add(request);
+    Json answer = {{"id", placed.id}, {"verified", placed.verified}, {"line", placed.verified ? placed.line : request.line}};
     if (!placed.message.empty()) answer["message"] = placed.message;
     if (placed.verified) answer["source"] = SourceOf(m_engine->Info().StatementAt(placed.address)->file);
     return answer;

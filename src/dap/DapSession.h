@@ -97,7 +97,7 @@ private:
     bool WatchesChanged();
     void ContinueWatching(const Json& request);
 
-    // Looking at the stopped program (DapInspection.cpp).
+    // Looking at the stopped program (DapStoppedProgram.cpp).
     void StackTrace(const Json& request);
     void Scopes(const Json& request);
     void Variables(const Json& request);

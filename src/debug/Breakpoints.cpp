@@ -56,13 +56,13 @@ bool BreakpointTable::Resolve(std::string_view file, std::int32_t line, std::uin
     return true;
 }
 
-const Breakpoint& BreakpointTable::Add(const BreakpointSpec& spec) {
+const Breakpoint& BreakpointTable::Add(const BreakpointRequest& request) {
     Breakpoint b;
     b.id = m_nextId++;
-    b.spec = spec;
-    b.verified = Resolve(spec.file, spec.line, b.address, b.line);
-    if (!b.verified) b.message = "no code at or after line " + std::to_string(spec.line) + " of " + spec.file;
-    else if (b.line != spec.line) b.message = "line " + std::to_string(spec.line) + " has no code: moved to line " + std::to_string(b.line);
+    b.request = request;
+    b.verified = Resolve(request.file, request.line, b.address, b.line);
+    if (!b.verified) b.message = "no code at or after line " + std::to_string(request.line) + " of " + request.file;
+    else if (b.line != request.line) b.message = "line " + std::to_string(request.line) + " has no code: moved to line " + std::to_string(b.line);
     m_breakpoints.push_back(std::move(b));
     return m_breakpoints.back();
 }
@@ -77,7 +77,7 @@ bool BreakpointTable::Remove(int id) {
 void BreakpointTable::ClearFile(std::string_view file) {
     const std::uint32_t number = FileOf(file);
     m_breakpoints.erase(std::remove_if(m_breakpoints.begin(), m_breakpoints.end(),
-                                       [&](const Breakpoint& b) { return FileOf(b.spec.file) == number; }),
+                                       [&](const Breakpoint& b) { return FileOf(b.request.file) == number; }),
                         m_breakpoints.end());
 }
 

@@ -9,7 +9,7 @@
 
 #include "debug/DebugInfo.h"
 
-struct BreakpointSpec {
+struct BreakpointRequest {
     std::string file;            // as the user names it: a path, or just the file's name
     std::int32_t line = 0;
     std::string condition;       // empty: always
@@ -19,7 +19,7 @@ struct BreakpointSpec {
 
 struct Breakpoint {
     int id = 0;
-    BreakpointSpec spec;
+    BreakpointRequest request;
     bool verified = false;       // placed on code
     std::uint32_t address = 0;
     std::int32_t line = 0;       // the line it was placed on
@@ -31,7 +31,7 @@ class BreakpointTable {
 public:
     explicit BreakpointTable(const CDebugInfo& info) : m_info(info) {}
 
-    const Breakpoint& Add(const BreakpointSpec& spec);
+    const Breakpoint& Add(const BreakpointRequest& request);
     bool Remove(int id);
     // Removes every breakpoint of that file (as DAP's setBreakpoints replaces a file's whole set).
     void ClearFile(std::string_view file);

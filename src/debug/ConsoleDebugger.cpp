@@ -142,20 +142,20 @@ bool CConsoleDebugger::SplitPlace(const std::string& text, std::string& file, st
 }
 
 void CConsoleDebugger::Break(const std::string& argument) {
-    BreakpointSpec spec;
+    BreakpointRequest request;
     std::string place = argument;
     std::size_t condition = argument.find(" if ");
     if (condition != std::string::npos) {
         place = Trim(argument.substr(0, condition));
-        spec.condition = Trim(argument.substr(condition + 4));
+        request.condition = Trim(argument.substr(condition + 4));
     }
-    if (!SplitPlace(place, spec.file, spec.line)) return;
-    const Breakpoint& b = m_engine.Breakpoints().Add(spec);
+    if (!SplitPlace(place, request.file, request.line)) return;
+    const Breakpoint& b = m_engine.Breakpoints().Add(request);
     if (!b.verified) {
         Say("breakpoint " + std::to_string(b.id) + " not placed: " + b.message);
         return;
     }
-    Say("breakpoint " + std::to_string(b.id) + " at " + spec.file + ":" + std::to_string(b.line) +
+    Say("breakpoint " + std::to_string(b.id) + " at " + request.file + ":" + std::to_string(b.line) +
         (b.message.empty() ? "" : " (" + b.message + ")"));
 }
 

@@ -80,19 +80,19 @@ bool CDebugEngine::BreakpointStops(std::uint32_t address, int& id) {
     for (const Breakpoint& listed : m_breakpoints.All()) {
         if (!listed.verified || listed.address != address) continue;
         Breakpoint& b = const_cast<Breakpoint&>(listed);
-        if (!b.spec.condition.empty()) {
+        if (!b.request.condition.empty()) {
             DebugValue value;
             std::string error;
-            if (!Evaluate(nullptr, b.spec.condition, value, error)) {
+            if (!Evaluate(nullptr, b.request.condition, value, error)) {
                 if (m_output) m_output("condition of breakpoint " + std::to_string(b.id) + ": " + error);
             } else if (!value.IsTrue()) {
                 continue;
             }
         }
         ++b.hits;
-        if (!BreakpointTable::HitPasses(b.spec.hitCondition, b.hits)) continue;
-        if (!b.spec.logMessage.empty()) {
-            if (m_output) m_output(Interpolate(b.spec.logMessage));
+        if (!BreakpointTable::HitPasses(b.request.hitCondition, b.hits)) continue;
+        if (!b.request.logMessage.empty()) {
+            if (m_output) m_output(Interpolate(b.request.logMessage));
             continue;
         }
         if (!stops) id = b.id;

@@ -55,7 +55,7 @@ json PrepareRenameResult(const LspDocument& document, int symbol) {
     if (symbol < 0) return nullptr;
     const Symbol& s = Renamable(document, symbol);
     std::optional<json> range = NameRange(document, s, s.definition);
-    if (!range) throw RenameRefusal{"the definition of " + s.name + " has moved; try again"};
+    if (!range) throw RenameRefusal{"the declaration of " + s.name + " has moved; try again"};
     return json{{"range", *range}, {"placeholder", s.name}};
 }
 

@@ -127,7 +127,7 @@ TEST(BreakpointPlacement, ALineWithoutCodeMovesToTheNextLineWithCode) {
         {"e/prog.bas", 2, true, 2, 5},           // no folder boundary: by the last part only
     };
     for (const PlaceRow& row : rows) {
-        const Breakpoint& b = table.Add(BreakpointSpec{row.file, row.line, "", "", ""});
+        const Breakpoint& b = table.Add(BreakpointRequest{row.file, row.line, "", "", ""});
         EXPECT_EQ(b.verified, row.placed) << row.file << ":" << row.line;
         if (!row.placed) {
             EXPECT_NE(b.message.find("no code at or after line"), std::string::npos) << b.message;

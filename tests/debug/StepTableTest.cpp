@@ -83,19 +83,19 @@ private:
         return "until " + std::to_string(line) + " " + DescribeStop(m_program->Engine(), event, m_mainFile);
     }
     std::string Break(const std::string& argument) {
-        BreakpointSpec spec;
+        BreakpointRequest request;
         std::string place = argument.substr(0, argument.find(" ->"));
         if (std::size_t condition = place.find(" if "); condition != std::string::npos) {
-            spec.condition = place.substr(condition + 4);
+            request.condition = place.substr(condition + 4);
             place.resize(condition);
         }
         std::size_t colon = place.find(':');
-        spec.file = colon == std::string::npos ? m_mainFile : place.substr(0, colon);
-        spec.line = std::stoi(colon == std::string::npos ? place : place.substr(colon + 1));
-        const Breakpoint& b = m_program->Engine().Breakpoints().Add(spec);
+        request.file = colon == std::string::npos ? m_mainFile : place.substr(0, colon);
+        request.line = std::stoi(colon == std::string::npos ? place : place.substr(colon + 1));
+        const Breakpoint& b = m_program->Engine().Breakpoints().Add(request);
         std::string text = "break " + argument.substr(0, argument.find(" ->"));
         if (!b.verified) return text + " -> none";
-        return b.line == spec.line ? text : text + " -> " + std::to_string(b.line);
+        return b.line == request.line ? text : text + " -> " + std::to_string(b.line);
     }
     std::string Clear() {
         std::vector<int> ids;

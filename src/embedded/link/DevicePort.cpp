@@ -37,14 +37,14 @@ int ConnectOnce(const std::string& host, const std::string& port, std::string* e
     return fd;
 }
 
-int ConnectTcp(const std::string& spec, std::string* error) {
-    const size_t colon = spec.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == spec.size()) {
+int ConnectTcp(const std::string& address, std::string* error) {
+    const size_t colon = address.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == address.size()) {
         *error = "a TCP port is tcp:HOST:PORT";
         return -1;
     }
     for (int attempt = 0; attempt < kConnectTries; ++attempt) {
-        const int fd = ConnectOnce(spec.substr(0, colon), spec.substr(colon + 1), error);
+        const int fd = ConnectOnce(address.substr(0, colon), address.substr(colon + 1), error);
         if (fd >= 0 || fd == -2) return fd < 0 ? -1 : fd;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

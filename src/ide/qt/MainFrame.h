@@ -81,7 +81,7 @@ public:
     // Marks the findings a Compile would report on the editor's text now (it also does so after a pause in typing).
     void AnalyseText();
     static constexpr int kAnalysisPauseMs = 600;
-    // F12: the caret goes to the definition of the name under it (in a library file: the status bar names it).
+    // F12: the caret goes to where the name under it is declared (in a library file: the status bar names the place).
     void GoToDefinition();
     // Ctrl+Space: the keywords and the program's names that complete the word before the caret.
     void CompleteWord(bool whileTyping = false);

@@ -887,7 +887,7 @@ void MainFrameTest::FindingsAreMarkedWhileTyping() {
     QTRY_COMPARE_WITH_TIMEOUT(frame->View().Marks().size(), 0, 5000);
 }
 
-// F12 on a use goes to the definition, the text's tooltip tells what a name is, Ctrl+Space completes a name.
+// F12 on a use goes to where the name is declared, the text's tooltip tells what a name is, Ctrl+Space completes a name.
 void MainFrameTest::NamesLeadToTheirDefinitionsAndComplete() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
