@@ -60,11 +60,14 @@ bool OnlyBeingTyped(const LspDocument& document, const Symbol& symbol, const jso
     return SymbolAtPosition(document, position) == &symbol - document.analysis.symbols.symbols.data();
 }
 
-json SymbolItem(const LspDocument& document, const Symbol& symbol) {
+// A procedure's documentation from its file's comments comes before what it is and where it is defined.
+json SymbolItem(const LspDocument& document, const Symbol& symbol, CProcedureDocumentation& documentation) {
+    std::string text = documentation.Of(symbol);
+    if (!text.empty()) text += "\n\n";
     return json{{"label", Spelled(symbol.name, symbol.suffix)},
                 {"kind", ItemKind(symbol)},
-                {"detail", SymbolSignature(symbol)},
-                {"documentation", SymbolDescription(symbol, document.path)}};
+                {"detail", documentation.Signature(symbol)},
+                {"documentation", text + SymbolDescription(symbol, document.path)}};
 }
 
 // The line after the document's last USE line above `line` (so that the library is known from there on), else
@@ -119,12 +122,13 @@ json CompletionResult(const LspDocument& document, const json& position, const s
     AddKeywords(items);
     int procedure = ProcedureAtLine(document, line);
     std::set<std::string> offered, procedures;  // a library's procedure the program already has comes once
+    CProcedureDocumentation documentation(document.path, document.text);
     for (const Symbol& symbol : document.analysis.symbols.symbols) {
         if (!InScope(document, symbol, procedure) || OnlyBeingTyped(document, symbol, position)) continue;
         std::string name = Spelled(symbol.name, symbol.suffix);
         if (symbol.kind == SymbolKind::Procedure) procedures.insert(name);
         if (offered.insert(name + (symbol.kind == SymbolKind::Procedure ? "()" : "")).second)
-            items.push_back(SymbolItem(document, symbol));
+            items.push_back(SymbolItem(document, symbol, documentation));
     }
     int useLine = UseInsertionLine(SplitLines(document.text), line);
     for (const LibraryProcedure& library : catalog)

@@ -4,7 +4,7 @@
 // libraries that the document has not brought in yet, each with its USE line as an additional edit.
 #include <nlohmann/json_fwd.hpp>
 
-#include "lsp/LspLibraryCatalog.h"
+#include "analysis/LibraryCatalog.h"
 
 struct LspDocument;
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analysis/LibraryCatalog.h"
 #include "lsp/LspDocument.h"
 #include "lsp/LspText.h"
 
@@ -66,8 +67,12 @@ json FindingRange(const LspDocument& document, const Diagnostic& finding) {
     return json{{"start", Position(line, start)}, {"end", Position(line, endUnits)}};
 }
 
+// The signature, a procedure's documentation from its file's comments, then what it is and where it is defined.
 std::string Markdown(const LspDocument& document, const Symbol& symbol) {
-    return "```basic\n" + SymbolSignature(symbol) + "\n```\n" + SymbolDescription(symbol, document.path);
+    CProcedureDocumentation comments(document.path, document.text);
+    std::string documentation = comments.Of(symbol);
+    if (!documentation.empty()) documentation += "\n\n";
+    return "```basic\n" + comments.Signature(symbol) + "\n```\n" + documentation + SymbolDescription(symbol, document.path);
 }
 
 json SymbolJson(const LspDocument& document, const Symbol& symbol) {

@@ -4,7 +4,7 @@
 // compiler would still reject.
 #include <nlohmann/json_fwd.hpp>
 
-#include "lsp/LspLibraryCatalog.h"
+#include "analysis/LibraryCatalog.h"
 
 struct LspDocument;
 

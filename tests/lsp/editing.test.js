@@ -85,6 +85,32 @@ test('completion offers what is in scope, the keywords and library procedures wi
   assert.strictEqual(list.items.filter((i) => i.label === 'UCASE$').length, 1);
 });
 
+test('a procedure\'s documentation comes from the comment above it, in hover and completion', async () => {
+  const uri = open([
+    'USE "STRING.LIB"',
+    "' Twice N%, for the tests.",
+    "' A second line of it.",
+    'FUNCTION TWICE%(N%)',
+    '  TWICE = N * 2',
+    'END FUNCTION',
+    'PRINT UCASE$("a"), TWICE(2)',
+  ].join('\n') + '\n');
+  const hover = async (line, character) =>
+    (await connection.sendRequest(lsp.HoverRequest.type, at(uri, line, character))).contents.value;
+  const library = await hover(6, 8);
+  assert.match(library, /FUNCTION UCASE\$\(S\$\)/);
+  assert.match(library, /S\$ with its letters a to z made capitals\./);
+  assert.match(library, /STRING\.LIB/);
+  assert.match(await hover(6, 21), /Twice N%, for the tests\.\nA second line of it\./);
+
+  const items = (await connection.sendRequest(lsp.CompletionRequest.type, at(uri, 6, 6))).items;
+  const documentation = (label) => items.find((item) => item.label === label).documentation;
+  assert.match(documentation('UCASE$'), /^S\$ with its letters a to z made capitals\./);
+  assert.match(documentation('TWICE%'), /^Twice N%/);
+  // One not brought in: the item that adds the USE line carries it too.
+  assert.match(documentation('GCD%'), /greatest common divisor/);
+});
+
 test('signature help names the procedure and the parameter at the caret', async () => {
   const uri = open(program + 'DIM A(3)\nPRINT MID$(A(1), 2\n');
   const cases = [

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/DocumentAnalysis.h"
+#include "analysis/LibraryCatalog.h"
 #include "basic/KeywordTable.h"
 
 #include <QFileInfo>
@@ -192,7 +193,12 @@ QString CMainFrame::HoverText(int line, int column) {
     const int found = analysis.symbols.SymbolAt(m_analysedPath, line, column);
     if (found < 0) return QString();
     const Symbol& symbol = analysis.symbols.symbols[size_t(found)];
-    return QString::fromStdString(SymbolSignature(symbol) + "\n" + SymbolDescription(symbol, m_analysedPath));
+    // A procedure's documentation from the comment above it, in its own file, between its signature and its place.
+    CProcedureDocumentation comments(m_analysedPath, m_view->EditorText().toStdString());
+    std::string documentation = comments.Of(symbol);
+    if (!documentation.empty()) documentation += "\n";
+    return QString::fromStdString(comments.Signature(symbol) + "\n" + documentation +
+                                  SymbolDescription(symbol, m_analysedPath));
 }
 
 void CMainFrame::GoToDefinition() {

@@ -1,10 +1,13 @@
-#include "lsp/LspLibraryCatalog.h"
+#include "analysis/LibraryCatalog.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+
+#include "analysis/SymbolIndex.h"
 
 namespace {
 
@@ -57,7 +60,7 @@ bool ReadHeader(const std::string& trimmed, LibraryProcedure& procedure) {
 }
 
 // The file's opening comment lists its procedures as "NAME%(A%, B%)   what it does"; that text is the fallback
-// when no comment stands right above the procedure (or only one about how it works).
+// when no comment stands right above the procedure.
 std::string HeaderDocumentation(const std::vector<std::string>& opening, const LibraryProcedure& procedure) {
     std::string key = procedure.name + (procedure.suffix ? std::string(1, procedure.suffix) : "") + "(";
     for (const std::string& line : opening) {
@@ -117,18 +120,62 @@ std::vector<LibraryProcedure> ProceduresOfLibrary(const std::string& library, co
             (inOpening ? opening : above).push_back(CommentText(trimmed));
             continue;
         }
-        inOpening = false;
         LibraryProcedure procedure;
         procedure.library = library;
         if (ReadHeader(trimmed, procedure)) {
-            procedure.documentation = HeaderDocumentation(opening, procedure);
+            // A file that opens with a procedure: its opening comment is the comment right above it.
+            for (const std::string& comment : inOpening ? opening : above)
+                procedure.documentation += (procedure.documentation.empty() ? "" : "\n") + comment;
+            if (procedure.documentation.empty()) procedure.documentation = HeaderDocumentation(opening, procedure);
             UseDocumentedParameters(opening, procedure);
-            if (procedure.documentation.empty() && !above.empty()) procedure.documentation = above.back();
             found.push_back(std::move(procedure));
         }
+        inOpening = false;
         above.clear();
     }
     return found;
+}
+
+// A library larger than this is no library of the kit: its documentation is not read.
+constexpr std::uintmax_t kMaxDocumentedFileSize = 4 * 1024 * 1024;
+
+CProcedureDocumentation::CProcedureDocumentation(std::string documentPath, std::string documentText)
+    : m_documentPath(std::move(documentPath)), m_documentText(std::move(documentText)) {}
+
+std::string CProcedureDocumentation::Of(const Symbol& procedure) {
+    const LibraryProcedure* found = Find(procedure);
+    return found ? found->documentation : std::string();
+}
+
+std::string CProcedureDocumentation::Signature(const Symbol& symbol) {
+    const LibraryProcedure* found = Find(symbol);
+    if (!found || found->parameters.size() != symbol.parameters.size()) return SymbolSignature(symbol);
+    Symbol named = symbol;
+    for (std::size_t i = 0; i < named.parameters.size(); ++i) named.parameters[i].name = found->parameters[i];
+    return SymbolSignature(named);
+}
+
+const LibraryProcedure* CProcedureDocumentation::Find(const Symbol& procedure) {
+    if (procedure.kind != SymbolKind::Procedure) return nullptr;
+    const std::string& file = procedure.definition.file;
+    auto known = m_files.find(file);
+    if (known == m_files.end()) {
+        std::string text;
+        if (file == m_documentPath) {
+            text = m_documentText;
+        } else {
+            std::error_code error;
+            const std::uintmax_t size = std::filesystem::file_size(file, error);
+            std::ifstream in(file, std::ios::binary);
+            std::stringstream read;
+            if (!error && size <= kMaxDocumentedFileSize) read << in.rdbuf();
+            text = read.str();
+        }
+        known = m_files.emplace(file, ProceduresOfLibrary(std::string(), text)).first;
+    }
+    for (const LibraryProcedure& found : known->second)
+        if (found.name == procedure.name) return &found;
+    return nullptr;
 }
 
 std::vector<LibraryProcedure> ReadLibraryCatalog(const KitFolders& folders) {
