@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "basic/CompilerState.h"
+#include "basic/DataTable.h"
 #include "basic/ExpressionCompiler.h"
 #include "basic/ProcedureCompiler.h"
 #include "basic/StatementCompiler.h"
+#include "basic/TextWriter.h"
 #include "basic/TypeCodes.h"
 
 BasicCompiler::BasicCompiler()
@@ -57,7 +59,9 @@ int BasicCompiler::WriteProgram() {
     for (int i = 0; i < s.functions.Count(); ++i) {
         if (m_procedures->WriteProcedure(i) < 0) return 0;
     }
+    if (!CheckRestoreTargets(s)) return 0;
     s.fixedOrigin = 0;
+    WriteDataRoutine(s);
     s.Emit("\n;================ Init Code ==================\n");
     s.Emitf("LABEL%d:\n", n);
     WriteInitCode();
@@ -67,6 +71,7 @@ int BasicCompiler::WriteProgram() {
     s.Emit("\n; Declaration:\n");
     s.Emitf("LABEL%d:\n", n + 2);
     WriteDeclarations();
+    WriteDataTable(s);
     return 1;
 }
 
@@ -102,29 +107,6 @@ void BasicCompiler::WriteInitCode() {
         }
     }
 }
-
-namespace {
-
-// A quoted string is one assembler token of at most 255 characters, quotes included.
-constexpr std::size_t kMaxPieceLength = 253;
-
-// The literal as quoted pieces of at most kMaxPieceLength characters separated by commas; the assembler
-// emits the bytes of the strings in one DATA list in order. A short literal is a single piece.
-std::string QuotedPieces(std::string_view text) {
-    std::string result;
-    std::size_t start = 0;
-    do {
-        if (start > 0) result += ',';
-        std::string_view piece = text.substr(start, kMaxPieceLength);
-        result += '"';
-        result += piece;
-        result += '"';
-        start += piece.size();
-    } while (start < text.size());
-    return result;
-}
-
-}  // namespace
 
 // An array occupies 4 x (element count + 1) bytes, its element 0 at its name.
 void BasicCompiler::WriteDeclarations() {

@@ -80,6 +80,10 @@ enum class CompileError : std::int32_t {
     ConstAssigned = 144,         // an assignment, INPUT, FOR or READ of a CONST
     InputPromptFormat = 145,     // INPUT "prompt" not followed by ";" or "," and a variable
     ForeignHabit = 146,          // a statement of other BASICs (LET, CLS, GOTO 100, ...): the advice is the detail
+    DataFormat = 147,            // a DATA item that is neither a number nor a text in quotes
+    ReadFormat = 148,            // READ not followed by variables separated by ","
+    RestoreFormat = 149,         // RESTORE followed by something other than a label
+    RestoreLabelUndefined = 150, // RESTORE names a label that is not defined
     Unspecified = 199,           // a failure no more precise fault was recorded for
 };
 

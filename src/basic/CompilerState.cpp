@@ -35,6 +35,10 @@ void CompilerState::Reset(CStream* input, CStream* out) {
     statementMarks.clear();
     bodyMarks.clear();
     procedureLines.clear();
+    dataItems.clear();
+    dataLabels.clear();
+    restoreTargets.clear();
+    dataRead = false;
 }
 
 std::int32_t CompilerState::TakeLabels(int count) {

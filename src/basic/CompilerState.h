@@ -35,6 +35,23 @@ struct VariableRef {
     bool local = false;  // found in or added to the current procedure's table
 };
 
+// One item of a DATA statement: its kind (DataKind), its value (an integer, or a float's bits) and its text (a
+// text item's characters, or a number as written).
+enum DataKind : std::int32_t { DkEnd = 0, DkInteger = 1, DkFloat = 2, DkText = 3 };
+struct DataItem {
+    DataKind kind = DkEnd;
+    std::int32_t value = 0;
+    std::string text;
+};
+
+// A RESTORE to a label: the label's generated name, as written, and where the RESTORE stands.
+struct RestoreTarget {
+    std::string label;
+    std::string written;
+    std::int32_t line = 0;
+    std::int32_t column = 0;
+};
+
 struct CompilerState {
     // Blocks (IF, WHILE, procedure bodies) and nested expressions are compiled by recursion; these limits
     // turn a hostile depth into a message instead of a stack overflow.
@@ -156,6 +173,12 @@ struct CompilerState {
         std::int32_t endLine = 0;
     };
     std::vector<ProcedureLines> procedureLines;
+    // DATA items in the order of the text; for each label (its generated name), the index of the first item
+    // after it; the labels RESTORE names; whether any READ or RESTORE was compiled (the table is written then).
+    std::vector<DataItem> dataItems;
+    std::unordered_map<std::string, std::size_t> dataLabels;
+    std::vector<RestoreTarget> restoreTargets;
+    bool dataRead = false;
 
 private:
     std::unordered_map<int, int> m_constantByVariable;  // first entry of stringConstants for a variable

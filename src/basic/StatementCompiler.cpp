@@ -467,6 +467,7 @@ int StatementCompiler::LabelDefinition(const std::string& name) {
     std::string label = LabelName(m_state.ContextName(), name);
     if (!GeneratedNameFits(label)) return Refuse(CompileError::NameTooLong, name);
     m_state.DefineLabel(name, m_state.reader.LineNumber());
+    m_state.dataLabels.emplace(label, m_state.dataItems.size());
     m_state.Emitf("%s:\n", label.c_str());
     return SrDone;
 }

@@ -104,6 +104,12 @@ private:
     int RefuseInputPrompt();
     void EmitReadInto(std::int32_t type);
     void EmitDropLineFeed();
+    // DATA, READ and RESTORE (DataStatements.cpp).
+    int DataStatement();
+    bool ReadDataItem(DataItem& item);
+    int ReadStatement();
+    void EmitReadItem(std::int32_t type);
+    int RestoreStatement();
     int ElseIfBranches(std::int32_t endLabel, std::int32_t openingLine);
     int SelectStatement();
     int CaseClause(const VariableRef& selector, std::int32_t type, std::int32_t endLabel);

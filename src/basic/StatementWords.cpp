@@ -1,4 +1,4 @@
-// The statements that begin with a statement word (FOR, DO, EXIT, SELECT, REM) and the words that close their
+// The statements that begin with a statement word (FOR, DO, EXIT, SELECT, REM, CONST, DATA, READ, RESTORE) and the words that close their
 // blocks (NEXT, LOOP, CASE, ELSEIF). None of these words is reserved: each has its meaning only where the
 // text would otherwise fail to compile, so a program that uses them as names keeps its meaning.
 #include "basic/CompilerState.h"
@@ -80,6 +80,12 @@ bool StatementCompiler::StatementWordStatement(const std::string& name, int& res
         result = SelectStatement();
     } else if (IsWord(name, SwConst) && in.Kind() == TkIdentifier) {
         result = ConstStatement();
+    } else if (IsWord(name, SwData)) {
+        result = DataStatement();
+    } else if (IsWord(name, SwRead)) {
+        result = ReadStatement();
+    } else if (IsWord(name, SwRestore)) {
+        result = RestoreStatement();
     } else {
         return false;
     }

@@ -43,3 +43,18 @@ void Diagnose(const char* format, ...) {
     WriteVFormatted(&g_diagOut, format, args);
     va_end(args);
 }
+
+std::string QuotedPieces(std::string_view text) {
+    constexpr std::size_t kMaxPieceLength = 253;
+    std::string result;
+    std::size_t start = 0;
+    do {
+        if (start > 0) result += ',';
+        std::string_view piece = text.substr(start, kMaxPieceLength);
+        result += '"';
+        result += piece;
+        result += '"';
+        start += piece.size();
+    } while (start < text.size());
+    return result;
+}

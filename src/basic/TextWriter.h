@@ -15,3 +15,6 @@ void WriteVFormatted(CStream* stream, const char* format, va_list args) __attrib
 std::string VFormatText(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 // Formatted writing to the diagnostics stream g_diagOut.
 void Diagnose(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A literal's text as quoted pieces of at most 253 characters separated by commas (a quoted string is one
+// assembler token of at most 255 characters): one DATA line emits their bytes in order.
+std::string QuotedPieces(std::string_view text);

@@ -1,4 +1,4 @@
-// The numbered services of the embedded machine: IN 0-21 and OUT 0-5, 10-12.
+// The numbered services of the embedded machine: IN 0-21 and OUT 0-5, 10-13.
 //
 // A and B are r2 and r3 at the moment of the call. String references resolve by the slot rules:
 // a positive value is a text in memory, 0 to -63 name slots 0 to 63 (none when the slot is
@@ -255,6 +255,7 @@ void EmbeddedOutputService(int32_t port, int32_t value) {
     case OutPrintChar: s.line[0] = char(value & 0xFF); AddLine(s.line, s.line[0] ? 1 : 0); break;
     case OutPrintFloat: AddLine(s.line, FormatFloat(s.line, AsFloat(value))); break;
     case OutReadInt: case OutReadLine: case OutReadFloat: ReadLineService(port); break;
+    case OutReadFault: if (IsReadFault(value)) EmbeddedMachine::ReportError(value); break;
     // The runner's services are not here: RND gets its argument back, pictures, keys and the chart nothing.
     case OutRandom: NoteEmbeddedDifference(embedded_difference::NoRandom, port); break;
     default:

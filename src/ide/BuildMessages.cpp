@@ -77,6 +77,10 @@ constexpr MessageRow<CompileError> kCompileMessages[] = {
     {CompileError::ConstAssigned, "{0} is a CONST and cannot be changed: use a variable of another name"},
     {CompileError::InputPromptFormat, "INPUT with a prompt is written INPUT \"prompt\"; variable (\";\" adds \"? \", \",\" does not)"},
     {CompileError::ForeignHabit, "{0} is not part of this BASIC: {1}"},
+    {CompileError::DataFormat, "a DATA item is a number or a text in double quotes, items separated by ',' (DATA 1, -2.5, \"ANN\")"},
+    {CompileError::ReadFormat, "READ is written READ variable, variable, ... (READ N, NAME$, A(I))"},
+    {CompileError::RestoreFormat, "RESTORE is written RESTORE alone or RESTORE label"},
+    {CompileError::RestoreLabelUndefined, "RESTORE {0}: label {0} is not defined"},
     {CompileError::Unspecified, "syntax error"},
 };
 

@@ -1,6 +1,6 @@
 // The run-time errors of both machines and of every service, defined once: code, name and message.
 //
-// The instructions raise 1, 2 and 1001-1010, the string services 103-107, the runner's picture and print
+// The instructions raise 1, 2 and 1001-1010, the string services 103-107, READ's service 108 and 109, the runner's picture and print
 // services 200-202 (the embedded machine has no pictures, so 200 and 201 never occur there). The machines
 // report the code only ("[Vm Error]: 1 at RP=9bh", "运行错误，错误代码code=1!"); the message is what the runner
 // and the IDE add beside the line a BASIC program stopped at. Constants only, so the freestanding
@@ -20,6 +20,8 @@ namespace isa {
     X(ErrCopy, 105, "bad string reference in a string copy")                              \
     X(ErrAppend, 106, "bad string reference in a string append")                          \
     X(ErrLengthNone, 107, "bad string reference in a string length")                      \
+    X(ErrNoDataLeft, 108, "READ found no DATA item left")                                 \
+    X(ErrDataNotNumber, 109, "READ of a text DATA item into a number variable")           \
     X(ErrBadPicture, 200, "no picture has this number")                                   \
     X(ErrNoPicturePath, 201, "bad string reference for a picture file name")              \
     X(ErrPrintNone, 202, "bad string reference in PRINT")                                 \
@@ -37,6 +39,8 @@ namespace isa {
 //   ErrTextNone          a service's string reference resolves to none (IN 3, 11)
 //   ErrNotHandle         IN 4, IN 10 into something that is no handle
 //   ErrCopy .. ErrLengthNone   IN 5, IN 6, IN 7 with a reference that resolves to none
+//   ErrNoDataLeft, ErrDataNotNumber   OUT 13, which a BASIC READ calls when it finds the end of its DATA items
+//                        or a text for a number variable
 //   ErrBadPicture, ErrNoPicturePath   the runner's picture services
 //   ErrPrintNone         OUT 1, OUT 2 of a reference that resolves to none (desktop)
 //   ErrImmediateDest     LD, IN, POP into an immediate
@@ -51,6 +55,9 @@ namespace isa {
 #define KESTREL_ERROR_ENUMERATOR(name, code, message) name = code,
 enum ErrorCode : int32_t { KESTREL_RUN_TIME_ERRORS(KESTREL_ERROR_ENUMERATOR) };
 #undef KESTREL_ERROR_ENUMERATOR
+
+// The codes that OUT 13 raises when it is handed one of them (any other value does nothing).
+constexpr bool IsReadFault(int32_t code) { return code == ErrNoDataLeft || code == ErrDataNotNumber; }
 
 // The other readings of two codes, which only the state at the stop tells apart: a 1002 that left rs just past
 // the top of memory was a POP too many, a 1005 that still had its stack slot was a call to a bad target.

@@ -3,7 +3,7 @@
 // IN dst,n asks input service n for a value and stores it at dst; OUT n,v hands v to output service n. A is r2 and B
 // is r3 at the moment of the call; a string reference is a memory address (positive), a dynamic-string handle
 // (negative) or no string (0). The numbers are the fixed interface between compiled programs and every machine: the
-// plain machine serves IN 0-21 and OUT 0-5 and 10-12, the runner adds OUT 50-61, and numbers without a name do
+// plain machine serves IN 0-21 and OUT 0-5 and 10-13, the runner adds OUT 50-61, and numbers without a name do
 // nothing (IN gives B back). Constants only, so the freestanding embedded machine may include it too.
 #pragma once
 
@@ -46,6 +46,7 @@ enum Out : int32_t {
     OutReadInt = 10,        // reads a line from the console; r3 := its number ("%ld"), unchanged without one
     OutReadLine = 11,       // reads a line from the console; string B := the line with its line feed
     OutReadFloat = 12,      // reads a line from the console; r3 := its number ("%f"), unchanged without one
+    OutReadFault = 13,      // stops the program with run-time error v when v is one of READ's faults (108, 109)
     OutNewPicture = 50,     // r3 := a new blank picture of width A and height B, or -2
     OutFreePicture = 51,    // frees picture B
     OutLoadPicture = 52,    // r3 := a new picture read from the TGA file named by the text of B, or -1

@@ -1,4 +1,4 @@
-// The numbered services of the plain machine: IN 0-21 and OUT 0-5, 10-12.
+// The numbered services of the plain machine: IN 0-21 and OUT 0-5, 10-13.
 //
 // A and B are r2 and r3 at the moment of the call. A string reference is an address of a NUL-ended
 // text when positive, a dynamic-string handle when negative, and no string when 0.
@@ -104,6 +104,7 @@ void VirtualMachine::OutputHook(int32_t port, int32_t value) {
     case OutPrintChar: PrintF(g_consoleOut, "%c", char(value & 0xFF)); break;  // a NUL prints nothing
     case OutPrintFloat: Print(FormatFixed(AsFloat(value))); break;
     case OutReadInt: case OutReadLine: case OutReadFloat: ReadLineService(port); break;
+    case OutReadFault: if (IsReadFault(value)) ErrorHook(value); break;
     default: break;
     }
 }
