@@ -30,6 +30,8 @@ TEST(RunTimeErrors, StackErrorsTellOverflowFromUnderflow) {
         {105, 0, "bad string reference in a string copy"},
         {106, 0, "bad string reference in a string append"},
         {107, 0, "bad string reference in a string length"},
+        {108, 0, "READ found no DATA item left"},
+        {109, 0, "READ of a text DATA item into a number variable"},
         {200, 0, "no picture has this number"},
         {201, 0, "bad string reference for a picture file name"},
         {202, 0, "bad string reference in PRINT"},
