@@ -6,6 +6,7 @@ struct CSymbolScanner::Cursor {
     std::vector<Token> tokens;
     std::size_t i = 0;
     bool atStart = true;  // at the start of a statement: the line's start, after ":", THEN or ELSE
+    int statementWord = -1;  // the statement word (FOR, DO, CASE, ...) the statement began with, or -1
 
     bool AtEnd() const { return i >= tokens.size(); }
     const Token* Peek(std::size_t ahead = 0) const {
@@ -94,10 +95,12 @@ void CSymbolScanner::ScanStatementToken(Cursor& at) {
     if (at.IsSymbol(0, ':') || at.IsKeyword(0, KwThen) || at.IsKeyword(0, KwElse)) {
         ++at.i;
         at.atStart = true;
+        at.statementWord = -1;
         return;
     }
     bool atStart = at.atStart;
     at.atStart = false;
+    if (t.token.kind == SourceTokenKind::Identifier && SkipStatementWord(at, atStart)) return;
     if (t.token.kind == SourceTokenKind::Identifier) {
         if (atStart && at.IsSymbol(1, ':')) {
             std::string key = std::to_string(m_procedure) + ":" + Upper(t.text);
@@ -126,6 +129,11 @@ void CSymbolScanner::ScanStatementToken(Cursor& at) {
         if (at.IsKeyword(1, KwSub) || at.IsKeyword(1, KwFunction)) {
             m_procedure = -1;
             m_locals.clear();
+            at.i += 2;
+            return;
+        }
+        // END SELECT closes a block: SELECT names nothing there.
+        if (at.IsName(1) && Upper(at.Peek(1)->text) == kStatementWords[SwSelect]) {
             at.i += 2;
             return;
         }
@@ -317,6 +325,72 @@ void CSymbolScanner::Declare(const NameRef& name, const std::vector<std::string>
 }
 
 // Any other name: a procedure of that name and type, else a variable or array as the compiler resolves it.
+namespace {
+
+// The statement word `word` (upper case) or -1.
+int StatementWordOf(const std::string& word) {
+    for (int w = 0; w < kStatementWordCount; ++w)
+        if (IsStatementWord(word.c_str(), static_cast<int>(word.size()), static_cast<StatementWord>(w))) return w;
+    return -1;
+}
+
+}  // namespace
+
+// FOR, NEXT, DO, LOOP, TO, ... are no reserved words. Where the compiler reads one as the word of its statement
+// it names nothing and is skipped here: at a statement's start when no "=", "(", type mark or ":" follows it (those
+// make it a name) and no procedure has its name; TO and STEP inside FOR, UNTIL after DO and LOOP, IS and TO
+// after CASE. REM takes the rest of the line.
+bool CSymbolScanner::SkipStatementWord(Cursor& at, bool atStart) {
+    const std::string word = Upper(at.Peek()->text);
+    const int found = StatementWordOf(word);
+    if (found < 0) return false;
+    const Token* next = at.Peek(1);
+    const bool followsAsName = next != nullptr && next->token.kind == SourceTokenKind::Symbol &&
+                               (next->token.character == '=' || next->token.character == '(' ||
+                                next->token.character == '%' || next->token.character == '!' ||
+                                next->token.character == '$' || next->token.character == ':');
+    if (followsAsName) return false;
+    if (!atStart) {
+        const bool inFor = at.statementWord == SwFor && (found == SwTo || found == SwStep);
+        const bool inLoop = (at.statementWord == SwDo || at.statementWord == SwLoop) && found == SwUntil;
+        const bool inCase = at.statementWord == SwCase && (found == SwIs || found == SwTo);
+        if (!inFor && !inLoop && !inCase) return false;
+        ++at.i;
+        return true;
+    }
+    if (m_procedures.count(word + "%") != 0) return false;
+    const std::string after = next != nullptr && next->token.kind == SourceTokenKind::Identifier ? Upper(next->text) : "";
+    const int nextWord = StatementWordOf(after);
+    std::size_t words = 1;
+    switch (found) {
+    case SwRem: at.i = at.tokens.size(); return true;
+    case SwFor:
+    case SwConst:
+        if (!at.IsName(1)) return false;
+        break;
+    case SwDo:
+        if (next != nullptr && !at.IsKeyword(1, KwWhile) && nextWord != SwUntil) return false;
+        break;
+    case SwExit:
+        if (nextWord == SwFor || nextWord == SwDo) words = 2;
+        else if (at.IsKeyword(1, KwWhile) || at.IsKeyword(1, KwSub) || at.IsKeyword(1, KwFunction)) words = 2;
+        else return false;
+        break;
+    case SwSelect:
+        if (nextWord != SwCase) return false;
+        words = 2;
+        break;
+    case SwNext:
+    case SwLoop:
+    case SwCase:
+    case SwElseIf: break;
+    default: return false;
+    }
+    at.statementWord = found == SwSelect ? -1 : found;
+    at.i += words;
+    return true;
+}
+
 void CSymbolScanner::Name(Cursor& at) {
     NameRef name = ReadName(at);
     if (m_definitionsOnly) return;

@@ -56,6 +56,7 @@ private:
     void DimList(Cursor& at);
     void Declare(const NameRef& name, const std::vector<std::string>& sizes, bool shared);
     void Name(Cursor& at);
+    bool SkipStatementWord(Cursor& at, bool atStart);
 
     int FindVariable(const std::string& name) const;
     int AddVariable(const NameRef& name, SymbolKind kind);

@@ -1,4 +1,4 @@
-// The requests that help with writing: completion, signature help, rename and formatting. Each reads the
+// The requests that help with writing: completion, signature help, rename, formatting and the colours. Each reads the
 // document's analysis; the library catalog is read from the kit's folders at each request (a few small files),
 // so a library edited meanwhile is offered as it now is.
 #include <nlohmann/json.hpp>
@@ -7,6 +7,7 @@
 #include "lsp/LspFeatures.h"
 #include "lsp/LspFormatting.h"
 #include "lsp/LspRename.h"
+#include "lsp/LspSemanticTokens.h"
 #include "lsp/LspRequestError.h"
 #include "lsp/LspServer.h"
 #include "lsp/LspSignatureHelp.h"
@@ -25,6 +26,7 @@ std::optional<json> CLspServer::EditorRequest(const std::string& method, const j
         return CompletionResult(Analysed(params), params.at("position"), ReadLibraryCatalog(m_folders));
     if (method == "textDocument/signatureHelp")
         return SignatureHelpResult(Analysed(params), params.at("position"), ReadLibraryCatalog(m_folders));
+    if (method == "textDocument/semanticTokens/full") return SemanticTokensResult(Analysed(params));
     if (method == "textDocument/formatting")
         return FormattingResult(Analysed(params), params.value("options", json::object()));
     if (method != "textDocument/rename" && method != "textDocument/prepareRename") return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "lsp/LspFeatures.h"
 #include "lsp/LspRequestError.h"
+#include "lsp/LspSemanticTokens.h"
 #include "lsp/LspText.h"
 
 using nlohmann::json;
@@ -30,7 +31,8 @@ json Capabilities(bool prepareRename) {
                 {"completionProvider", {{"resolveProvider", false}}},
                 {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
                 {"renameProvider", prepareRename ? json{{"prepareProvider", true}} : json(true)},
-                {"documentFormattingProvider", true}};
+                {"documentFormattingProvider", true},
+                {"semanticTokensProvider", {{"legend", SemanticTokensLegend()}, {"full", true}}}};
 }
 
 }  // namespace

@@ -50,6 +50,13 @@ int Utf16Offset(std::string_view line, int column) {
     return units;
 }
 
+int ColumnAtByte(std::string_view line, std::size_t byte) {
+    int column = 1;
+    for (std::size_t pos = 0; pos < byte && pos < line.size(); ++column)
+        pos += CharacterBytes(static_cast<unsigned char>(line[pos]));
+    return column;
+}
+
 int ColumnAtUtf16(std::string_view line, int offset) {
     int units = 0, column = 1;
     std::size_t pos = 0;

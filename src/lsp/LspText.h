@@ -10,6 +10,8 @@
 std::string_view LineText(std::string_view text, int line);
 // The UTF-16 offset of character column `column` (from 1) in `line`; past the end counts one unit per column.
 int Utf16Offset(std::string_view line, int column);
+// The character column (from 1) of byte `byte` of `line` (a byte inside a character counts as the next one).
+int ColumnAtByte(std::string_view line, std::size_t byte);
 // The character column (from 1) at UTF-16 offset `offset` in `line`.
 int ColumnAtUtf16(std::string_view line, int offset);
 // The byte offset in `text` of a protocol position, clamped to the text (a line past the end is the end).

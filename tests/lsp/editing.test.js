@@ -1,5 +1,5 @@
 // The requests that help with writing, asked by the vscode-languageserver-protocol client: completion (scope,
-// keywords, a library procedure with its USE line), signature help, prepareRename and rename (refusals
+// keywords, a library procedure with its USE line), documentation in hover and completion, semantic tokens, signature help, prepareRename and rename (refusals
 // included), and formatting as a table of texts and their indented form.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
@@ -7,7 +7,7 @@ const { spawn } = require('node:child_process');
 const rpc = require('vscode-jsonrpc/node');
 const lsp = require('vscode-languageserver-protocol');
 
-let child, connection, version = 0;
+let child, connection, legend, version = 0;
 
 before(async () => {
   child = spawn(process.env.KESTREL, ['--lsp']);
@@ -20,6 +20,8 @@ before(async () => {
   assert.deepStrictEqual(init.capabilities.renameProvider, { prepareProvider: true });
   assert.ok(init.capabilities.completionProvider && init.capabilities.documentFormattingProvider);
   assert.deepStrictEqual(init.capabilities.signatureHelpProvider.triggerCharacters, ['(', ',']);
+  assert.strictEqual(init.capabilities.semanticTokensProvider.full, true);
+  legend = init.capabilities.semanticTokensProvider.legend;
   connection.sendNotification(lsp.InitializedNotification.type, {});
 });
 
@@ -109,6 +111,53 @@ test('a procedure\'s documentation comes from the comment above it, in hover and
   assert.match(documentation('TWICE%'), /^Twice N%/);
   // One not brought in: the item that adds the USE line carries it too.
   assert.match(documentation('GCD%'), /greatest common divisor/);
+});
+
+// Each token as [line, character, text, type, modifiers...], decoded from the protocol's relative numbers.
+async function colours(text) {
+  const uri = open(text);
+  const { data } = await connection.sendRequest(lsp.SemanticTokensRequest.type, { textDocument: { uri } });
+  const lines = text.split('\n'), tokens = [];
+  let line = 0, character = 0;
+  for (let i = 0; i < data.length; i += 5) {
+    line += data[i];
+    character = data[i] === 0 ? character + data[i + 1] : data[i + 1];
+    const modifiers = legend.tokenModifiers.filter((_, bit) => data[i + 4] & (1 << bit));
+    tokens.push([line, character, lines[line].slice(character, character + data[i + 2]),
+                 legend.tokenTypes[data[i + 3]], ...modifiers]);
+  }
+  return tokens;
+}
+
+test('semantic tokens colour names by what they are and the rest as the compiler reads it', async () => {
+  assert.deepStrictEqual(await colours([
+    'USE "STRING.LIB"',
+    "' the total",
+    'SUB ADD(AMOUNT%, NOTE$)',
+    '  TOTAL = AMOUNT + 1.5 : PRINT UCASE$(NOTE$)',
+    'END SUB',
+    'AGAIN: FOR I = 1 TO 3 : NEXT',
+    'REM FOR "x" 1',
+    'S$ = "ä€😀" : GOTO AGAIN',
+  ].join('\n') + '\n'), [
+    [0, 0, 'USE', 'keyword'], [0, 4, '"STRING.LIB"', 'string'],
+    [1, 0, "' the total", 'comment'],
+    [2, 0, 'SUB', 'keyword'], [2, 4, 'ADD', 'function', 'declaration'],
+    [2, 8, 'AMOUNT%', 'parameter', 'declaration'], [2, 17, 'NOTE$', 'parameter', 'declaration'],
+    [3, 2, 'TOTAL', 'variable', 'declaration'], [3, 10, 'AMOUNT', 'parameter'], [3, 19, '1.5', 'number'],
+    [3, 25, 'PRINT', 'keyword'], [3, 31, 'UCASE$', 'function', 'defaultLibrary'], [3, 38, 'NOTE$', 'parameter'],
+    [4, 0, 'END', 'keyword'], [4, 4, 'SUB', 'keyword'],
+    [5, 0, 'AGAIN', 'label', 'declaration'], [5, 7, 'FOR', 'keyword'], [5, 11, 'I', 'variable', 'declaration'],
+    [5, 15, '1', 'number'], [5, 17, 'TO', 'keyword'], [5, 20, '3', 'number'], [5, 24, 'NEXT', 'keyword'],
+    [6, 0, 'REM', 'keyword'], [6, 3, ' FOR "x" 1', 'comment'],
+    // Positions in UTF-16: the emoji takes two units.
+    [7, 0, 'S$', 'variable', 'declaration'], [7, 5, '"ä€😀"', 'string'], [7, 14, 'GOTO', 'keyword'],
+    [7, 19, 'AGAIN', 'label'],
+  ]);
+  // A statement word that the program uses as a name is coloured as the name.
+  const named = await colours('STEP = 2\nPRINT STEP\n');
+  assert.deepStrictEqual(named, [[0, 0, 'STEP', 'variable', 'declaration'], [0, 7, '2', 'number'], [1, 0, 'PRINT', 'keyword'],
+                                 [1, 6, 'STEP', 'variable']]);
 });
 
 test('signature help names the procedure and the parameter at the caret', async () => {
