@@ -339,7 +339,7 @@ int StatementWordOf(const std::string& word) {
 // FOR, NEXT, DO, LOOP, TO, ... are no reserved words. Where the compiler reads one as the word of its statement
 // it names nothing and is skipped here: at a statement's start when no "=", "(", type mark or ":" follows it (those
 // make it a name) and no procedure has its name; TO and STEP inside FOR, UNTIL after DO and LOOP, IS and TO
-// after CASE. REM takes the rest of the line.
+// after CASE. REM takes the rest of the line; RESTORE uses the label after it.
 bool CSymbolScanner::SkipStatementWord(Cursor& at, bool atStart) {
     const std::string word = Upper(at.Peek()->text);
     const int found = StatementWordOf(word);
@@ -380,10 +380,13 @@ bool CSymbolScanner::SkipStatementWord(Cursor& at, bool atStart) {
         if (nextWord != SwCase) return false;
         words = 2;
         break;
+    case SwRestore: LabelUse(at); return true;  // RESTORE [label]
     case SwNext:
     case SwLoop:
     case SwCase:
-    case SwElseIf: break;
+    case SwElseIf:
+    case SwData:
+    case SwRead: break;
     default: return false;
     }
     at.statementWord = found == SwSelect ? -1 : found;

@@ -95,17 +95,22 @@ TEST(AnalysisSymbols, Table) {
     }
 }
 
-// The words of FOR, DO, SELECT CASE, EXIT, CONST and REM are no reserved words, but where they begin their
+// The words of FOR, DO, SELECT CASE, EXIT, CONST, REM, DATA, READ and RESTORE are no reserved words, but where they begin their
 // statement (or stand in it, as TO and STEP) they name nothing; used as a name they are one.
 TEST(AnalysisSymbols, StatementWordsInTheirPlaceAreNoNames) {
     const char* text =
         "FOR I = 1 TO 10 STEP 2\nNEXT I\nDO WHILE N < 3\n  N = N + 1\nLOOP UNTIL N > 5\nSELECT CASE N\n"
         "CASE IS > 2, 1 TO 2\nCASE ELSE\nEND SELECT\nIF N THEN\nELSEIF N > 1 THEN\nEND IF\nDO\n  EXIT DO\nLOOP\n"
-        "REM FOR X = 1\nCONST LIMIT = 3\nSUB P()\n  EXIT SUB\nEND SUB\nSTEP = 1\nPRINT STEP : FOR J = 1 TO 2 : NEXT\n";
+        "REM FOR X = 1\nCONST LIMIT = 3\nSUB P()\n  EXIT SUB\nEND SUB\nSTEP = 1\nPRINT STEP : FOR J = 1 TO 2 : NEXT\n"
+        "TABLE: DATA 1, 2\nREAD K\nRESTORE TABLE\n";
     DocumentAnalysis analysis = AnalyseDocument(kPath, text, LibraryFolders());
     std::vector<std::string> names;
     for (const Symbol& symbol : analysis.symbols.symbols) names.push_back(symbol.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"P", "I", "N", "LIMIT", "STEP", "J"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"P", "TABLE", "I", "N", "LIMIT", "STEP", "J", "K"}));
+    for (const Symbol& symbol : analysis.symbols.symbols)
+        if (symbol.name == "TABLE") {
+            EXPECT_EQ(symbol.uses.size(), 1u);
+        }
 }
 
 // A place is found from any column of the name it covers, and from nowhere else.
