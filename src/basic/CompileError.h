@@ -84,6 +84,7 @@ enum class CompileError : std::int32_t {
     ReadFormat = 148,            // READ not followed by variables separated by ","
     RestoreFormat = 149,         // RESTORE followed by something other than a label
     RestoreLabelUndefined = 150, // RESTORE names a label that is not defined
+    DeclarationConflict = 151,   // DIM of an array whose name is already a plain variable (Q = 1 : DIM Q(3))
     Unspecified = 199,           // a failure no more precise fault was recorded for
 };
 

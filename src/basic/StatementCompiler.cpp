@@ -337,6 +337,7 @@ int StatementCompiler::DimStatement() {
             return Refuse(CompileError::DimFormat, in.Text());
         }
         std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
+        const std::int32_t nameColumn = in.TokenColumn();
         in.Next();
         std::int32_t type = m_state.ReadSuffix();
         std::string variable = VariableName(type, name);
@@ -349,8 +350,13 @@ int StatementCompiler::DimStatement() {
         } else {
             index = table.add(variable, type, nullptr, 0);
         }
-        // A conflicting declaration has written its message and is passed over; an array too large to
-        // address or a name too long to assemble fails the statement.
+        // A conflicting declaration (an array of a name already used as a plain variable) has written its
+        // message; it fails the statement here rather than at a later use of the array. So do an array too large
+        // to address and a name too long to assemble.
+        if (index == VariableTable::kScalarRedeclared || index == VariableTable::kTypeConflict) {
+            m_state.RecordFaultAtColumn(CompileError::DeclarationConflict, WrittenName(variable), nameColumn);
+            return SrFailed;
+        }
         if (index == VariableTable::kTooLarge || index == VariableTable::kNameTooLong)
             return Refuse(index == VariableTable::kNameTooLong ? CompileError::NameTooLong : CompileError::ArrayTooLarge,
                           name);

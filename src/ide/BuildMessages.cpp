@@ -81,6 +81,7 @@ constexpr MessageRow<CompileError> kCompileMessages[] = {
     {CompileError::ReadFormat, "READ is written READ variable, variable, ... (READ N, NAME$, A(I))"},
     {CompileError::RestoreFormat, "RESTORE is written RESTORE alone or RESTORE label"},
     {CompileError::RestoreLabelUndefined, "RESTORE {0}: label {0} is not defined"},
+    {CompileError::DeclarationConflict, "{0} is already a plain variable, so it cannot be declared as an array: put the DIM before the first use of {0}, or give the array another name"},
     {CompileError::Unspecified, "syntax error"},
 };
 

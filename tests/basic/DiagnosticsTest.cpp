@@ -91,8 +91,9 @@ TEST(BasicDiagnostics, FailedCompilationsReportExactly) {
         {"LOADPTR into a float", "LOADPTR A! B\n", "ERROR FIND IN LINE 1 CODE=0\n", 0},
         {"INPUT into a procedure", "DECLARE FUNCTION F()\nINPUT F\n",
          "F should be a variable but not a function" "ERROR FIND IN LINE 3 CODE=0\n", 0},
-        {"DIM over an existing scalar keeps going", "X = 1\nDIM X(10)\nPRINT X(1)\n",
-         "Variable types are not the same\narray VINT_X not declared\nError Find in Expression: 15\nERROR FIND IN LINE 4 CODE=15\n", 15},
+        // The DIM itself fails (its own text, then the line), not the later use of X(1).
+        {"DIM over an existing scalar fails there", "X = 1\nDIM X(10)\nPRINT X(1)\n",
+         "Variable types are not the same\nERROR FIND IN LINE 3 CODE=0\n", 0},
     };
     for (const FailureCase& c : cases) {
         Compiled result = CompileBasic(c.source);
