@@ -7,10 +7,13 @@ find_program(KESTREL_ARM_SIZE arm-none-eabi-size)
 find_program(KESTREL_QEMU_ARM qemu-system-arm)
 
 # The boards with a board layer, each built for its own core.
-set(KESTREL_BOARDS lm3s6965evb mps2-an385 netduinoplus2)
+set(KESTREL_BOARDS lm3s6965evb mps2-an385 netduinoplus2 microbit)
 set(KESTREL_BOARD_CPU_lm3s6965evb cortex-m3)
 set(KESTREL_BOARD_CPU_mps2-an385 cortex-m3)
 set(KESTREL_BOARD_CPU_netduinoplus2 cortex-m4)
+set(KESTREL_BOARD_CPU_microbit cortex-m0)
+# The boards whose flash the firmware writes: their programs are kept across a reset.
+set(KESTREL_BOARD_KEPT_microbit ON)
 
 # kestrel_firmware_build(TARGET BINARY_DIR [BOARD board] [IMAGES name=image.bin ...] [DEPENDS target ...])
 # builds the firmware project for BOARD (lm3s6965evb unless told) into BINARY_DIR: loader.elf and

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# KeptProgram.sh QEMU MACHINE FIRMWARE WORK KESTREL PROBE FIRST SECOND: a board that keeps its program
+# in flash, across power cycles. Each step boots FIRMWARE on the QEMU board MACHINE (under -icount,
+# the UART on a free loopback TCP port) with the image slots' flash as the step before left it, and
+# ends by stopping the board, saving the slots' flash (the monitor's memsave: the flash is seen only
+# through the processor) and killing QEMU: a power cut at that moment. QEMU keeps no flash for this
+# board from one start to the next; the saved flash, loaded at the next start, stands for it.
+#   1. FIRST uploaded; at the next power-on, with no host calling, it runs by itself.
+#   2. A hello in time keeps it from running; it is read back; an upload of SECOND is cut off midway.
+#   3. The board still boots FIRST; an upload announced with a wrong CRC-32 is refused and FIRST is
+#      still kept; SECOND uploaded whole.
+#   4. SECOND boots; FIRST uploaded again (into the other slot, a generation newer); FIRST boots.
+# Every run's output is held to kestrel --embedded-run's, the run time aside.
+set -uo pipefail
+qemu=$1 machine=$2 firmware=$3 work=$4 kestrel=$5 probe=$6 first=$7 second=$8
+slots_address=0x38000 slots_bytes=0x8000  # boards/microbit/memory.ld
+# 64 ns an instruction, about the micro:bit's 16 MHz: the boot window (500 ms) passes in 8 million
+# instructions instead of the 500 million of the other board tests' 1 ns.
+shift=6
+rm -rf "$work" && mkdir -p "$work"
+failures=0
+qemu_pid=
+trap 'if [ -n "$qemu_pid" ]; then kill -9 $qemu_pid 2>/dev/null; wait $qemu_pid 2>/dev/null; fi' EXIT
+
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+# boot FLASH: starts the board with the slots from FLASH ("" for a board never written); sets port.
+boot() {
+  local flash=$1 loader=() attempt
+  [ -n "$flash" ] && loader=(-device "loader,file=$flash,addr=$slots_address,force-raw=on")
+  for attempt in 1 2 3 4 5; do
+    port=$((20000 + (RANDOM * 32768 + RANDOM) % 40000))
+    rm -f "$work/monitor" && mkfifo "$work/monitor"
+    exec 3<>"$work/monitor"
+    "$qemu" -M "$machine" -display none -monitor stdio -icount shift=$shift,sleep=off \
+      -serial "tcp:127.0.0.1:$port,server=on,wait=on" -kernel "$firmware" "${loader[@]}" \
+      <&3 >"$work/monitor.out" 2>"$work/qemu.stderr" &
+    qemu_pid=$!
+    for _ in $(seq 50); do
+      kill -0 $qemu_pid 2>/dev/null || break
+      grep -q "waiting for connection" "$work/qemu.stderr" 2>/dev/null && return 0
+      sleep 0.1
+    done
+    kill -9 $qemu_pid 2>/dev/null; wait $qemu_pid 2>/dev/null
+    exec 3>&-
+  done
+  cat "$work/qemu.stderr"
+  echo "QEMU did not start" && exit 1
+}
+
+# power_cut FLASH: stops the board where it is, saves the slots into FLASH, kills QEMU.
+power_cut() {
+  local flash=$1
+  printf 'stop\nmemsave %s %s "%s"\ninfo status\n' $slots_address $slots_bytes "$flash" >&3
+  for _ in $(seq 100); do
+    grep -q "VM status: paused" "$work/monitor.out" && break
+    sleep 0.1
+  done
+  kill -9 $qemu_pid 2>/dev/null; wait $qemu_pid 2>/dev/null
+  qemu_pid=
+  exec 3>&-
+  [ -s "$flash" ] || { echo "the flash was not saved"; exit 1; }
+}
+
+# expect_run IMAGE: the board, left alone, runs the kept program, and it prints what the desktop prints.
+expect_run() {
+  local image=$1 name board desktop status
+  name=$(basename "$image")
+  board=$(timeout 60 "$probe" "tcp:127.0.0.1:$port" listen 2>&1)
+  status=$?
+  desktop=$("$kestrel" --embedded-run "$image" </dev/null 2>/dev/null)
+  local normal='s/本次运行耗时[0-9]* ms/本次运行耗时N ms/'
+  if [ "$(sed "$normal" <<<"$board")" = "$(sed "$normal" <<<"$desktop")" ] && [ $status -eq 0 ]; then
+    echo "ok: $name runs at power-on as on the desktop"
+  else
+    fail "$name at power-on (status $status) printed"$'\n'"$board"$'\n'"--- kestrel --embedded-run printed"$'\n'"$desktop"
+  fi
+}
+
+probe() { "$probe" "tcp:127.0.0.1:$port" "$@" || failures=$((failures + 1)); }
+
+upload() {
+  if "$kestrel" --upload "tcp:127.0.0.1:$port" "$1" >"$work/upload.out" 2>&1; then
+    echo "ok: $(basename "$1") uploaded"
+  else
+    fail "upload of $1: $(cat "$work/upload.out")"
+  fi
+}
+
+boot ""; upload "$first"; power_cut "$work/flash1"
+boot "$work/flash1"; expect_run "$first"; power_cut "$work/unused"
+boot "$work/flash1"; probe "stored=$first" "cut=$second"; power_cut "$work/flash2"
+boot "$work/flash2"; expect_run "$first"; power_cut "$work/unused"
+boot "$work/flash2"; probe "badcrc=$second" "stored=$first"; upload "$second"; power_cut "$work/flash3"
+boot "$work/flash3"; expect_run "$second"; power_cut "$work/unused"
+boot "$work/flash3"; upload "$first"; power_cut "$work/flash4"
+boot "$work/flash4"; probe "stored=$first"; power_cut "$work/unused"
+boot "$work/flash4"; expect_run "$first"; power_cut "$work/unused"
+[ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }
