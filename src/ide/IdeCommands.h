@@ -49,6 +49,18 @@ enum Id : int {
     Download = 32846,
     EmbeddedRun = 32847,
     EmbeddedStop = 32848,
+    DebugStart = 32860,
+    DebugEmbeddedStart = 32861,
+    DebugStop = 32862,
+    DebugPause = 32863,
+    DebugToggleBreakpoint = 32864,
+    DebugStepOver = 32865,
+    DebugStepInto = 32866,
+    DebugStepOut = 32867,
+    DebugRunToCursor = 32868,
+    DebugSetNextStatement = 32869,
+    DebugStepBack = 32870,
+    DebugReverseContinue = 32871,
 };
 
 struct Command {
@@ -101,6 +113,22 @@ inline constexpr std::array kCommands{
     Command{EmbeddedStop, "Stop", "Esc", "Stop the embedded run\nStop"},
     Command{Download, "Download", "", "Download the file\nDownload (has no effect in this kit)"},
     Command{DownloadUnused, "Download", "", "Download the file\nDownload"},
+    Command{DebugStart, "&Start Debugging / Continue", "F5",
+            "Debug the active document on the desktop machine, or go on from where it stopped\nStart / Continue"},
+    Command{DebugEmbeddedStart, "Debug on &Embedded Machine", "Ctrl+Alt+F5",
+            "Debug the active document on the embedded machine\nDebug on Embedded Machine"},
+    Command{DebugStop, "Stop &Debugging", "Shift+F5", "End the program being debugged\nStop Debugging"},
+    Command{DebugPause, "&Pause", "Ctrl+Alt+Pause", "Stop the running program where it is\nPause"},
+    Command{DebugToggleBreakpoint, "Toggle &Breakpoint", "F9", "Set or remove a breakpoint on the caret's line\nToggle Breakpoint"},
+    Command{DebugStepOver, "Step &Over", "F10", "Run the next statement, procedures called in it included\nStep Over"},
+    Command{DebugStepInto, "Step &Into", "F11", "Run the next statement, into a procedure it calls\nStep Into"},
+    Command{DebugStepOut, "Step O&ut", "Shift+F11", "Run until the procedure returns\nStep Out"},
+    Command{DebugRunToCursor, "Run to &Cursor", "Ctrl+F10", "Run until the caret's line\nRun to Cursor"},
+    Command{DebugSetNextStatement, "Set &Next Statement", "Ctrl+Shift+F10",
+            "Make the caret's line the next to run (in the same procedure)\nSet Next Statement"},
+    Command{DebugStepBack, "Step Bac&k", "Alt+F10", "Go back one statement in the history\nStep Back"},
+    Command{DebugReverseContinue, "&Reverse Continue", "Alt+F5",
+            "Go back through the history to the last breakpoint\nReverse Continue"},
 };
 
 // The entry of `id`; every Id has one.

@@ -74,3 +74,8 @@ QString CWidgetDialogs::AskSavePath(QWidget* parent, const QString& suggestion) 
     const QString filters = IdeWindowText::kBasicFiles + QStringLiteral(";;") + IdeWindowText::kAllFiles;
     return QFileDialog::getSaveFileName(parent, IdeWindowText::kSaveAsCaption, suggestion, filters);
 }
+
+bool CWidgetDialogs::AskRestartDebugging(QWidget* parent, const QString& question) {
+    return QMessageBox::question(parent, IdeWindowText::kAppTitle, question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}

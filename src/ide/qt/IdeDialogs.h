@@ -31,6 +31,8 @@ public:
     virtual QString AskSavePath(QWidget* parent, const QString& suggestion) = 0;
     // A new name for the name `current` (Rename, F2); an empty text when cancelled.
     virtual QString AskNewName(QWidget* parent, const QString& current) = 0;
+    // Asked when the source is edited while a debugged program is stopped; true rebuilds and starts again.
+    virtual bool AskRestartDebugging(QWidget* parent, const QString& question) = 0;
 };
 
 class CWidgetDialogs : public CIdeDialogs {
@@ -45,4 +47,5 @@ public:
     QString AskOpenPath(QWidget* parent) override;
     QString AskSavePath(QWidget* parent, const QString& suggestion) override;
     QString AskNewName(QWidget* parent, const QString& current) override;
+    bool AskRestartDebugging(QWidget* parent, const QString& question) override;
 };

@@ -59,6 +59,40 @@ inline const QString kRestoreJournalOver =
 inline const QString kLineColumn = QStringLiteral("Ln %1, Col %2");
 inline const QString kEmbeddedRunActive = QStringLiteral("An embedded run is active: stop it first (Esc)");
 
+// The debugger.
+inline const QString kDebugMenu = QStringLiteral("&Debug");
+inline const QString kDebugToolbarTitle = QStringLiteral("Debug");
+inline const QString kDebugPanesMenu = QStringLiteral("&Windows");
+inline const QString kVariablesPane = QStringLiteral("Variables");
+inline const QString kWatchPane = QStringLiteral("Watch");
+inline const QString kCallStackPane = QStringLiteral("Call Stack");
+inline const QString kBreakpointsPane = QStringLiteral("Breakpoints");
+inline const QString kHistoryPane = QStringLiteral("History");
+inline const QString kNameColumn = QStringLiteral("Name");
+inline const QString kValueColumn = QStringLiteral("Value");
+inline const QString kTypeColumn = QStringLiteral("Type");
+inline const QString kExpressionColumn = QStringLiteral("Expression");
+inline const QString kProcedureColumn = QStringLiteral("Procedure");
+inline const QString kPlaceColumn = QStringLiteral("Place");
+inline const QString kConditionColumn = QStringLiteral("Condition");
+inline const QString kHitCountColumn = QStringLiteral("Hit Count");
+inline const QString kLogMessageColumn = QStringLiteral("Log Message");
+inline const QString kStatementColumn = QStringLiteral("Statement");
+inline const QString kWrittenColumn = QStringLiteral("Variable Written");
+inline const QString kAddWatch = QStringLiteral("(type an expression to watch)");
+inline const QString kNoHistory = QStringLiteral("This machine's debugger keeps no history.");
+inline const QString kAdapterDidNotStart = QStringLiteral("The debugger could not be started: %1: %2");
+inline const QString kDebugRefused = QStringLiteral("Debugger: %1");
+inline const QString kDebugRunning = QStringLiteral("Running under the debugger");
+inline const QString kDebugStoppedAt = QStringLiteral("Stopped (%1) at %2:%3");
+inline const QString kDebugException = QStringLiteral("Run-time error at line %1: %2");
+inline const QString kDebugEnded = QStringLiteral("The debugged program ended (exit code %1)");
+inline const QString kDebugActive = QStringLiteral("A program is being debugged: stop it first (Shift+F5)");
+inline const QString kRestartAfterEdit =
+    QStringLiteral("The source was changed while the program is stopped.\nRebuild it and start debugging again?");
+inline const QString kPlaceOfLine = QStringLiteral("%1:%2");
+inline const QString kBreakpointMoved = QStringLiteral("%1:%2 (set on line %3)");
+
 // The About box.
 inline const QString kAboutCaption = QStringLiteral("About Kestrel");
 inline const QString kAboutVersion = QStringLiteral("Kestrel Version 1.0");

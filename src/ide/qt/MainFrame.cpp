@@ -26,6 +26,7 @@
 #include "ide/LockKeys.h"
 #include "ide/ProgramOutline.h"
 #include "ide/qt/ApplicationLook.h"
+#include "ide/qt/DebugController.h"
 #include "ide/qt/DeviceConsole.h"
 #include "ide/qt/EditorPrinting.h"
 #include "ide/qt/IdeTranslation.h"
@@ -54,11 +55,14 @@ CMainFrame::CMainFrame(const CIdeEnvironment& environment)
     ConnectEditor();
     m_recentFiles = m_settings.ReadRecentFiles();
     CreateActions();
+    CreateDebugger();
     CreateMenus();
     CreateToolbar();
+    CreateDebugToolbar();
     CreateStatusBar();
     ConnectActions();
     ConnectEmbeddedRunner();
+    ConnectDebugger();
     OnLook(m_currentLook);
     connect(m_doc.get(), &CKestrelDoc::TitleChanged, this, &CMainFrame::UpdateTitle);
     connect(m_doc.get(), &CKestrelDoc::FormatChanged, this, &CMainFrame::ShowFileFormat);
@@ -189,6 +193,7 @@ const DocumentAnalysis& CMainFrame::CurrentAnalysis() {
 }
 
 QString CMainFrame::HoverText(int line, int column) {
+    if (const QString value = DebugHoverText(line, column); !value.isEmpty()) return value;
     const DocumentAnalysis& analysis = CurrentAnalysis();
     const int found = analysis.symbols.SymbolAt(m_analysedPath, line, column);
     if (found < 0) return QString();
@@ -410,6 +415,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     EndEmbeddedRun(true);
+    m_debugger->Kill();
     m_settings.WriteGeometry(saveGeometry());
     m_journal->Discard();
     event->accept();

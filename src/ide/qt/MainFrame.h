@@ -19,6 +19,12 @@
 
 #include <optional>
 
+class CDebugBreakpointsPane;
+class CDebugCallStackPane;
+class CDebugController;
+class CDebugHistoryPane;
+class CDebugVariablesPane;
+class CDebugWatchPane;
 class CEditorPrinting;
 class CDeviceConsole;
 class CEmbeddedRunController;
@@ -29,7 +35,9 @@ class CInfoView;
 class CKestrelDoc;
 class CKestrelView;
 class CLeftTreeView;
+enum class DebugOn;
 class QActionGroup;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -66,6 +74,13 @@ public:
     DocumentJournal& Journal() { return *m_journal; }
     EditorCommands& Find() { return *m_editorCommands; }
     CEmbeddedRunController& EmbeddedRunner() { return *m_embeddedRunner; }
+    CDebugController& Debugger() { return *m_debugger; }
+    CDebugVariablesPane& VariablesPane() { return *m_variablesPane; }
+    CDebugWatchPane& WatchPane() { return *m_watchPane; }
+    CDebugCallStackPane& CallStackPane() { return *m_callStackPane; }
+    CDebugBreakpointsPane& BreakpointsPane() { return *m_breakpointsPane; }
+    CDebugHistoryPane& HistoryPane() { return *m_historyPane; }
+    QToolBar& DebugToolbar() { return *m_debugToolbar; }
     int CurrentLook() const { return m_currentLook; }
     int DockMode() const { return m_dockMode; }
     QStringList RecentFiles() const { return m_recentFiles; }
@@ -160,6 +175,23 @@ private:
     void OnEmbeddedRunFinished();
     // Ends an active embedded run before something that must not overlap it; quietly drops its last output.
     void EndEmbeddedRun(bool quietly);
+    // MainFrameDebug.cpp
+    void CreateDebugger();
+    void CreateDebugPanes();
+    QMenu* CreateDebugMenu();
+    void CreateDebugToolbar();
+    void ConnectDebugActions();
+    void ConnectDebugger();
+    void OnDebugStart(DebugOn machine);
+    void ToggleBreakpoint(int line);
+    void ShowDebugState();
+    void ShowDebugStop();
+    void ShowDebugFrame(int index);
+    void ShowDebugMarks();
+    void ShowDebugOutput(const QString& category, const QString& text);
+    void OfferDebugRestart();
+    QString DebugHoverText(int line, int column);
+    bool IsDocumentFile(const std::string& path) const;
 
     CIdeEnvironment m_environment;
     std::unique_ptr<CIdeDialogs> m_ownDialogs;
@@ -185,6 +217,17 @@ private:
     std::string m_analysedPath;
     QString m_lastSignature;
     CEmbeddedRunController* m_embeddedRunner = nullptr;
+    CDebugController* m_debugger = nullptr;
+    CDebugVariablesPane* m_variablesPane = nullptr;
+    CDebugWatchPane* m_watchPane = nullptr;
+    CDebugCallStackPane* m_callStackPane = nullptr;
+    CDebugBreakpointsPane* m_breakpointsPane = nullptr;
+    CDebugHistoryPane* m_historyPane = nullptr;
+    QList<QDockWidget*> m_debugDocks;
+    QToolBar* m_debugToolbar = nullptr;
+    QHash<QString, QString> m_hoverValues; // the values of names under the pointer at this stop
+    int m_debugFrame = 0;                   // the chosen frame of the call stack
+    int m_stopRevision = -1;                // the text's revision at the stop; an edit after it offers a restart
 
     QToolBar* m_toolbar = nullptr;
     QHash<int, QAction*> m_actions;

@@ -128,6 +128,7 @@ void CMainFrame::CreateMenus() {
     menuBar()->addMenu(CreateEditMenu());
     menuBar()->addMenu(CreateViewMenu());
     menuBar()->addMenu(CreateBuildMenu());
+    menuBar()->addMenu(CreateDebugMenu());
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(Action(IdeCommand::AppAbout));
 }
@@ -169,6 +170,7 @@ QMenu* CMainFrame::CreateViewMenu() {
     auto* view = new QMenu(QStringLiteral("&View"), this);
     QMenu* toolbars = view->addMenu(QStringLiteral("&Toolbars"));
     toolbars->addAction(Action(ViewToolbar));
+    toolbars->addAction(m_debugToolbar->toggleViewAction());
     view->addAction(Action(ViewStatusBar));
     QMenu* looks = view->addMenu(QStringLiteral("&Application Look"));
     for (Id id : {LookOffice2000, LookOfficeXp, LookOffice2003, LookVs2005, LookWindowsXp}) looks->addAction(Action(id));
@@ -270,9 +272,10 @@ void CMainFrame::UpdateRecentFileMenu() {
     }
 }
 
-// The toolbar's context menu: the list of toolbars, which is the one standard toolbar.
+// The toolbar's context menu: the list of toolbars, the standard one and the debugger's.
 QMenu* CMainFrame::createPopupMenu() {
     auto* menu = new QMenu(this);
     menu->addAction(Action(IdeCommand::ViewToolbar));
+    menu->addAction(m_debugToolbar->toggleViewAction());
     return menu;
 }

@@ -57,6 +57,11 @@ QString ScriptedDialogs::AskNewName(QWidget*, const QString& current) {
     return TakeAnswer(names, QString());
 }
 
+bool ScriptedDialogs::AskRestartDebugging(QWidget*, const QString& question) {
+    calls << "restart? " + question;
+    return TakeAnswer(restartAnswers, false);
+}
+
 QString ScriptedDialogs::AskOpenPath(QWidget*) {
     calls << "open?";
     return TakePath();

@@ -12,7 +12,7 @@
 #include "ide/qt/MainFrame.h"
 
 // Records every box and question ("box: TEXT", "save? NAME", "restore? NAME" or "restore? NAME over FILE", "open?", "save as? SUGGESTION",
-// "reload? NAME", "overwrite? NAME", "utf-8? QUESTION", "compile? TEXT", "rename? NAME") and answers from the queues; an empty queue answers Cancel,
+// "reload? NAME", "overwrite? NAME", "utf-8? QUESTION", "compile? TEXT", "rename? NAME", "restart? QUESTION") and answers from the queues; an empty queue answers Cancel,
 // No, Keep Mine or an empty path.
 class ScriptedDialogs : public CIdeDialogs {
 public:
@@ -26,6 +26,7 @@ public:
     QString AskOpenPath(QWidget*) override;
     QString AskSavePath(QWidget*, const QString& suggestion) override;
     QString AskNewName(QWidget*, const QString& current) override;
+    bool AskRestartDebugging(QWidget*, const QString& question) override;
 
     QStringList calls;
     std::deque<SaveChoice> saveChoices;
@@ -36,6 +37,7 @@ public:
     std::deque<bool> compileAnswers;
     std::deque<QString> paths;
     std::deque<QString> names;
+    std::deque<bool> restartAnswers;
 
 private:
     QString TakePath();

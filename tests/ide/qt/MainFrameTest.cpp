@@ -221,7 +221,11 @@ void MainFrameTest::MenusAndToolbar() {
     auto frame = MakeFrame(kit, dialogs);
     QStringList titles;
     for (QAction* menu : frame->menuBar()->actions()) titles << menu->text();
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Build", "&Help"}));
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Build", "&Debug", "&Help"}));
+    QCOMPARE(MenuItems(TopMenu(*frame, "&Debug")),
+             QStringList({"&Start Debugging / Continue", "Debug on &Embedded Machine", "Stop &Debugging", "&Pause", "-",
+                          "Toggle &Breakpoint", "-", "Step &Over", "Step &Into", "Step O&ut", "-", "Run to &Cursor",
+                          "Set &Next Statement", "-", "Step Bac&k", "&Reverse Continue", "-", "&Windows"}));
     QCOMPARE(MenuItems(TopMenu(*frame, "&Edit")),
              QStringList({"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "Select &All", "-", "Toggle &Comment",
                           "Complete &Word", "Go to &Definition", "Find Re&ferences", "Re&name...", "-",
@@ -247,7 +251,7 @@ void MainFrameTest::MenusAndToolbar() {
     QCOMPARE(frame->Toolbar().windowTitle(), QStringLiteral("Standard"));
     // The toolbar's context menu and the Toolbars submenu both toggle the toolbar.
     std::unique_ptr<QMenu> popup(frame->createPopupMenu());
-    QCOMPARE(MenuItems(popup.get()), QStringList({"Standard Toolbar"}));
+    QCOMPARE(MenuItems(popup.get()), QStringList({"Standard Toolbar", "Debug"}));
     frame->Action(ViewToolbar)->trigger();
     QVERIFY(frame->Toolbar().isHidden());
     frame->Action(ViewStatusBar)->trigger();

@@ -80,8 +80,10 @@ void CodeEditor::SelectLine(int line) {
 
 int CodeEditor::GutterWidth() const {
     int digits = QString::number(std::max(1, blockCount())).size();
-    return kGutterPadding * 2 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(3, digits);
+    return MarkColumnWidth() + kGutterPadding * 2 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(3, digits);
 }
+
+int CodeEditor::MarkColumnWidth() const { return fontMetrics().height(); }
 
 // A tab stop every four columns of the fixed-width font.
 void CodeEditor::UpdateTabStops() { setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4); }
@@ -128,6 +130,7 @@ void CodeEditor::PaintGutter(QPaintEvent* event) {
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
     int current = textCursor().blockNumber();
     int rowHeight = fontMetrics().height();
+    const int markWidth = MarkColumnWidth();
     painter.setRenderHint(QPainter::Antialiasing);
     while (block.isValid() && top <= event->rect().bottom()) {
         int bottom = top + qRound(blockBoundingRect(block).height());
@@ -138,8 +141,9 @@ void CodeEditor::PaintGutter(QPaintEvent* event) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(error ? colours.errorMark : colours.warningMark);
                 int size = std::max(4, rowHeight / 2);
-                painter.drawEllipse(kGutterPadding / 2, top + (rowHeight - size) / 2, size, size);
+                painter.drawEllipse(markWidth + kGutterPadding / 2, top + (rowHeight - size) / 2, size, size);
             }
+            PaintDebugMarks(painter, block.blockNumber() + 1, QRect(0, top, markWidth, rowHeight));
             painter.setPen(block.blockNumber() == current ? colours.gutterCurrentText : colours.gutterText);
             painter.drawText(0, top, m_gutter->width() - kGutterPadding, rowHeight, Qt::AlignRight,
                              QString::number(block.blockNumber() + 1));
@@ -147,6 +151,18 @@ void CodeEditor::PaintGutter(QPaintEvent* event) {
         block = block.next();
         top = bottom;
     }
+}
+
+void CodeEditor::PaintDebugMarks(QPainter& painter, int line, const QRect& cell) const {
+    for (const BreakpointMark& mark : m_breakpoints)
+        if (mark.line == line) DebugMarks::PaintBreakpoint(painter, cell, mark);
+    if (line == m_stoppedLine) DebugMarks::PaintCurrentStatement(painter, cell);
+}
+
+void CodeEditor::SetDebugMarks(const QList<BreakpointMark>& breakpoints, int stoppedLine) {
+    m_breakpoints = breakpoints;
+    m_stoppedLine = stoppedLine;
+    UpdateLineTints();
 }
 
 int CodeEditor::LineAtGutterY(int y) const {
@@ -192,6 +208,10 @@ void CodeEditor::UpdateLineTints() {
         tints.append(FindingUnderline(block, mark.column, error ? colours.errorMark : colours.warningMark));
     }
     tints.append(LineTint(textCursor(), colours.currentLine));
+    // The line the program stopped at shows over the caret's.
+    if (m_stoppedLine > 0 && m_stoppedLine <= blockCount())
+        tints.append(LineTint(QTextCursor(document()->findBlockByNumber(m_stoppedLine - 1)),
+                              DebugMarks::CurrentStatementTint(palette())));
     tints.append(WordMatches(textCursor(), firstVisibleBlock(), LastVisibleBlock(), colours.wordMatch));
     tints.append(BracketMatch(textCursor(), colours.bracketMatch));
     setExtraSelections(tints);

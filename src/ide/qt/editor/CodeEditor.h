@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ide/qt/editor/DebugMarks.h"
 #include "ide/qt/editor/LineMarks.h"
 
 class BasicHighlighter;
@@ -41,6 +42,14 @@ public:
     // tooltip. They move with their lines while the text is edited; an empty list removes them.
     void SetLineMarks(const QList<LineMark>& marks);
     QList<LineMark> Marks() const { return m_marks.Current(); }
+
+    // The debugger's marks: the breakpoints, and the line the program stopped at (0: none). A click in the gutter's
+    // left column asks for a breakpoint to be added or removed (BreakpointClicked).
+    void SetDebugMarks(const QList<BreakpointMark>& breakpoints, int stoppedLine);
+    QList<BreakpointMark> BreakpointMarks() const { return m_breakpoints; }
+    int StoppedLine() const { return m_stoppedLine; }
+    // The width of the gutter's column for the debugger's marks.
+    int MarkColumnWidth() const;
 
     BasicHighlighter* Highlighter() const { return m_highlighter; }
 
@@ -87,6 +96,8 @@ Q_SIGNALS:
     void SignatureWanted();
     // Ctrl+click on a name: the caret stands on it; the window goes to its definition.
     void DefinitionWanted();
+    // A click in the gutter's mark column beside `line`.
+    void BreakpointClicked(int line);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -110,10 +121,13 @@ private:
     void NewLineWithIndent();
     void ReplaceSelectedLines(const std::function<std::vector<std::string>(const std::vector<std::string>&)>& edit);
     QTextBlock LastVisibleBlock() const;
+    void PaintDebugMarks(QPainter& painter, int line, const QRect& cell) const;
 
     LineNumberGutter* m_gutter;
     BasicHighlighter* m_highlighter;
     LineMarks m_marks;
+    QList<BreakpointMark> m_breakpoints;
+    int m_stoppedLine = 0;
     int m_zoom = 0;
     HoverText m_hoverText;
     QCompleter* m_completer = nullptr;

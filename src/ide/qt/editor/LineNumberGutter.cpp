@@ -14,6 +14,10 @@ void LineNumberGutter::paintEvent(QPaintEvent* event) { m_editor->PaintGutter(ev
 
 void LineNumberGutter::mousePressEvent(QMouseEvent* event) {
     int line = m_editor->LineAtGutterY(event->position().toPoint().y());
+    if (event->button() == Qt::LeftButton && line > 0 && event->position().x() < m_editor->MarkColumnWidth()) {
+        Q_EMIT m_editor->BreakpointClicked(line);
+        return;
+    }
     if (event->button() == Qt::LeftButton && line > 0) {
         m_editor->SelectLine(line);
         m_editor->setFocus();

@@ -1,6 +1,6 @@
 #pragma once
 // LineNumberGutter: the strip left of the editor's text where the line numbers and the build's marks stand. The
-// editor paints it; a click on a number selects that line, and resting the pointer on a mark shows its message.
+// editor paints it; a click on a number selects that line, one left of the numbers (on the debugger's column) asks for a breakpoint, and resting the pointer on a mark shows its message.
 #include <QWidget>
 
 class CodeEditor;

@@ -176,8 +176,15 @@ void CodeEditorTest::ClickingALineNumberSelectsTheLine() {
     while (y < gutter->height() && editor.LineAtGutterY(y) != 2) ++y;
     QCOMPARE(editor.LineAtGutterY(y), 2);
     QCOMPARE(editor.LineAtGutterY(gutter->height() - 1), 0);
-    QTest::mouseClick(gutter, Qt::LeftButton, Qt::NoModifier, QPoint(5, y + rowHeight / 2));
+    // Left of the numbers is the debugger's column: a click there asks for a breakpoint and selects nothing.
+    QSignalSpy breakpoint(&editor, &CodeEditor::BreakpointClicked);
+    QTest::mouseClick(gutter, Qt::LeftButton, Qt::NoModifier, QPoint(2, y + rowHeight / 2));
+    QCOMPARE(breakpoint.size(), 1);
+    QCOMPARE(breakpoint.first().first().toInt(), 2);
+    QCOMPARE(editor.textCursor().selectedText(), QString());
+    QTest::mouseClick(gutter, Qt::LeftButton, Qt::NoModifier, QPoint(editor.MarkColumnWidth() + 5, y + rowHeight / 2));
     QCOMPARE(editor.textCursor().selectedText(), QString("second"));
+    QCOMPARE(breakpoint.size(), 1);
 }
 
 void CodeEditorTest::HighlighterColours_data() {

@@ -1,0 +1,43 @@
+#include "ide/qt/DebugHistoryPane.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+
+#include "ide/qt/IdeWindowTexts.h"
+
+CDebugHistoryPane::CDebugHistoryPane(QWidget* parent) : QTreeWidget(parent) {
+    setObjectName(QStringLiteral("DebugHistory"));
+    setHeaderLabels({QStringLiteral("#"), IdeWindowText::kStatementColumn, IdeWindowText::kWrittenColumn});
+    setRootIsDecorated(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+}
+
+void CDebugHistoryPane::ShowHistory(const DebugHistoryView& history) {
+    clear();
+    m_marked = -1;
+    if (!history.available) {
+        new QTreeWidgetItem(this, {QString(), IdeWindowText::kNoHistory});
+        return;
+    }
+    for (const DebugHistoryEntry& entry : history.entries) {
+        const QString file = QFileInfo(QString::fromStdString(entry.file)).fileName();
+        const QString written = entry.variable.empty()
+                                    ? QString()
+                                    : QString::fromStdString(entry.variable + " = " + entry.value);
+        auto* item = new QTreeWidgetItem(
+            this, {QString::number(entry.index), IdeWindowText::kPlaceOfLine.arg(file).arg(entry.line), written});
+        if (entry.index != history.position) continue;
+        QFont bold = item->font(0);
+        bold.setBold(true);
+        for (int column = 0; column < columnCount(); ++column) item->setFont(column, bold);
+        item->setText(0, QStringLiteral("▶ ") + item->text(0));
+        m_marked = indexOfTopLevelItem(item);
+    }
+    if (m_marked >= 0) {
+        setCurrentItem(topLevelItem(m_marked));
+        scrollToItem(topLevelItem(m_marked), QAbstractItemView::PositionAtCenter);
+    } else if (topLevelItemCount() > 0) {
+        scrollToItem(topLevelItem(topLevelItemCount() - 1));
+    }
+}

@@ -1,0 +1,183 @@
+// The IDE's debugger driven by its keys, offscreen, against the kit's real debug adapters: `gantry --dap` for the
+// desktop machine and `kestrel --embedded-dap` for the embedded one, on the same program and the same session.
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "IdeTestSupport.h"
+#include "ide/debugger/DebugAdapterTable.h"
+#include "ide/qt/DebugBreakpointsPane.h"
+#include "ide/qt/DebugCallStackPane.h"
+#include "ide/qt/DebugController.h"
+#include "ide/qt/DebugHistoryPane.h"
+#include "ide/qt/DebugVariablesPane.h"
+#include "ide/qt/DebugWatchPane.h"
+#include "ide/qt/DeviceConsole.h"
+#include "ide/qt/KestrelDoc.h"
+#include "ide/qt/KestrelView.h"
+
+using namespace IdeCommand;
+
+namespace {
+
+// Adapters start, build nothing and answer at once, but an ASan build on a busy machine is slow.
+constexpr int kWaitMs = 60000;
+
+const QByteArray kProgram = "' debug.bas: a loop that calls a procedure.\n" // 1
+                            "SUB SHOW(N%)\n"                               // 2
+                            "  PRINT N%\n"                                 // 3
+                            "END SUB\n"                                    // 4
+                            "TOTAL = 0\n"                                  // 5
+                            "I = 1\n"                                      // 6
+                            "WHILE I <= 3\n"                               // 7
+                            "  SHOW(I * 2)\n"                              // 8
+                            "  TOTAL = TOTAL + I\n"                        // 9
+                            "  I = I + 1\n"                                // 10
+                            "WEND\n"                                       // 11
+                            "PRINT \"total \"; TOTAL\n";                   // 12
+
+// The scratch kit with the real runner and IDE beside it, so the adapters are the kit's own.
+void UseRealAdapters(const ScratchKit& kit) {
+    for (const char* name : {"gantry", "kestrel", "stdlib", "function"}) {
+        QFile::remove(kit.File(name));
+        QVERIFY(QFile::link(QStringLiteral(KESTREL_BIN_DIR "/") + name, kit.File(name)));
+    }
+}
+
+CDebugClient::State StateOf(CMainFrame& frame) { return frame.Debugger().Client().CurrentState(); }
+
+bool WaitForStop(CMainFrame& frame, int line) {
+    return QTest::qWaitFor([&] { return StateOf(frame) == CDebugClient::State::Stopped && frame.View().StoppedLine() == line; },
+                           kWaitMs);
+}
+
+// The value the Variables pane shows for a global, once its answer has come.
+QString GlobalValue(CMainFrame& frame, const QString& name) {
+    QTreeWidgetItem* item = nullptr;
+    (void)QTest::qWaitFor([&] { return (item = frame.VariablesPane().Find(QStringLiteral("Globals"), name)) != nullptr; }, kWaitMs);
+    return item ? item->text(CDebugVariablesPane::ValueColumn) : QString();
+}
+
+void Press(CMainFrame& frame, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(&frame.View(), key, modifiers);
+}
+
+} // namespace
+
+class DebuggerTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { UsePrivateSettingsAndState(); }
+    void BreakStepLookAndStop_data();
+    void BreakStepLookAndStop();
+    void TheDebugMenuHoldsItsCommandsWithTheirKeys();
+    void AClickInTheGutterSetsAndRemovesABreakpoint();
+};
+
+void DebuggerTest::BreakStepLookAndStop_data() {
+    QTest::addColumn<int>("start");
+    QTest::newRow("desktop") << int(DebugStart);
+    QTest::newRow("embedded") << int(DebugEmbeddedStart);
+}
+
+// F9 on a line in the loop, start (F5 or the embedded start): the program stops there with the arrow on the line
+// and the Variables pane showing I; F11 goes into the procedure (two frames), Shift+F11 leaves it, F10 moves on a
+// line, F5 comes round to the breakpoint with I one more, and Shift+F5 ends the session.
+void DebuggerTest::BreakStepLookAndStop() {
+    QFETCH(int, start);
+    ScratchKit kit;
+    UseRealAdapters(kit);
+    ScriptedDialogs dialogs;
+    dialogs.compileAnswers = {true};
+    auto frame = MakeFrame(kit, dialogs);
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+    WriteFileBytes(kit.File("debug.bas"), kProgram);
+    QVERIFY(frame->OpenFile(kit.File("debug.bas")));
+
+    frame->View().GoToLine(8);
+    Press(*frame, Qt::Key_F9);
+    QCOMPARE(frame->View().BreakpointMarks().size(), 1);
+    QCOMPARE(frame->View().BreakpointMarks().first().line, 8);
+
+    if (start == DebugStart) Press(*frame, Qt::Key_F5);
+    else frame->Action(DebugEmbeddedStart)->trigger();
+    QVERIFY2(dialogs.calls.filter("compile?").size() == 1, qPrintable(dialogs.calls.join(" | ")));
+    QVERIFY2(WaitForStop(*frame, 8), qPrintable(frame->statusBar()->currentMessage()));
+    QCOMPARE(frame->Debugger().Machine(), start == DebugStart ? DebugOn::Desktop : DebugOn::Embedded);
+    QCOMPARE(GlobalValue(*frame, "I"), QStringLiteral("1"));
+    QVERIFY(frame->findChild<QDockWidget*>("VariablesDock")->isVisible());
+
+    Press(*frame, Qt::Key_F11);
+    QVERIFY(WaitForStop(*frame, 3));
+    QCOMPARE(frame->CallStackPane().topLevelItemCount(), 2);
+    QCOMPARE(frame->CallStackPane().topLevelItem(0)->text(0), QStringLiteral("SHOW"));
+    Press(*frame, Qt::Key_F11, Qt::ShiftModifier);
+    QVERIFY(WaitForStop(*frame, 9));
+    QCOMPARE(frame->CallStackPane().topLevelItemCount(), 1);
+    Press(*frame, Qt::Key_F10);
+    QVERIFY(WaitForStop(*frame, 10));
+    Press(*frame, Qt::Key_F10);
+    QVERIFY(WaitForStop(*frame, 7));
+    Press(*frame, Qt::Key_F5);
+    QVERIFY(WaitForStop(*frame, 8));
+    QCOMPARE(GlobalValue(*frame, "I"), QStringLiteral("2"));
+    if (start == DebugEmbeddedStart) QVERIFY2(frame->Console().OutputText().contains("2"), qPrintable(frame->Console().OutputText()));
+
+    Press(*frame, Qt::Key_F5, Qt::ShiftModifier);
+    QVERIFY(QTest::qWaitFor([&] { return StateOf(*frame) == CDebugClient::State::Ended; }, kWaitMs));
+    QCOMPARE(frame->View().StoppedLine(), 0);
+    QVERIFY(!frame->Action(DebugStepOver)->isEnabled());
+    QVERIFY(frame->Action(DebugStart)->isEnabled());
+    // The breakpoint stays for the next session.
+    QCOMPARE(frame->View().BreakpointMarks().size(), 1);
+}
+
+void DebuggerTest::TheDebugMenuHoldsItsCommandsWithTheirKeys() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    const struct {
+        Id id;
+        const char* key;
+        bool enabledWhenIdle;
+    } commands[] = {
+        {DebugStart, "F5", true},           {DebugStop, "Shift+F5", false},
+        {DebugToggleBreakpoint, "F9", true}, {DebugStepOver, "F10", false},
+        {DebugStepInto, "F11", false},       {DebugStepOut, "Shift+F11", false},
+        {DebugRunToCursor, "Ctrl+F10", false}, {DebugSetNextStatement, "Ctrl+Shift+F10", false},
+        {DebugStepBack, "Alt+F10", false},   {DebugReverseContinue, "Alt+F5", false},
+        {DebugEmbeddedStart, "Ctrl+Alt+F5", true},
+    };
+    for (const auto& command : commands) {
+        QAction* action = frame->Action(command.id);
+        QVERIFY(action);
+        QCOMPARE(action->shortcut(), QKeySequence(QString::fromLatin1(command.key)));
+        QCOMPARE(action->isEnabled(), command.enabledWhenIdle);
+        QVERIFY2(!action->icon().isNull() || command.id == DebugRunToCursor || command.id == DebugSetNextStatement,
+                 command.key);
+    }
+}
+
+void DebuggerTest::AClickInTheGutterSetsAndRemovesABreakpoint() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    WriteFileBytes(kit.File("debug.bas"), kProgram);
+    QVERIFY(frame->OpenFile(kit.File("debug.bas")));
+    QSignalSpy clicked(&frame->View(), &CodeEditor::BreakpointClicked);
+    Q_EMIT frame->View().BreakpointClicked(6);
+    QCOMPARE(frame->View().BreakpointMarks().size(), 1);
+    QCOMPARE(frame->BreakpointsPane().topLevelItemCount(), 1);
+    QCOMPARE(frame->BreakpointsPane().topLevelItem(0)->text(CDebugBreakpointsPane::PlaceColumn), QStringLiteral("debug.bas:6"));
+    Q_EMIT frame->View().BreakpointClicked(6);
+    QCOMPARE(frame->View().BreakpointMarks().size(), 0);
+    QCOMPARE(frame->BreakpointsPane().topLevelItemCount(), 0);
+}
+
+QTEST_MAIN(DebuggerTest)
+#include "DebuggerTest.moc"
