@@ -2,6 +2,8 @@
 // cycles, one connection, the actions in order (KeptProgram.sh boots the board between them):
 //   listen          sends nothing: prints the output of the run the board starts by itself (the kept
 //                   program at power-on) and exits with its status (0 exit, 1 failed or stopped)
+//   running         sends nothing: waits until the board's program is heard from (its output or
+//                   its asking for a line), then leaves it running
 //   stored=IMAGE    a hello in time keeps the kept program from running; the board names IMAGE as
 //                   its stored image, and reading it back gives IMAGE's bytes
 //   cut=IMAGE       an upload of IMAGE cut off after half of its chunks (the link goes away)
@@ -90,6 +92,19 @@ int Listen(LinkHost& host) {
     return status == devlink::kRunExit ? 0 : 1;
 }
 
+int Running(LinkHost& host) {
+    for (;;) {
+        uint8_t byte;
+        const int got = host.transport.read(host.transport.context, &byte, 60000);
+        if (got <= 0) return std::fprintf(stderr, "running: the board said nothing\n"), 1;
+        if (LinkDecoderFeed(host.decoder, byte) != LinkFeed::kFrame) continue;
+        const uint8_t type = LinkDecoderFrame(host.decoder).type;
+        if (type == devlink::kOutput || type == devlink::kInputWanted) break;
+    }
+    Check(true, "the kept program runs at power-on", "");
+    return 0;
+}
+
 bool Hello(LinkHost& host, Tamper& tamper) {
     const LinkResult result = LinkHostHello(host);
     Check(result == LinkResult::kOk && tamper.outputBytes == 0, "a hello at power-on is answered before any program runs",
@@ -144,6 +159,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         const std::string action = argv[i];
         if (action == "listen") return Listen(host);
+        if (action == "running") return Running(host);
         const size_t equals = action.find('=');
         const std::string verb = action.substr(0, equals), path = equals == std::string::npos ? "" : action.substr(equals + 1);
         std::vector<uint8_t> image;

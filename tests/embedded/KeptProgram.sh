@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# KeptProgram.sh QEMU MACHINE FIRMWARE WORK KESTREL PROBE FIRST SECOND: a board that keeps its program
+# KeptProgram.sh QEMU MACHINE FIRMWARE WORK KESTREL PROBE FIRST SECOND WAITING: a board that keeps its program
 # in flash, across power cycles. Each step boots FIRMWARE on the QEMU board MACHINE (under -icount,
 # the UART on a free loopback TCP port) with the image slots' flash as the step before left it, and
 # ends by stopping the board, saving the slots' flash (the monitor's memsave: the flash is seen only
@@ -10,9 +10,11 @@
 #   3. The board still boots FIRST; an upload announced with a wrong CRC-32 is refused and FIRST is
 #      still kept; SECOND uploaded whole.
 #   4. SECOND boots; FIRST uploaded again (into the other slot, a generation newer); FIRST boots.
+#   5. WAITING (a program that waits for input no one gives) uploaded; at power-on it runs, and
+#      kestrel --upload FIRST --run, coming later, stops it and runs FIRST.
 # Every run's output is held to kestrel --embedded-run's, the run time aside.
 set -uo pipefail
-qemu=$1 machine=$2 firmware=$3 work=$4 kestrel=$5 probe=$6 first=$7 second=$8
+qemu=$1 machine=$2 firmware=$3 work=$4 kestrel=$5 probe=$6 first=$7 second=$8 waiting=$9
 slots_address=0x38000 slots_bytes=0x8000  # boards/microbit/memory.ld
 # 64 ns an instruction, about the micro:bit's 16 MHz: the boot window (500 ms) passes in 8 million
 # instructions instead of the 500 million of the other board tests' 1 ns.
@@ -62,19 +64,31 @@ power_cut() {
   [ -s "$flash" ] || { echo "the flash was not saved"; exit 1; }
 }
 
-# expect_run IMAGE: the board, left alone, runs the kept program, and it prints what the desktop prints.
+# alike WHAT IMAGE OUTPUT STATUS: OUTPUT is what kestrel --embedded-run prints for IMAGE, the run time aside.
+alike() {
+  local what=$1 image=$2 board=$3 status=$4 desktop normal='s/本次运行耗时[0-9]* ms/本次运行耗时N ms/'
+  desktop=$("$kestrel" --embedded-run "$image" </dev/null 2>/dev/null)
+  if [ "$(sed "$normal" <<<"$board")" = "$(sed "$normal" <<<"$desktop")" ] && [ "$status" -eq 0 ]; then
+    echo "ok: $(basename "$image") $what as on the desktop"
+  else
+    fail "$(basename "$image") $what (status $status) printed"$'\n'"$board"$'\n'"--- kestrel --embedded-run printed"$'\n'"$desktop"
+  fi
+}
+
+# expect_run IMAGE: the board, left alone, runs the kept program IMAGE.
 expect_run() {
-  local image=$1 name board desktop status
-  name=$(basename "$image")
+  local board status
   board=$(timeout 60 "$probe" "tcp:127.0.0.1:$port" listen 2>&1)
   status=$?
-  desktop=$("$kestrel" --embedded-run "$image" </dev/null 2>/dev/null)
-  local normal='s/本次运行耗时[0-9]* ms/本次运行耗时N ms/'
-  if [ "$(sed "$normal" <<<"$board")" = "$(sed "$normal" <<<"$desktop")" ] && [ $status -eq 0 ]; then
-    echo "ok: $name runs at power-on as on the desktop"
-  else
-    fail "$name at power-on (status $status) printed"$'\n'"$board"$'\n'"--- kestrel --embedded-run printed"$'\n'"$desktop"
-  fi
+  alike "runs at power-on" "$1" "$board" $status
+}
+
+# upload_and_run IMAGE: kestrel --upload IMAGE --run.
+upload_and_run() {
+  local board status
+  board=$(timeout 60 "$kestrel" --upload "tcp:127.0.0.1:$port" "$1" --run </dev/null 2>"$work/upload.out")
+  status=$?
+  alike "uploaded and run on a board that was running its kept program" "$1" "$board" $status
 }
 
 probe() { "$probe" "tcp:127.0.0.1:$port" "$@" || failures=$((failures + 1)); }
@@ -96,4 +110,6 @@ boot "$work/flash3"; expect_run "$second"; power_cut "$work/unused"
 boot "$work/flash3"; upload "$first"; power_cut "$work/flash4"
 boot "$work/flash4"; probe "stored=$first"; power_cut "$work/unused"
 boot "$work/flash4"; expect_run "$first"; power_cut "$work/unused"
+boot "$work/flash4"; upload "$waiting"; power_cut "$work/flash5"
+boot "$work/flash5"; probe running; upload_and_run "$first"; power_cut "$work/unused"
 [ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }

@@ -66,9 +66,15 @@ int Connect(const char* name, Session& s) {
     std::string error;
     if (!s.port.Open(name, &error)) return Fail(error);
     LinkHostInit(s.host, s.port.Transport());
-    s.host.output = WriteOutput;
-    const LinkResult result = LinkHostHello(s.host);
+    LinkResult result = LinkHostHello(s.host);
+    // A board that keeps its program runs it at power-on: stopped here, the board then listens.
+    if (result == LinkResult::kRefused && s.host.refusal == devlink::kBusy) {
+        std::fprintf(stderr, "board: stopping the program it runs\n");
+        result = LinkHostStop(s.host);
+        if (result == LinkResult::kOk) result = LinkHostHello(s.host);
+    }
     if (result != LinkResult::kOk) return Fail(s.host, result);
+    s.host.output = WriteOutput;
     std::fprintf(stderr, "board: %s\n", LinkDeviceText(s.host.info).c_str());
     return 0;
 }
