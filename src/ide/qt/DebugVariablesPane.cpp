@@ -1,5 +1,7 @@
 #include "ide/qt/DebugVariablesPane.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -65,7 +67,10 @@ void CDebugVariablesPane::Fill(QTreeWidgetItem* parent, qint64 reference) {
     m_debugger.Client().Variables(reference, [this, generation, parent, reference](const std::vector<DebugVariableRow>& rows) {
         if (generation != m_generation) return;
         const QSignalBlocker quiet(this);
-        for (const DebugVariableRow& row : rows) {
+        // Plain variables first, arrays after them: an array opened must not push the rest out of view.
+        std::vector<DebugVariableRow> ordered(rows);
+        std::stable_partition(ordered.begin(), ordered.end(), [](const DebugVariableRow& row) { return row.reference <= 0; });
+        for (const DebugVariableRow& row : ordered) {
             auto* item = new QTreeWidgetItem(parent, {FromUtf8(row.name), FromUtf8(row.value), FromUtf8(row.type)});
             item->setData(0, kReferenceRole, qint64(row.reference));
             item->setData(0, kContainerRole, reference);

@@ -4,22 +4,64 @@
 // SCENE: "compile" (the default: FILE compiled), "console" (FILE compiled and running on the embedded machine,
 // waiting in INPUT after a guess typed into the device console), "run-error" (FILE compiled and run on the
 // embedded machine until its run-time error, which is marked), "typing" (FILE as the editor marks it before any
-// Compile).
+// Compile), "debug" and "debug-history" (FILE, primes.bas, debugged on the embedded machine and stopped at a
+// breakpoint in its loop for the fourth time, with SIEVE() open in the Variables pane and two watches; the Call
+// Stack or the History pane in front).
 #include <cstdio>
+#include <memory>
 
+#include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "IdeTestSupport.h"
 #include "ide/KitFolders.h"
+#include "ide/qt/DebugController.h"
+#include "ide/qt/DebugVariablesPane.h"
+#include "ide/qt/DebugWatchPane.h"
 #include "ide/qt/DeviceConsole.h"
 #include "ide/qt/KestrelView.h"
+
+namespace {
+
+constexpr int kBreakpointLine = 16; // SIEVE(J) = 1, in the loop that crosses out the multiples of I
+constexpr int kStopsBeforeThePicture = 4;
+
+// F9 on the line, the embedded start, F5 until the fourth stop; then SIEVE() opens and the watches are typed.
+void ShowStoppedSession(CMainFrame& frame, bool history) {
+    frame.View().GoToLine(kBreakpointLine);
+    frame.Action(IdeCommand::DebugToggleBreakpoint)->trigger();
+    frame.Action(IdeCommand::DebugEmbeddedStart)->trigger();
+    auto stops = std::make_shared<int>(0);
+    QObject::connect(&frame.Debugger(), &CDebugController::Stopped, &frame, [&frame, stops, history] {
+        if (++*stops < kStopsBeforeThePicture) {
+            frame.Debugger().Client().Continue();
+            return;
+        }
+        frame.View().GoToLine(kBreakpointLine);
+        frame.findChild<QDockWidget*>(history ? "HistoryDock" : "CallStackDock")->raise();
+        frame.WatchPane().AddExpression(QStringLiteral("I * I"));
+        frame.WatchPane().AddExpression(QStringLiteral("SIEVE(J)"));
+        auto* poll = new QTimer(&frame);
+        QObject::connect(poll, &QTimer::timeout, &frame, [&frame, poll] {
+            QTreeWidgetItem* sieve = frame.VariablesPane().Find(QStringLiteral("Globals"), QStringLiteral("SIEVE()"));
+            if (!sieve) sieve = frame.VariablesPane().Find(QStringLiteral("Globals"), QStringLiteral("SIEVE"));
+            if (!sieve) return;
+            sieve->setExpanded(true);
+            poll->stop();
+        });
+        poll->start(100);
+    });
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 3 && argc != 4) {
-        std::fputs("usage: ide_screenshot LOOK FILE [compile|console|run-error]\n", stderr);
+        std::fputs("usage: ide_screenshot LOOK FILE [compile|console|run-error|typing|debug|debug-history]\n", stderr);
         return 2;
     }
     const QString scene = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("compile");
@@ -33,6 +75,7 @@ int main(int argc, char** argv) {
     frame.show();
     // "typing": no Compile; what the editor marks by itself after a pause.
     if (scene != QStringLiteral("typing")) frame.OnCompile();
+    if (scene.startsWith(QStringLiteral("debug"))) frame.resize(1100, 750);
     frame.View().moveCursor(QTextCursor::Start);
     frame.View().GoToLine(12);
     if (scene == QStringLiteral("console")) {
@@ -45,6 +88,8 @@ int main(int argc, char** argv) {
         });
     } else if (scene == QStringLiteral("run-error")) {
         frame.OnEmbeddedRun();
+    } else if (scene.startsWith(QStringLiteral("debug"))) {
+        ShowStoppedSession(frame, scene == QStringLiteral("debug-history"));
     }
     return QApplication::exec();
 }
