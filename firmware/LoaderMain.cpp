@@ -9,6 +9,7 @@
 #include "ImageStore.h"
 #include "LoaderMemory.h"
 #include "embedded/EmbeddedMachine.h"
+#include "embedded/link/DebugStub.h"
 #include "embedded/link/LinkDevice.h"
 #include "embedded/link/LinkProtocol.h"
 
@@ -59,6 +60,7 @@ void ReadLine(void*, char* buffer, uint32_t capacity) {
             const LinkEvent event = FeedWaiting();
             if (event == LinkEvent::kInput) return TakeInput(buffer, capacity);
             if (event == LinkEvent::kStop) return void(g_run.stopRequested = true);
+            if (event == LinkEvent::kPause) return DebugStubTakeBackStep();
             if (BoardMilliseconds() - asked >= link_config::kInputRepeatMs) {
                 LinkDeviceWantInput(g_device, true);
                 asked = BoardMilliseconds();
@@ -105,6 +107,27 @@ void RunStored() {
     g_device.running = false;
 }
 
+LinkEvent PollForStub(void*) {
+    const LinkEvent event = FeedWaiting();
+    if (event == LinkEvent::kStop) g_run.stopRequested = true;
+    return event;
+}
+bool StopRequestedForStub(void*) { return g_run.stopRequested; }
+bool InputEndedForStub(void*) { return g_run.readsAtEnd >= 2; }
+
+const DebugStubIo g_stubIo{nullptr, PollForStub, StopRequestedForStub, InputEndedForStub};
+
+// The stored image under the host's debugger, with the same output and input as a run.
+void DebugStored() {
+    uint32_t size = 0;
+    const uint8_t* image = g_imageStore.stored(g_imageStore.context, &size);
+    g_run = RunState{};
+    EmbeddedMachine::SetOutputList(&g_linkHost);
+    EmbeddedMachine::ResetStrings();
+    DebugStubSession(g_device, g_stubIo, image, size, g_programMemory, sizeof g_programMemory);
+    EmbeddedMachine::ReleaseMemory();
+}
+
 // The way out of a kept program that locks the board: a hello within the window keeps it from running.
 bool HelloWithinBootWindow() {
     const uint32_t start = BoardMilliseconds();
@@ -121,6 +144,9 @@ int main() {
     uint32_t size;
     if (firmware_config::kKeptInFlash && g_imageStore.stored(g_imageStore.context, &size) && !HelloWithinBootWindow())
         RunStored();
-    for (;;)
-        if (FeedWaiting() == LinkEvent::kRun) RunStored();
+    for (;;) {
+        const LinkEvent event = FeedWaiting();
+        if (event == LinkEvent::kRun) RunStored();
+        if (event == LinkEvent::kDebugStart) DebugStored();
+    }
 }

@@ -37,6 +37,7 @@ const char kUsage[] =
     "       kestrel --device-console PORT   run the board's stored program, its output here, input from stdin\n"
     "       kestrel --lsp                   serve the Language Server Protocol on stdin and stdout\n"
     "       kestrel --embedded-dap          debug on the embedded machine: the Debug Adapter Protocol\n"
+    "       kestrel --device-dap PORT       debug on the board on PORT: the Debug Adapter Protocol\n"
     "                                       on stdin and stdout\n"
     "       kestrel [FILE]                  open the IDE, with FILE in its editor\n"
     "       kestrel --help | --version\n"
@@ -126,6 +127,14 @@ int main(int argc, char** argv) {
     }
     // A debug client's adapter for the embedded machine: the protocol on stdin and stdout.
     if (argc == 2 && !std::strcmp(argv[1], "--embedded-dap")) return RunEmbeddedDebugAdapter();
+    // The same for a program on a board (uploaded at the launch), its debug stub reached over PORT.
+    if (argc >= 2 && !std::strcmp(argv[1], "--device-dap")) {
+        if (argc != 3 || !*argv[2]) {
+            std::fprintf(stderr, "usage: kestrel --device-dap PORT\n");
+            return 2;
+        }
+        return RunDeviceDebugAdapter(argv[2]);
+    }
     if (argc >= 2 && !std::strcmp(argv[1], "--build")) {
         // --quiet may stand before or after SRC.
         bool quiet = false;

@@ -55,13 +55,21 @@ StopEvent CDebugEngine::Start(bool stopOnEntry) {
     return event;
 }
 
-void CDebugEngine::InsertTraps(std::uint32_t extra) {
+// The breakpoints' addresses and the step's return point (`extra`, UINT32_MAX for none), each once; the return
+// point first, so a target that holds only so many keeps it.
+std::vector<std::uint32_t> CDebugEngine::StopAddresses(std::uint32_t extra) const {
     std::vector<std::uint32_t> addresses;
     for (const Breakpoint& b : m_breakpoints.All())
-        if (b.verified) addresses.push_back(b.address);
-    if (extra != UINT32_MAX) addresses.push_back(extra);
+        if (b.verified && b.address != extra) addresses.push_back(b.address);
     std::sort(addresses.begin(), addresses.end());
     addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+    if (extra != UINT32_MAX) addresses.insert(addresses.begin(), extra);
+    return addresses;
+}
+
+void CDebugEngine::InsertTraps(std::uint32_t extra) {
+    std::vector<std::uint32_t> addresses = StopAddresses(extra);
+    std::sort(addresses.begin(), addresses.end());
     for (std::uint32_t address : addresses) {
         std::uint8_t original = 0;
         if (!m_target.ReadMemory(address, &original, 1) || !m_target.WriteMemory(address, &kTrapByte, 1)) continue;
@@ -125,6 +133,18 @@ bool CDebugEngine::StepOffTrapAddress(StopEvent& event) {
     return StepInstruction(event);
 }
 
+// Runs at full speed until rp reaches a breakpoint or `extra`, the program stops, or a pause is asked for.
+void CDebugEngine::RunToStopAddresses(std::uint32_t extra) {
+    if (m_target.HoldsBreakpoints()) return m_target.RunToAny(StopAddresses(extra), m_pauseRequested);
+    InsertTraps(extra);
+    std::uint8_t byte = 0;
+    while (m_target.State() == TargetState::Running && !m_pauseRequested.load() &&
+           !(m_target.ReadMemory(Pc(m_target), &byte, 1) && byte == kTrapByte &&
+             std::any_of(m_traps.begin(), m_traps.end(), [&](const Trap& t) { return t.address == Pc(m_target); })))
+        m_target.Run(kSlice);
+    RemoveTraps();
+}
+
 // Runs at full speed until a breakpoint stops, the program ends, a pause is asked for, or rp reaches
 // `extraTrap` with rs at `extraMinRs` or above (a step's return point; UINT32_MAX for none).
 StopEvent CDebugEngine::RunFast(std::uint32_t extraTrap, std::uint32_t extraMinRs) {
@@ -136,13 +156,7 @@ StopEvent CDebugEngine::RunFast(std::uint32_t extraTrap, std::uint32_t extraMinR
         int id = 0;
         if (BreakpointStops(pc, id)) return Event(StopReason::Breakpoint, id);
         if (pc == extraTrap && Rs(m_target) >= extraMinRs) return Event(StopReason::Step);
-        InsertTraps(extraTrap);
-        std::uint8_t byte = 0;
-        while (m_target.State() == TargetState::Running && !m_pauseRequested.load() &&
-               !(m_target.ReadMemory(Pc(m_target), &byte, 1) && byte == kTrapByte &&
-                 std::any_of(m_traps.begin(), m_traps.end(), [&](const Trap& t) { return t.address == Pc(m_target); })))
-            m_target.Run(kSlice);
-        RemoveTraps();
+        RunToStopAddresses(extraTrap);
         if (AtStop(event)) return event;
         if (m_pauseRequested.exchange(false)) return Event(StopReason::Pause);
         const std::uint32_t at = Pc(m_target);

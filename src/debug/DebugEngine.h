@@ -75,6 +75,8 @@ private:
     bool StepInstruction(StopEvent& event);
     StopEvent StepToStatement(std::uint32_t highest);
     bool StepOffTrapAddress(StopEvent& event);
+    std::vector<std::uint32_t> StopAddresses(std::uint32_t extra) const;
+    void RunToStopAddresses(std::uint32_t extra);
     void InsertTraps(std::uint32_t extra);
     void RemoveTraps();
     bool AtStop(StopEvent& event);

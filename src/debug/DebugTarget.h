@@ -5,9 +5,11 @@
 //
 // Registers are numbered as in the instruction set (rp, rf, rs, rb, r0..r3). Memory reads and writes never
 // leave memory: they answer false for any byte outside it and then change nothing.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class TargetState : std::uint8_t {
     Running,     // may execute the next instruction
@@ -39,6 +41,15 @@ public:
     // marks breakpoints with an instruction that does nothing and does not advance, so a run that reaches
     // one stays on it.
     virtual void Run(std::uint64_t maxSteps) = 0;
+    // A target that holds breakpoints itself (a board's debug stub, where every request is a round trip over a
+    // serial link) runs to them in one request, and the debugger writes no trap bytes into its memory: RunToAny
+    // runs until rp reaches one of `addresses` after at least one instruction, the program stops, or `pause`
+    // turns true.
+    virtual bool HoldsBreakpoints() const { return false; }
+    virtual void RunToAny(const std::vector<std::uint32_t>& addresses, const std::atomic<bool>& pause) {
+        (void)addresses;
+        (void)pause;
+    }
 
     virtual TargetState State() const = 0;
     virtual std::int32_t ErrorCode() const = 0;

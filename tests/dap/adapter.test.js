@@ -11,10 +11,17 @@ const path = require('node:path');
 const { spawn } = require('node:child_process');
 const { DebugClient } = require('@vscode/debugadapter-testsupport');
 
-const machines = [
-  { name: 'desktop', runtime: process.env.GANTRY, argument: '--dap' },
+const desktop = { name: 'desktop', runtime: process.env.GANTRY, argument: '--dap' };
+const allMachines = [
+  desktop,
   { name: 'embedded', runtime: process.env.KESTREL, argument: '--embedded-dap' },
+  // A program on an emulated board (device-adapter.sh starts QEMU with the loader firmware).
+  { name: 'board', runtime: 'sh', argument: path.join(__dirname, 'device-adapter.sh') },
 ];
+// DAP_MACHINES picks the adapters of this run (the board's test runs apart, beside the others).
+const wanted = (process.env.DAP_MACHINES || 'desktop,embedded').split(',');
+const machines = allMachines.filter((m) => wanted.includes(m.name));
+const desktopTest = wanted.includes('desktop') ? test : () => {};
 
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrel-dap-'));
 process.on('exit', () => fs.rmSync(folder, { recursive: true, force: true }));
@@ -235,16 +242,16 @@ for (const machine of machines) {
   });
 }
 
-test('a VAsm program on the desktop adapter: its lines and registers', () =>
-  session(machines[0], async (client) => {
+desktopTest('a VAsm program on the desktop adapter: its lines and registers', () =>
+  session(desktop, async (client) => {
     const prog = path.join(folder, 'count.cod');
     fs.copyFileSync(path.join(__dirname, '..', '..', 'examples', 'count.cod'), prog);
     await client.hitBreakpoint({ console: true, program: prog }, { path: prog, line: 9 });
     assert.strictEqual((await variablesOf(client, 1, 'Registers')).r0, '0x00000001 (1)');
   }));
 
-test('the desktop adapter runs the program in the runner\'s window unless the launch asks for the console', () =>
-  session(machines[0], async (client, output) => {
+desktopTest('the desktop adapter runs the program in the runner\'s window unless the launch asks for the console', () =>
+  session(desktop, async (client, output) => {
     const prog = program('prog.bas');
     await client.hitBreakpoint({ program: prog }, { path: prog, line: 11 });
     assert.deepStrictEqual(await variablesOf(client, 1, 'Globals'), { TOTAL: '30', I: '6' });

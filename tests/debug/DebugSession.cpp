@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 
+#include "InProcessBoard.h"
 #include "debug/DesktopTarget.h"
+#include "debug/DeviceTarget.h"
 #include "debug/EmbeddedTarget.h"
 #include "embedded/EmbeddedMachine.h"
 #include "ide/BuildPipeline.h"
@@ -20,7 +22,10 @@ namespace debugtest {
 
 namespace fs = std::filesystem;
 
-const char* MachineName(Machine machine) { return machine == Machine::Desktop ? "desktop" : "embedded"; }
+const char* MachineName(Machine machine) {
+    static const char* const kNames[] = {"desktop", "embedded", "board"};
+    return kNames[static_cast<int>(machine)];
+}
 
 Scratch::Scratch(const std::string& tag) {
     m_path = (fs::temp_directory_path() / ("kestrel-debug-" + tag + "-" + std::to_string(getpid()))).string();
@@ -113,9 +118,44 @@ private:
     std::unique_ptr<EmbeddedTarget> m_target;
 };
 
+// Uploaded to the in-process board and started under its debug stub, as `kestrel --device-dap` does.
+class BoardProgram : public LoadedProgram {
+public:
+    ~BoardProgram() override {
+        if (m_target) LinkHostStop(m_host);
+    }
+    bool Load(const std::string& image) {
+        const std::string bytes = ReadText(image);
+        m_image.assign(bytes.begin(), bytes.end());
+        LinkHostInit(m_host, m_board.Transport());
+        LinkDebugStatus start{};
+        if (LinkHostHello(m_host) != LinkResult::kOk ||
+            LinkHostUpload(m_host, m_image.data(), std::uint32_t(m_image.size()), nullptr, nullptr) != LinkResult::kOk ||
+            LinkHostDebugStart(m_host, &start) != LinkResult::kOk)
+            return false;
+        m_target = std::make_unique<DeviceTarget>(m_host, m_image, start, [](std::string&, bool) {
+            return DeviceTarget::Line::Ended;
+        });
+        Attach(image);
+        return true;
+    }
+    DebugTarget& Target() override { return *m_target; }
+
+private:
+    InProcessBoard m_board;
+    LinkHost m_host{};
+    std::vector<std::uint8_t> m_image;
+    std::unique_ptr<DeviceTarget> m_target;
+};
+
 }  // namespace
 
 std::unique_ptr<LoadedProgram> LoadProgram(Machine machine, const std::string& image) {
+    if (machine == Machine::Board) {
+        auto program = std::make_unique<BoardProgram>();
+        if (program->Load(image)) return program;
+        return nullptr;
+    }
     if (machine == Machine::Desktop) {
         auto program = std::make_unique<DesktopProgram>();
         if (program->Load(image)) return program;

@@ -12,7 +12,8 @@
 
 namespace debugtest {
 
-enum class Machine { Desktop, Embedded };
+// Board: the embedded machine behind the firmware's debug stub, reached over the device link (InProcessBoard).
+enum class Machine { Desktop, Embedded, Board };
 const char* MachineName(Machine machine);
 
 // A fresh folder under the system's temporary folder, removed with the object.

@@ -155,7 +155,7 @@ std::vector<StepCase> AllCases() {
     std::sort(programs.begin(), programs.end());
     std::vector<StepCase> cases;
     for (const std::string& program : programs)
-        for (Machine machine : {Machine::Desktop, Machine::Embedded}) cases.push_back(StepCase{program, machine});
+        for (Machine machine : {Machine::Desktop, Machine::Embedded, Machine::Board}) cases.push_back(StepCase{program, machine});
     return cases;
 }
 

@@ -63,11 +63,11 @@ void CheckVersionMismatch(LinkHost& host) {
             const bool refused = reply.type == devlink::kRefused && reply.length >= 5 && reply.payload[0] == devlink::kVersionMismatch;
             host.refusal = reply.length ? reply.payload[0] : 0;
             host.refusalDetail = reply.length >= 5 ? GetU32(reply.payload + 1) : 0;
-            Check(refused, "a hello of link version 2 is refused", LinkResultText(host, LinkResult::kVersionMismatch));
+            Check(refused, "a hello of the next link version is refused", LinkResultText(host, LinkResult::kVersionMismatch));
             return;
         }
     }
-    Check(false, "a hello of link version 2 is refused", "no answer");
+    Check(false, "a hello of the next link version is refused", "no answer");
 }
 
 }  // namespace

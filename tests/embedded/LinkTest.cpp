@@ -243,7 +243,8 @@ TEST(Link, ImagesThatDoNotFitAreRefusedBeforeAnythingIsSent) {
 
 TEST(Link, AVersionMismatchIsRefusedWithBothVersions) {
     Loop l;
-    auto replies = Replies(l, Frame(devlink::kHello, 3, {2, 0, 1, 0}));  // link 2, image format 1
+    const uint8_t ahead = uint8_t(link_config::kLinkVersion + 1);
+    auto replies = Replies(l, Frame(devlink::kHello, 3, {ahead, 0, 1, 0}));  // a link version ahead, image format 1
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].first, devlink::kRefused);
     EXPECT_EQ(replies[0].second[0], devlink::kVersionMismatch);

@@ -9,10 +9,10 @@ namespace link_config {
 // The versions a hello carries. The link version names this protocol's messages; the image format
 // version names the program image file (32 register bytes, the size N, N memory bytes). Either one
 // differing between host and firmware refuses the session.
-inline constexpr uint16_t kLinkVersion = 1;
+inline constexpr uint16_t kLinkVersion = 2;  // 2: the debugger's requests
 inline constexpr uint16_t kImageFormatVersion = 1;
 // The firmware's own version, major << 16 | minor, told in the hello's reply.
-inline constexpr uint32_t kFirmwareVersion = 1u << 16;
+inline constexpr uint32_t kFirmwareVersion = 1u << 16 | 1;
 
 // The largest payload of one frame; a chunk carries 4 offset bytes and up to kChunkBytes of image.
 inline constexpr uint32_t kMaxPayload = 256;
@@ -25,6 +25,11 @@ inline constexpr uint32_t kMaxFrameBytes = kMaxPayload + kFrameOverhead;
 // Device RAM: the frame decoder's buffer (kMaxPayload + 9)                     RAM: 265 bytes
 //             the reply being encoded (kMaxFrameBytes)                           RAM: 267 bytes
 //             the device's session state (store sizes, counters)                RAM: about 32 bytes
+
+// The debug stub: breakpoints it holds (RAM: 4 bytes each), and the largest piece of memory one
+// DebugRead answers.
+inline constexpr uint32_t kStubBreakpoints = 16;
+inline constexpr uint32_t kDebugReadMax = kMaxPayload - 4;
 
 // The host's patience: a request is sent again after kReplyTimeoutMs without its reply, at most
 // kAttempts times; a hello is repeated every kHelloIntervalMs for at most kHelloWaitMs (the board

@@ -105,7 +105,28 @@ void Read(LinkDevice& d, const LinkFrame& f) {
     Send(d, kData, f.seq, payload, 4 + length);
 }
 
+LinkEvent ForStub(LinkDevice& d, const LinkFrame& f) {
+    d.request = f;
+    return LinkEvent::kDebug;
+}
+
+// A Go whose Ack was lost comes again: it is acknowledged again and runs nothing more.
+LinkEvent DebugRequest(LinkDevice& d, const LinkFrame& f) {
+    const bool repeated = f.type == kDebugGo && d.goSeen && f.seq == d.goSeq;
+    if (f.type == kDebugPause) return Ack(d, f.seq, 0), d.executing ? LinkEvent::kPause : LinkEvent::kNone;
+    if (repeated && d.executing) return Ack(d, f.seq, 0), LinkEvent::kNone;
+    if (d.executing) return Refuse(d, f.seq, kBusy, 0), LinkEvent::kNone;
+    if (f.type != kDebugGo) return ForStub(d, f);
+    if (f.length != 4) return Refuse(d, f.seq, kBadRequest, 0), LinkEvent::kNone;
+    d.repeatedGo = repeated;
+    d.goSeen = true;
+    d.goSeq = f.seq;
+    Ack(d, f.seq, 0);
+    return ForStub(d, f);
+}
+
 LinkEvent WhileRunning(LinkDevice& d, const LinkFrame& f) {
+    if (d.debugging && IsDebugRequest(f.type)) return DebugRequest(d, f);
     switch (f.type) {
     case kRun: return Ack(d, f.seq, 0), LinkEvent::kNone;
     case kStop: return Ack(d, f.seq, 0), LinkEvent::kStop;
@@ -128,12 +149,18 @@ LinkEvent WhileIdle(LinkDevice& d, const LinkFrame& f) {
     case kRead: return Read(d, f), LinkEvent::kNone;
     case kStop: return Ack(d, f.seq, 0), LinkEvent::kNone;
     case kInput: return LinkEvent::kNone;  // left over from a run that ended
+    case kDebugStart:
+        uint32_t stored;
+        if (!d.store->stored(d.store->context, &stored)) return Refuse(d, f.seq, kNoImage, 0), LinkEvent::kNone;
+        d.goSeen = false;
+        d.request = f;
+        return LinkEvent::kDebugStart;
     case kRun:
         uint32_t size;
         if (!d.store->stored(d.store->context, &size)) return Refuse(d, f.seq, kNoImage, 0), LinkEvent::kNone;
         Ack(d, f.seq, 0);
         return LinkEvent::kRun;
-    default: return Refuse(d, f.seq, kBadRequest, 0), LinkEvent::kNone;
+    default: return Refuse(d, f.seq, IsDebugRequest(f.type) ? kNotDebugging : kBadRequest, 0), LinkEvent::kNone;
     }
 }
 
@@ -172,3 +199,9 @@ void LinkDeviceWantInput(LinkDevice& d, bool again) {
 }
 
 void LinkDeviceDone(LinkDevice& d, uint8_t status) { Send(d, kDone, 0, &status, 1); }
+
+void LinkDeviceSend(LinkDevice& d, uint8_t type, uint8_t seq, const uint8_t* payload, uint32_t length) {
+    Send(d, type, seq, payload, length);
+}
+void LinkDeviceAck(LinkDevice& d, uint8_t seq, uint32_t value) { Ack(d, seq, value); }
+void LinkDeviceRefuse(LinkDevice& d, uint8_t seq, uint8_t why, uint32_t detail) { Refuse(d, seq, why, detail); }

@@ -11,7 +11,7 @@ using namespace devlink;
 
 namespace {
 
-enum class Wait : uint8_t { kFrame, kTimeout, kDamaged, kClosed };
+using Wait = LinkWait;
 
 bool SendFrame(LinkHost& h, uint8_t type, uint8_t seq, const uint8_t* payload, uint32_t length) {
     const uint32_t size = EncodeLinkFrame(type, seq, payload, length, h.frame, sizeof h.frame);
@@ -171,6 +171,14 @@ LinkResult LinkHostReadBack(LinkHost& h, uint8_t* out, uint32_t capacity, uint32
     }
     *size = total;
     return Crc32(out, total) == h.info.storedCrc ? LinkResult::kOk : LinkResult::kBadReply;
+}
+
+bool LinkHostSend(LinkHost& h, uint8_t type, uint8_t seq, const uint8_t* payload, uint32_t length) {
+    return SendFrame(h, type, seq, payload, length);
+}
+LinkWait LinkHostNextFrame(LinkHost& h, uint32_t timeoutMs, LinkFrame* frame) { return NextFrame(h, timeoutMs, frame); }
+LinkResult LinkHostRequest(LinkHost& h, uint8_t type, const uint8_t* payload, uint32_t length, LinkFrame* reply) {
+    return Request(h, type, payload, length, reply);
 }
 
 LinkResult LinkHostRun(LinkHost& h) { return ExpectAck(h, kRun, nullptr, 0, nullptr); }

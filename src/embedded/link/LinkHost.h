@@ -71,3 +71,11 @@ LinkResult LinkHostStop(LinkHost& host);
 LinkResult LinkHostConsole(LinkHost& host, bool (*readLine)(void* context, uint8_t* line, uint32_t capacity,
                                                             uint32_t* length),
                            void* context, uint8_t* status);
+
+// The pieces the debugger's requests are built of (LinkHostDebug.cpp).
+enum class LinkWait : uint8_t { kFrame, kTimeout, kDamaged, kClosed };
+bool LinkHostSend(LinkHost& host, uint8_t type, uint8_t seq, const uint8_t* payload, uint32_t length);
+// Waits for the next frame that is not output (output goes to host.output as it comes).
+LinkWait LinkHostNextFrame(LinkHost& host, uint32_t timeoutMs, LinkFrame* frame);
+// Sends a request (a new seq) until its reply comes; a Refused reply answers kRefused or kVersionMismatch.
+LinkResult LinkHostRequest(LinkHost& host, uint8_t type, const uint8_t* payload, uint32_t length, LinkFrame* reply);

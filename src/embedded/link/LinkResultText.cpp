@@ -18,6 +18,8 @@ std::string RefusalText(const LinkHost& h) {
     case devlink::kBusy: return "a program is running (stop it first)";
     case devlink::kBadRequest: return "a request it does not understand";
     case devlink::kStoreFailed: return "its memory did not keep the image";
+    case devlink::kBadImage: return "the stored image is no program it can load";
+    case devlink::kNotDebugging: return "no program is being debugged";
     default: return "refusal " + std::to_string(h.refusal);
     }
 }
