@@ -5,87 +5,135 @@
 // ("ERROR FIND IN LINE %d CODE=%d"); only some failures set it, and the numbers below 100 are those numbers,
 // unchanged. The fault (CompileFault) names the first failure of a compilation precisely, with the line where
 // the failing statement starts; failures that never had a number of their own are numbered from 100 on. The
-// build's diagnostics print the fault's number as "[code N]" and turn it into plain English (ide/BuildMessages).
+// build's diagnostics print the fault's number as "[code N]" and turn it into plain English (ide/BuildMessages)
+// with the message of its row below. Every failure reaches both records through CompilerState::Report.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+// X-macro of every way a compilation fails, in number order: enumerator, number, message. The message is the
+// plain English the build's findings show (ide/BuildMessages); {0} and {1} stand for the names it is about.
+#define KESTREL_COMPILE_ERRORS(X)                                                                                      \
+    /* Numbers the compiler records in ErrorCode. */                                                                   \
+    X(DuplicateLabel, 1, "label {0} is defined twice")                                                                 \
+    X(JumpWithoutLabel, 3, "GOTO, GOSUB and CALL need a label name")                                                   \
+    X(UnknownStatement, 7, "unknown statement {0}")                                                                    \
+    X(ExpressionSyntax, 15, "syntax error in expression")                                                              \
+    X(TypeMismatch, 21, "values of these types cannot be combined")                                                    \
+    X(StringNotAllowed, 22, "string used where a number is expected")                                                  \
+    X(OneLineIfFailed, 24, "error in the statements after THEN")                                                       \
+    X(ThenMissing, 26, "IF without THEN")                                                                              \
+    X(ArgumentSeparator, 30, "arguments of {0} must be separated by ','")                                              \
+    X(ArgumentNotSeparated, 31, "arguments of {0} must be separated by ','")                                           \
+    X(ArgumentsNotClosed, 32, "missing ')' after the arguments of {0}, or too many arguments")                         \
+    X(VariableNotCreated, 33, "variable {0} cannot be used here")                                                      \
+    X(IndexListNotOpened, 34, "array {0} needs its indexes in parentheses")                                            \
+    X(IndexSeparator, 35, "indexes of array {0} must be separated by ','")                                             \
+    X(IndexNotSeparated, 36, "indexes of array {0} must be separated by ','")                                          \
+    X(IndexListNotClosed, 37, "missing ')' after the indexes of array {0}, or too many indexes")                       \
+    X(IndexFailed, 50, "error in an index of array {0}")                                                               \
+    /* Failures the compiler reports by message only (ErrorCode keeps its previous value). */                          \
+    X(MissingParenthesis, 100, "missing ')' in expression")                                                            \
+    X(OperandMissing, 101, "a value is missing in the expression")                                                     \
+    X(ExpressionTooDeep, 102, "expression nested too deeply")                                                          \
+    X(LiteralTooLong, 103, "string literal is too long")                                                               \
+    X(NameTooLong, 104, "name {0} is too long")                                                                        \
+    X(StringOperator, 105, "operator {0} cannot be used with strings")                                                 \
+    X(IndexType, 106, "index of array {0} must be an integer")                                                         \
+    X(TextAfterStatement, 107, "unexpected {0} after the statement (separate statements with ':')")                    \
+    X(EndIfMissing, 108, "IF without END IF")                                                                          \
+    X(WendMissing, 109, "WHILE without WEND")                                                                          \
+    X(WhileFormat, 110, "WHILE needs ':' or the end of the line after its condition")                                  \
+    X(EndProcedureMissing, 111, "{0} without END {1}")                                                                 \
+    X(DimFormat, 112, "DIM needs a variable name")                                                                     \
+    X(DimSizes, 113, "array sizes in DIM must be whole numbers separated by ','")                                      \
+    X(ArrayTooLarge, 114, "array {0} is too large")                                                                    \
+    X(NotDeclared, 115, "procedure or array {0} is not declared")                                                      \
+    X(ArrayWithoutIndex, 116, "array {0} needs its indexes in parentheses")                                            \
+    X(IndexSeparatorInStatement, 117, "indexes of array {0} must be separated by ',' and closed by ')'")               \
+    X(ProcedureAsVariable, 118, "{0} is a procedure, not a variable")                                                  \
+    X(VasmFormat, 119, "VASM needs a string in parentheses: VASM(\"...\")")                                            \
+    X(LoadptrFormat, 120, "LOADPTR needs an integer variable followed by a variable")                                  \
+    X(CflineFormat, 121, "CFLINE needs a line number")                                                                 \
+    X(ParameterList, 122, "parameter list expected: (name, name, ...)")                                                \
+    X(DeclareFormat, 123, "DECLARE must be followed by SUB or FUNCTION")                                               \
+    X(SignatureMismatch, 124, "procedure {0} does not match its earlier declaration")                                  \
+    X(NestedProcedure, 125, "a procedure cannot be defined inside another one")                                        \
+    X(ProcedureDefinedTwice, 126, "procedure {0} is defined twice")                                                    \
+    X(ProcedureNotDefined, 127, "procedure {0} is declared but never defined")                                         \
+    X(ArgumentsMissing, 128, "procedure {0} needs its arguments in parentheses")                                       \
+    X(ArgumentType, 129, "argument of the wrong type for procedure {0}")                                               \
+    X(ExpressionMalformed, 130, "malformed expression")                                                                \
+    X(TooDeep, 131, "blocks nested too deeply")                                                                        \
+    X(OperatorMissing, 132, "an operator is missing between two values")                                               \
+    X(NotAName, 133, "{0} is not a name: a procedure's name is made of letters, digits and '_'")                       \
+    X(ForFormat, 134, "FOR is written FOR counter = start TO limit [STEP step], with a number variable {0}")           \
+    X(NextMismatch, 135, "NEXT {0} does not close FOR {1}: write NEXT {1} (or NEXT alone)")                            \
+    X(NextMissing, 136, "FOR without NEXT: close the loop with NEXT")                                                  \
+    X(LoopMissing, 137, "DO without LOOP: close the loop with LOOP [WHILE c | UNTIL c]")                               \
+    X(ExitOutside, 138, "EXIT {0} stands outside any {0} block")                                                       \
+    X(SelectFormat, 139,                                                                                               \
+      "SELECT CASE is written SELECT CASE value, then CASE lines: CASE 1, 2 / CASE 3 TO 5 / "                          \
+      "CASE IS > 9 / CASE ELSE, then END SELECT")                                                                      \
+    X(CaseType, 140,                                                                                                   \
+      "a CASE value must be of the same kind as the SELECT's value (a text with a text, a number "                     \
+      "with a number)")                                                                                                \
+    X(EndSelectMissing, 141, "SELECT CASE without END SELECT")                                                         \
+    X(BlockMismatch, 142, "{0} closes another block than the one open here: {1} first")                                \
+    X(ConstFormat, 143, "CONST is written CONST NAME = value, once per name, for a plain variable {0}")                \
+    X(ConstAssigned, 144, "{0} is a CONST and cannot be changed: use a variable of another name")                      \
+    X(InputPromptFormat, 145,                                                                                          \
+      "INPUT with a prompt is written INPUT \"prompt\"; variable (\";\" adds \"? \", \",\" "                           \
+      "does not)")                                                                                                     \
+    X(ForeignHabit, 146, "{0} is not part of this BASIC: {1}")                                                         \
+    X(DataFormat, 147,                                                                                                 \
+      "a DATA item is a number or a text in double quotes, items separated by ',' (DATA 1, -2.5, \"ANN\")")            \
+    X(ReadFormat, 148, "READ is written READ variable, variable, ... (READ N, NAME$, A(I))")                           \
+    X(RestoreFormat, 149, "RESTORE is written RESTORE alone or RESTORE label")                                         \
+    X(RestoreLabelUndefined, 150, "RESTORE {0}: label {0} is not defined")                                             \
+    X(DeclarationConflict, 151,                                                                                        \
+      "{0} is already a plain variable, so it cannot be declared as an array: put the DIM before the first use of "    \
+      "{0}, or give the array another name")                                                                           \
+    X(Unnamed, 199, "syntax error")
+
+//   UnknownStatement     also recorded for a name followed by neither "=" nor "("
+//   ExpressionSyntax     the expression could not be put in order (an operand or ")" missing)
+//   TypeMismatch         also recorded when a condition did not compile
+//   StringNotAllowed     a string for NOT, unary minus or a condition
+//   ArgumentSeparator    after an argument: a character other than "," or ")"
+//   ArgumentNotSeparated after an argument: no character at all
+//   ArgumentsNotClosed   no ")" after the last argument (too many arguments, or it is missing)
+//   MissingParenthesis   "(" without ")" inside an expression
+//   StringOperator       an operator other than + or a comparison between strings
+//   IndexType            an array index that is not an integer
+//   TextAfterStatement   no ":" between two statements
+//   NotDeclared          a name used with "(" that is neither a procedure nor an array
+//   TooDeep              blocks nested too deeply
+//   OperatorMissing      two operands side by side
+//   NotAName             FUNCTION 1.5E3(N): a procedure named by something no label can be made of
+//   ForFormat            FOR name = start TO limit [STEP step] mistyped, or its variable not a number
+//   NextMismatch         NEXT names another variable than its FOR's
+//   ExitOutside          EXIT FOR / DO / WHILE / SUB / FUNCTION outside such a block
+//   SelectFormat         SELECT CASE e, CASE items mistyped
+//   CaseType             a CASE value of another kind than the SELECT's (text against number)
+//   BlockMismatch        a block closed by the word of another (WEND for a FOR, LOOP in a WHILE, ...)
+//   ConstFormat          CONST NAME = value mistyped, or the name already a CONST, an array or a procedure
+//   ConstAssigned        an assignment, INPUT, FOR or READ of a CONST
+//   InputPromptFormat    INPUT "prompt" not followed by ";" or "," and a variable
+//   ForeignHabit         a statement of other BASICs (LET, CLS, GOTO 100, ...): the advice is the detail
+//   DataFormat           a DATA item that is neither a number nor a text in quotes
+//   ReadFormat           READ not followed by variables separated by ","
+//   RestoreFormat        RESTORE followed by something other than a label
+//   RestoreLabelUndefined RESTORE names a label that is not defined
+//   DeclarationConflict  DIM of an array whose name is already a plain variable (Q = 1 : DIM Q(3))
+//   Unnamed              a failure no more precise fault was recorded for
 
 enum class CompileError : std::int32_t {
     None = 0,
-
-    // Numbers the compiler records in ErrorCode.
-    DuplicateLabel = 1,
-    JumpWithoutLabel = 3,
-    UnknownStatement = 7,        // also recorded for a name followed by neither "=" nor "("
-    ExpressionSyntax = 15,       // the expression could not be put in order (an operand or ")" missing)
-    TypeMismatch = 21,           // also recorded when a condition did not compile
-    StringNotAllowed = 22,       // a string for NOT, unary minus or a condition
-    OneLineIfFailed = 24,
-    ThenMissing = 26,
-    ArgumentSeparator = 30,      // after an argument: a character other than "," or ")"
-    ArgumentNotSeparated = 31,   // after an argument: no character at all
-    ArgumentsNotClosed = 32,     // no ")" after the last argument (too many arguments, or it is missing)
-    VariableNotCreated = 33,
-    IndexListNotOpened = 34,
-    IndexSeparator = 35,
-    IndexNotSeparated = 36,
-    IndexListNotClosed = 37,
-    IndexFailed = 50,
-
-    // Failures the compiler reports by message only (ErrorCode keeps its previous value).
-    MissingParenthesis = 100,    // "(" without ")" inside an expression
-    OperandMissing = 101,
-    ExpressionTooDeep = 102,
-    LiteralTooLong = 103,
-    NameTooLong = 104,
-    StringOperator = 105,        // an operator other than + or a comparison between strings
-    IndexType = 106,             // an array index that is not an integer
-    TextAfterStatement = 107,    // no ":" between two statements
-    EndIfMissing = 108,
-    WendMissing = 109,
-    WhileFormat = 110,
-    EndProcedureMissing = 111,
-    DimFormat = 112,
-    DimSizes = 113,
-    ArrayTooLarge = 114,
-    NotDeclared = 115,           // a name used with "(" that is neither a procedure nor an array
-    ArrayWithoutIndex = 116,
-    IndexSeparatorInStatement = 117,
-    ProcedureAsVariable = 118,
-    VasmFormat = 119,
-    LoadptrFormat = 120,
-    CflineFormat = 121,
-    ParameterList = 122,
-    DeclareFormat = 123,
-    SignatureMismatch = 124,
-    NestedProcedure = 125,
-    ProcedureDefinedTwice = 126,
-    ProcedureNotDefined = 127,
-    ArgumentsMissing = 128,
-    ArgumentType = 129,
-    ExpressionMalformed = 130,
-    TooDeep = 131,               // blocks nested too deeply
-    OperatorMissing = 132,       // two operands side by side
-    NotAName = 133,              // FUNCTION 1.5E3(N): a procedure named by something no label can be made of
-    ForFormat = 134,             // FOR name = start TO limit [STEP step] mistyped, or its variable not a number
-    NextMismatch = 135,          // NEXT names another variable than its FOR's
-    NextMissing = 136,
-    LoopMissing = 137,
-    ExitOutside = 138,           // EXIT FOR / DO / WHILE / SUB / FUNCTION outside such a block
-    SelectFormat = 139,          // SELECT CASE e, CASE items mistyped
-    CaseType = 140,              // a CASE value of another kind than the SELECT's (text against number)
-    EndSelectMissing = 141,
-    BlockMismatch = 142,         // a block closed by the word of another (WEND for a FOR, LOOP in a WHILE, ...)
-    ConstFormat = 143,           // CONST NAME = value mistyped, or the name already a CONST, an array or a procedure
-    ConstAssigned = 144,         // an assignment, INPUT, FOR or READ of a CONST
-    InputPromptFormat = 145,     // INPUT "prompt" not followed by ";" or "," and a variable
-    ForeignHabit = 146,          // a statement of other BASICs (LET, CLS, GOTO 100, ...): the advice is the detail
-    DataFormat = 147,            // a DATA item that is neither a number nor a text in quotes
-    ReadFormat = 148,            // READ not followed by variables separated by ","
-    RestoreFormat = 149,         // RESTORE followed by something other than a label
-    RestoreLabelUndefined = 150, // RESTORE names a label that is not defined
-    DeclarationConflict = 151,   // DIM of an array whose name is already a plain variable (Q = 1 : DIM Q(3))
-    Unspecified = 199,           // a failure no more precise fault was recorded for
+#define KESTREL_COMPILE_ERROR_ENUMERATOR(name, number, message) name = number,
+    KESTREL_COMPILE_ERRORS(KESTREL_COMPILE_ERROR_ENUMERATOR)
+#undef KESTREL_COMPILE_ERROR_ENUMERATOR
 };
 
 constexpr std::int32_t Code(CompileError error) { return static_cast<std::int32_t>(error); }
@@ -102,10 +150,32 @@ struct CompileFault {
     std::string detail;
 };
 
+// What a reported failure is about and where (see CompilerState::Report).
+struct FaultDetails {
+    static constexpr std::int32_t kTokenColumn = -1;
+
+    std::string_view subject = {}; // the name or token the message is about
+    std::string_view detail = {};  // a second one, for the few messages that name two things
+    std::int32_t line = 0;         // 0: the line where the current statement starts
+    // kTokenColumn: the current token's, when it lies on that line (else unknown); 0: unknown, because the
+    // whole expression has been read and the current token no longer shows where the mistake is.
+    std::int32_t column = kTokenColumn;
+    CompileError errorCode = CompileError::None; // the number ErrorCode takes; None leaves it as it is
+};
+
 // Traps that compile but most likely do not do what the writer meant. A warning never changes the output.
+// X-macro in number order: enumerator, number, message (as for the errors above).
+#define KESTREL_COMPILE_WARNINGS(X)                                                                                    \
+    X(ResultNeverSet, 201, "FUNCTION {0} never sets its result: {1} is another variable; assign to {0}")               \
+    X(TextAfterEnd, 202, "text after {0} is never compiled")
+
+//   ResultNeverSet  FUNCTION AVG!: the body sets AVG (another variable), never AVG!
+//   TextAfterEnd    the main program ended (END, or a stray WEND/ELSE/END IF) and text follows
+
 enum class CompileWarning : std::int32_t {
-    ResultNeverSet = 201,   // FUNCTION AVG!: the body sets AVG (another variable), never AVG!
-    TextAfterEnd = 202,     // the main program ended (END, or a stray WEND/ELSE/END IF) and text follows
+#define KESTREL_COMPILE_WARNING_ENUMERATOR(name, number, message) name = number,
+    KESTREL_COMPILE_WARNINGS(KESTREL_COMPILE_WARNING_ENUMERATOR)
+#undef KESTREL_COMPILE_WARNING_ENUMERATOR
 };
 
 struct CompileNote {

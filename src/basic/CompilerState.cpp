@@ -4,6 +4,7 @@
 
 #include "basic/TextWriter.h"
 #include "basic/TypeCodes.h"
+#include "util/GlobalStreams.h"
 #include "util/MemoryStream.h"
 
 CompilerState::CompilerState() { reader.SetKeywords(&keywords); }
@@ -99,31 +100,18 @@ void CompilerState::DropStatementMark(int mark) {
     if (static_cast<std::size_t>(mark) < marks.size()) marks.erase(marks.begin() + mark);
 }
 
-void CompilerState::RecordFault(CompileError error, std::string_view subject, std::int32_t line,
-                                std::string_view detail) {
-    if (fault.error != CompileError::None) return;
+void CompilerState::Report(CompileError error, std::string_view systemText, const FaultDetails& details) {
+    WriteText(&g_diagOut, systemText);
+    if (details.errorCode != CompileError::None) errorCode = Code(details.errorCode);
+    if (error == CompileError::None || fault.error != CompileError::None) return;
     fault.error = error;
-    fault.line = line != 0 ? line : statementLine;
-    fault.column = reader.TokenLine() == fault.line ? reader.TokenColumn() : 0;
-    fault.subject = std::string(subject);
-    fault.detail = std::string(detail);
-}
-
-void CompilerState::RecordFaultAtColumn(CompileError error, std::string_view subject, std::int32_t column) {
-    if (fault.error != CompileError::None) return;
-    RecordFault(error, subject);
-    fault.column = column;
-}
-
-void CompilerState::RecordUnplacedFault(CompileError error, std::string_view subject) {
-    if (fault.error != CompileError::None) return;
-    RecordFault(error, subject);
-    fault.column = 0;
-}
-
-void CompilerState::SetError(CompileError error, std::string_view subject) {
-    errorCode = Code(error);
-    RecordFault(error, subject);
+    fault.line = details.line != 0 ? details.line : statementLine;
+    if (details.column != FaultDetails::kTokenColumn)
+        fault.column = details.column;
+    else
+        fault.column = reader.TokenLine() == fault.line ? reader.TokenColumn() : 0;
+    fault.subject = std::string(details.subject);
+    fault.detail = std::string(details.detail);
 }
 
 void CompilerState::Warn(CompileWarning warning, std::int32_t line, std::string_view subject,
@@ -163,6 +151,13 @@ void CompilerState::Emitf(const char* format, ...) {
     Emit(text);
 }
 
+int CompilerState::AddVariable(VariableTable& table, std::string_view name, std::int32_t type,
+                               const std::int32_t* sizes, std::int32_t offset) {
+    const int index = table.add(name, type, sizes, offset);
+    if (index < 0) Report(CompileError::None, VariableTable::RefusalText(index));
+    return index;
+}
+
 std::int32_t CompilerState::ReadSuffix() {
     std::int32_t type = TcInteger;
     if (reader.IsChar('!'))
@@ -186,7 +181,7 @@ int CompilerState::resolve(std::string_view name, std::int32_t type, VariableRef
             ref.local = true;
             index = table->find(name);
         }
-        if (index < 0) index = table->add(name, type, nullptr, 0);
+        if (index < 0) index = AddVariable(*table, name, type, nullptr, 0);
         if (index < 0) return 0;
     }
     ref.table = table;

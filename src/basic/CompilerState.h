@@ -90,21 +90,20 @@ struct CompilerState {
     // Forgets that mark again: the word closed a block (END IF, ELSE, WEND) and runs no statement of its own.
     void DropStatementMark(int mark);
 
-    // Notes the first failure of the compilation (later ones are consequences of it). Line 0 stands for the
-    // line where the current statement starts.
-    void RecordFault(CompileError error, std::string_view subject = {}, std::int32_t line = 0,
-                     std::string_view detail = {});
-    // The same with the column of a token read earlier on the statement's line (the name a failure is about).
-    void RecordFaultAtColumn(CompileError error, std::string_view subject, std::int32_t column);
-    // The same for a failure found once the whole expression has been read (its code is being generated): the
-    // current token no longer shows where the mistake is, so no column is given.
-    void RecordUnplacedFault(CompileError error, std::string_view subject = {});
-    // ErrorCode and the fault together, for the failures that have always set ErrorCode.
-    void SetError(CompileError error, std::string_view subject = {});
+    // The one way the compiler reports a failure. Its system text (the compiler's own line, the same as it has
+    // always been) goes to the diagnostics stream g_diagOut; ErrorCode takes details.errorCode when one is given;
+    // and the failure becomes the compilation's fault when it is the first (later ones are consequences of it).
+    // CompileError::None records nothing beyond the text: a line that adds to a failure reported before.
+    void Report(CompileError error, std::string_view systemText, const FaultDetails& details = {});
     void Warn(CompileWarning warning, std::int32_t line, std::string_view subject, std::string_view detail = {});
     // Pops an array element's indexes (the last one first), forms its row-major position in `reg` and clamps it
     // to the last element; r0 is used as scratch.
     void EmitElementPosition(VariableEntry& array, const char* reg);
+
+    // Adds a variable to a table (VariableTable::add); a refusal's line is written, and the caller decides whether
+    // it fails the statement.
+    int AddVariable(VariableTable& table, std::string_view name, std::int32_t type, const std::int32_t* sizes,
+                    std::int32_t offset);
 
     // The token after an identifier: "%", "!" or "$" is consumed and gives the type; no suffix is integer.
     std::int32_t ReadSuffix();

@@ -48,8 +48,7 @@ bool StatementCompiler::ReadDataItem(DataItem& item) {
     if (signed_) in.Next();
     if (in.Kind() == TkString && !signed_) {
         if (in.TextLength() > CompilerState::kMaxStringLiteralLength) {
-            Diagnose("String literal is too long\n");
-            Refuse(CompileError::LiteralTooLong);
+            Refuse(CompileError::LiteralTooLong, "String literal is too long\n");
             return false;
         }
         item = DataItem{DkText, 0, std::string(in.Text(), static_cast<std::size_t>(in.TextLength()))};
@@ -61,9 +60,9 @@ bool StatementCompiler::ReadDataItem(DataItem& item) {
         const std::uint32_t bits = static_cast<std::uint32_t>(in.Value()) ^ (negative ? kFloatSignBit : 0u);
         item = DataItem{DkFloat, static_cast<std::int32_t>(bits), (negative ? "-" : "") + std::string(in.Text())};
     } else {
-        Diagnose("DATA format error\n");
         const bool lineEnds = in.Kind() == TkNewline || in.Kind() == TkEnd;
-        Refuse(CompileError::DataFormat, lineEnds ? std::string_view() : std::string_view(in.Text()));
+        Refuse(CompileError::DataFormat, "DATA format error\n",
+               {.subject = lineEnds ? std::string_view() : std::string_view(in.Text())});
         return false;
     }
     in.Next();
@@ -75,9 +74,9 @@ int StatementCompiler::ReadStatement() {
     BasicReader& in = m_state.reader;
     for (;;) {
         if (in.Kind() != TkIdentifier) {
-            Diagnose("READ format error\n");
             const bool lineEnds = in.Kind() == TkNewline || in.Kind() == TkEnd;
-            return Refuse(CompileError::ReadFormat, lineEnds ? std::string_view() : std::string_view(in.Text()));
+            return Refuse(CompileError::ReadFormat, "READ format error\n",
+                          {.subject = lineEnds ? std::string_view() : std::string_view(in.Text())});
         }
         const std::int32_t type = m_access.CompileReference(true);
         if (type == 0) return SrFailed;
@@ -119,12 +118,12 @@ int StatementCompiler::RestoreStatement() {
         return SrDone;
     }
     if (in.Kind() != TkIdentifier) {
-        Diagnose("RESTORE format error\n");
-        return Refuse(CompileError::RestoreFormat, in.Text());
+        return Refuse(CompileError::RestoreFormat, "RESTORE format error\n", {.subject = in.Text()});
     }
     const std::string written(in.Text(), static_cast<std::size_t>(in.TextLength()));
     const std::string label = LabelName(m_state.ContextName(), written);
-    if (!GeneratedNameFits(DataLabelName(label))) return Refuse(CompileError::NameTooLong, written);
+    if (!GeneratedNameFits(DataLabelName(label)))
+        return Refuse(CompileError::NameTooLong, kNameTooLongText, {.subject = written});
     m_state.restoreTargets.push_back(RestoreTarget{label, written, in.TokenLine(), in.TokenColumn()});
     m_state.Emitf("LD int [%s],%s\n", kDataNextVariable, DataLabelName(label).c_str());
     in.Next();
@@ -134,9 +133,9 @@ int StatementCompiler::RestoreStatement() {
 bool CheckRestoreTargets(CompilerState& state) {
     for (const RestoreTarget& target : state.restoreTargets) {
         if (state.dataLabels.count(target.label) != 0) continue;
-        Diagnose("RESTORE label %s not find in line %d\n", target.written.c_str(), target.line);
-        state.RecordFault(CompileError::RestoreLabelUndefined, target.written, target.line);
-        state.fault.column = target.column;
+        state.Report(CompileError::RestoreLabelUndefined,
+                     Formatted("RESTORE label %s not find in line %d\n", target.written.c_str(), target.line),
+                     {.subject = target.written, .line = target.line, .column = target.column});
         return false;
     }
     return true;

@@ -73,9 +73,9 @@ std::int32_t ExpressionCodeGen::Generate(const std::vector<ExprItem>& items) {
     }
     m_state.Emit("POP r3\n");
     if (m_types.size() != 1) {
-        Diagnose("Generally stack error at LINE %d ap=%d\n", m_state.reader.LineNumber(),
-                 static_cast<int>(m_types.size()) - 1);
-        m_state.RecordUnplacedFault(CompileError::ExpressionMalformed);
+        ReportUnplaced(CompileError::ExpressionMalformed,
+                       Formatted("Generally stack error at LINE %d ap=%d\n", m_state.reader.LineNumber(),
+                                 static_cast<int>(m_types.size()) - 1));
         return VtNone;
     }
     return m_types.back();
@@ -104,8 +104,8 @@ VariableTable& ExpressionCodeGen::TableOf(const ExprItem& item) {
 
 bool ExpressionCodeGen::Pop(std::int32_t& type) {
     if (m_types.empty()) {
-        Diagnose("Generally stack error at LINE %d ap=%d\n", m_state.reader.LineNumber(), -1);
-        m_state.RecordUnplacedFault(CompileError::ExpressionMalformed);
+        ReportUnplaced(CompileError::ExpressionMalformed,
+                       Formatted("Generally stack error at LINE %d ap=%d\n", m_state.reader.LineNumber(), -1));
         return false;
     }
     type = m_types.back();
@@ -135,8 +135,8 @@ bool ExpressionCodeGen::ArrayLoad(const ExprItem& item) {
         std::int32_t type;
         if (!Pop(type)) return false;
         if (type != VtInteger) {
-            Diagnose("Array index error type=%d ", type);
-            m_state.RecordUnplacedFault(CompileError::IndexType, WrittenName(TableOf(item).Entry(item.value).name.Text()));
+            ReportUnplaced(CompileError::IndexType, Formatted("Array index error type=%d ", type),
+                           {.subject = WrittenName(TableOf(item).Entry(item.value).name.Text())});
             return false;
         }
     }
@@ -162,8 +162,9 @@ bool ExpressionCodeGen::Call(const ExprItem& item) {
         std::int32_t type;
         if (!Pop(type)) return false;
         if (!ValueMatches(type, procedure.ParameterType(i))) {
-            Diagnose("Parameters type in %s do no match\n", procedure.name.Text());
-            m_state.RecordUnplacedFault(CompileError::ArgumentType, WrittenName(procedure.name.Text()));
+            ReportUnplaced(CompileError::ArgumentType,
+                           Formatted("Parameters type in %s do no match\n", procedure.name.Text()),
+                           {.subject = WrittenName(procedure.name.Text())});
             return false;
         }
     }
@@ -186,9 +187,10 @@ bool ExpressionCodeGen::UnaryOperator(std::int32_t code) {
         return true;
     }
     if (type == VtString) {
-        Diagnose(code == OcNot ? "Can not carry out the string operate NOT\n" : "Can not carry out the string operate -\n");
-        m_state.errorCode = ::Code(CompileError::StringNotAllowed);
-        m_state.RecordUnplacedFault(CompileError::StringNotAllowed, code == OcNot ? "NOT" : "-");
+        ReportUnplaced(CompileError::StringNotAllowed,
+                       code == OcNot ? "Can not carry out the string operate NOT\n"
+                                     : "Can not carry out the string operate -\n",
+                       {.subject = code == OcNot ? "NOT" : "-", .errorCode = CompileError::StringNotAllowed});
         return false;
     }
     if (code == OcNot) {
@@ -219,8 +221,7 @@ bool ExpressionCodeGen::PowerOperator() {
     std::int32_t exponent, base;
     if (!Pop(exponent) || !Pop(base)) return false;
     if (exponent == VtString || base == VtString) {
-        Diagnose("Sorry can carry out the string operate: ^\n");
-        m_state.RecordUnplacedFault(CompileError::StringOperator, "^");
+        ReportUnplaced(CompileError::StringOperator, "Sorry can carry out the string operate: ^\n", {.subject = "^"});
         return false;
     }
     m_state.Emit("POP r1\nPOP r0\n");
@@ -265,9 +266,8 @@ bool ExpressionCodeGen::ConvertOperands(std::int32_t left, std::int32_t right, s
         ConvertToText("r1", right);
         common = VtString;
     } else {
-        Diagnose("Can not match the variable's type\n");
-        m_state.errorCode = Code(CompileError::TypeMismatch);
-        m_state.RecordUnplacedFault(CompileError::TypeMismatch);
+        ReportUnplaced(CompileError::TypeMismatch, "Can not match the variable's type\n",
+                       {.errorCode = CompileError::TypeMismatch});
         return false;
     }
     return true;
@@ -294,8 +294,7 @@ bool ExpressionCodeGen::NumberOperator(std::int32_t code, std::int32_t type) {
     }
     const char* operation = ArithmeticOperation(code);
     if (operation == nullptr) {
-        Diagnose("expression error\n");
-        m_state.RecordUnplacedFault(CompileError::ExpressionMalformed);
+        ReportUnplaced(CompileError::ExpressionMalformed, "expression error\n");
         return false;
     }
     m_state.Emitf("CAL %s %s r0,r1\n", NumberTypeName(type), operation);
@@ -332,10 +331,18 @@ bool ExpressionCodeGen::StringOperator(std::int32_t code) {
         m_types.push_back(VtInteger);
         return true;
     }
-    Diagnose("Sorry can carry out the string operate: %c\n", static_cast<char>(code));
-    m_state.RecordUnplacedFault(CompileError::StringOperator, code == OcMod   ? "MOD"
-                                                              : code == OcAnd ? "AND"
-                                                              : code == OcOr  ? "OR"
-                                                                              : std::string(1, static_cast<char>(code)));
+    const std::string written = code == OcMod   ? "MOD"
+                                : code == OcAnd ? "AND"
+                                : code == OcOr  ? "OR"
+                                                : std::string(1, static_cast<char>(code));
+    ReportUnplaced(CompileError::StringOperator,
+                   Formatted("Sorry can carry out the string operate: %c\n", static_cast<char>(code)),
+                   {.subject = written});
     return false;
+}
+
+// Found once the whole expression has been read: the current token no longer shows where the mistake is.
+void ExpressionCodeGen::ReportUnplaced(CompileError error, std::string_view systemText, FaultDetails details) {
+    details.column = 0;
+    m_state.Report(error, systemText, details);
 }

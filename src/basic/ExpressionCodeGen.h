@@ -6,8 +6,10 @@
 // 18 string) follows the machine stack, so mixed operands are converted and bad pairs are refused.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "basic/CompileError.h"
 #include "basic/ExprItem.h"
 
 struct CompilerState;
@@ -39,6 +41,7 @@ private:
     void ComparisonJumps(std::int32_t code);
     bool Pop(std::int32_t& type);
     VariableTable& TableOf(const ExprItem& item);
+    void ReportUnplaced(CompileError error, std::string_view systemText, FaultDetails details = {});
 
     CompilerState& m_state;
     std::vector<std::int32_t> m_types;

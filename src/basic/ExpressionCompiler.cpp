@@ -9,7 +9,7 @@ std::int32_t ExpressionCompiler::Compile() {
     m_state.Emit(";<Epression>\n");
     std::vector<ExprItem> items;
     if (!m_reader.ReadItems(items)) {
-        Diagnose("Error Find in Expression: %d\n", m_state.errorCode);
+        m_state.Report(CompileError::None, Formatted("Error Find in Expression: %d\n", m_state.errorCode));
         return 0;
     }
     std::int32_t type = m_codeGen.Generate(items);

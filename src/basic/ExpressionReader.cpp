@@ -10,9 +10,8 @@
 
 bool ExpressionReader::ReadItems(std::vector<ExprItem>& items) {
     if (m_state.expressionDepth >= CompilerState::kMaxExpressionDepth) {
-        Diagnose("Expression nested too deeply\n");
-        m_state.errorCode = Code(CompileError::ExpressionSyntax);
-        m_state.RecordFault(CompileError::ExpressionTooDeep);
+        m_state.Report(CompileError::ExpressionTooDeep, "Expression nested too deeply\n",
+                       {.errorCode = CompileError::ExpressionSyntax});
         return false;
     }
     ++m_state.expressionDepth;
@@ -26,8 +25,7 @@ bool ExpressionReader::ReadItems(std::vector<ExprItem>& items) {
     std::vector<std::int32_t> postfix;
     PostfixConverter converter;
     if (!converter.Convert(r.infix, postfix)) {
-        m_state.errorCode = Code(CompileError::ExpressionSyntax);
-        m_state.RecordFault(converter.Failure());
+        m_state.Report(converter.Failure(), converter.SystemText(), {.errorCode = CompileError::ExpressionSyntax});
         return false;
     }
     return Expand(postfix, r, items);
@@ -68,9 +66,8 @@ bool ExpressionReader::ReadInfix(Reading& r) {
             [[fallthrough]];
         case TkString: {
             if (in.TokenWasLongLiteral() || in.TextLength() > CompilerState::kMaxStringLiteralLength) {
-                Diagnose("String literal is too long\n");
-                m_state.errorCode = Code(CompileError::ExpressionSyntax);
-                m_state.RecordFault(CompileError::LiteralTooLong);
+                m_state.Report(CompileError::LiteralTooLong, "String literal is too long\n",
+                               {.errorCode = CompileError::ExpressionSyntax});
                 return false;
             }
             OperandDesc operand;
@@ -168,12 +165,12 @@ bool ExpressionReader::ReadOperand(Reading& r) {
     std::string variable = VariableName(type, name);
     VariableRef ref;
     if (!m_state.resolve(variable, type, ref)) {
-        m_state.RecordFault(CompileError::VariableNotCreated, WrittenName(variable));
+        m_state.Report(CompileError::VariableNotCreated, {}, {.subject = WrittenName(variable)});
         return false;
     }
     if (ref.index < 0) {
-        Diagnose("pos value error\n");
-        m_state.SetError(CompileError::VariableNotCreated, WrittenName(variable));
+        m_state.Report(CompileError::VariableNotCreated, "pos value error\n",
+                       {.subject = WrittenName(variable), .errorCode = CompileError::VariableNotCreated});
         return false;
     }
     operand.value = ref.index;
@@ -187,9 +184,9 @@ bool ExpressionReader::ReadOperand(Reading& r) {
         operand.kind = OkScalar;
         // The parenthesis is then read as a grouping parenthesis.
         if (in.IsChar('(')) {
-            Diagnose("array %s not declared\n", variable.c_str());
             // The expression goes on with a grouping parenthesis; should it fail, this is why.
-            m_state.RecordFaultAtColumn(CompileError::NotDeclared, WrittenName(variable), nameColumn);
+            m_state.Report(CompileError::NotDeclared, Formatted("array %s not declared\n", variable.c_str()),
+                           {.subject = WrittenName(variable), .column = nameColumn});
         }
     }
     AddOperand(r, std::move(operand));
@@ -224,36 +221,33 @@ bool ExpressionReader::ReadList(Reading& r, OperandDesc& operand, const ListFail
     BasicReader& in = m_state.reader;
     operand.start = r.side.size();
     if (!in.IsChar('(')) {
-        Diagnose("%s", failures.notOpenedMessage);
-        if (failures.notOpenedSetsErrorCode) {
-            m_state.SetError(failures.notOpened, operand.text);
-        } else {
-            m_state.RecordFault(failures.notOpened, operand.text);
-        }
+        m_state.Report(failures.notOpened, failures.notOpenedMessage,
+                       {.subject = operand.text,
+                        .errorCode = failures.notOpenedSetsErrorCode ? failures.notOpened : CompileError::None});
         return false;
     }
     in.Next();
     for (int i = 0; i < operand.count; ++i) {
         if (!ReadNested(r)) {
-            if (failures.itemFailed != CompileError::None) m_state.SetError(failures.itemFailed, operand.text);
+            m_state.Report(failures.itemFailed, {}, {.subject = operand.text, .errorCode = failures.itemFailed});
             return false;
         }
         if (in.Kind() != TkChar) {
-            Diagnose("expression error\n");
-            m_state.SetError(failures.notSeparated, operand.text);
+            m_state.Report(failures.notSeparated, "expression error\n",
+                           {.subject = operand.text, .errorCode = failures.notSeparated});
             return false;
         }
         if (in.IsChar(',')) {
             in.Next();
         } else if (!in.IsChar(')')) {
-            Diagnose("expression error\n");
-            m_state.SetError(failures.badSeparator, operand.text);
+            m_state.Report(failures.badSeparator, "expression error\n",
+                           {.subject = operand.text, .errorCode = failures.badSeparator});
             return false;
         }
     }
     if (!in.IsChar(')')) {
-        Diagnose("%s", failures.notClosedMessage);
-        m_state.SetError(failures.notClosed, operand.text);
+        m_state.Report(failures.notClosed, failures.notClosedMessage,
+                       {.subject = operand.text, .errorCode = failures.notClosed});
         return false;
     }
     in.Next();
@@ -286,9 +280,9 @@ bool ExpressionReader::Expand(const std::vector<std::int32_t>& postfix, Reading&
         case OkString: {
             // Each literal gets its own pointer variable, set to the literal's characters at start-up.
             std::int32_t number = m_state.TakeLabels(1);
-            int index = m_state.globals.add(StringConstantName(number), TcStringConstant, nullptr, 0);
+            int index = m_state.AddVariable(m_state.globals, StringConstantName(number), TcStringConstant, nullptr, 0);
             if (index < 0) {
-                m_state.RecordFault(CompileError::VariableNotCreated);
+                m_state.Report(CompileError::VariableNotCreated, {});
                 return false;
             }
             m_state.AddStringConstant(operand.text, index);

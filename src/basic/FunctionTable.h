@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -27,6 +28,18 @@ struct FunctionEntry {
     std::int32_t ParameterType(int i) { return parameterTypes.At(static_cast<std::uint32_t>(i)); }
 };
 
+// How a signature compares with the procedure's entry; anything but Agrees refuses it.
+enum class SignatureCheck {
+    Agrees,        // the same as before, or a new entry
+    NameTooLong,   // a new name too long for the assembler once the exit label's suffix is added
+    ResultDiffers, // cannot happen: the result type is part of the generated name
+    CountDiffers,
+    ParameterDiffers,
+};
+
+// The compiler's line for a refused signature of the procedure whose generated name is given.
+std::string SignatureCheckText(SignatureCheck check, std::string_view name);
+
 class FunctionTable {
 public:
     FunctionTable() = default;
@@ -35,10 +48,9 @@ public:
 
     // Index of the procedure named exactly name, or -1.
     int find(std::string_view name) const;
-    // Records a signature: a new entry, or a check against the one already there. 1 when it agrees (or
-    // is new), 0 with a message on the diagnostics stream when it differs.
-    int registerSignature(std::string_view name, std::int32_t resultType, const std::uint8_t* parameterTypes,
-                          int parameterCount);
+    // Records a signature: a new entry, or a check against the one already there.
+    SignatureCheck registerSignature(std::string_view name, std::int32_t resultType, const std::uint8_t* parameterTypes,
+                                     int parameterCount);
     void Clear();
 
     int Count() const { return static_cast<int>(m_entries.size()); }

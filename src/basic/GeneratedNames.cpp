@@ -1,6 +1,5 @@
 #include "basic/GeneratedNames.h"
 
-#include "basic/TextWriter.h"
 #include "basic/TypeCodes.h"
 
 namespace {
@@ -40,9 +39,7 @@ std::string LabelName(std::string_view procedure, std::string_view name) {
 }
 
 bool GeneratedNameFits(std::string_view generated) {
-    if (generated.size() <= kMaxGeneratedNameLength) return true;
-    Diagnose("Name is too long\n");
-    return false;
+    return generated.size() <= kMaxGeneratedNameLength;
 }
 
 std::string WrittenName(std::string_view generated) {

@@ -18,9 +18,10 @@ constexpr std::size_t kMaxGeneratedNameLength = 255;
 // A procedure's generated name is also written with this suffix (its exit label).
 constexpr std::string_view kProcedureExitSuffix = "_EXIT";
 
-// True when a generated name fits the assembler's tokens; otherwise false with "Name is too long" on
-// the diagnostics stream.
+// True when a generated name fits the assembler's tokens.
 bool GeneratedNameFits(std::string_view generated);
+// The compiler's line for a name that does not.
+inline constexpr std::string_view kNameTooLongText = "Name is too long\n";
 
 std::string VariableName(std::int32_t type, std::string_view name);
 std::string ProcedureName(std::int32_t type, std::string_view name);

@@ -23,8 +23,7 @@ int StatementCompiler::ForStatement() {
     loop.n = n;
     if (ForHeader(loop) < 0) return SrFailed;
     if (StatementEnd() < 0) {
-        Diagnose("FOR format error\n");
-        return Refuse(CompileError::ForFormat, in.Text());
+        return Refuse(CompileError::ForFormat, "FOR format error\n", {.subject = in.Text()});
     }
     // NEXT comes back to the test: the FOR line is a stop there, once a turn (the start value goes with the
     // statement before, as a step over it runs on to the test).
@@ -46,20 +45,17 @@ int StatementCompiler::ForHeader(ForLoop& loop) {
     VariableRef &counter = loop.counter, &limit = loop.limit, &step = loop.step;
     const std::string written = loop.counterName = WrittenName(VariableName(type, name));
     if (type == TcString || m_state.functions.find(ProcedureName(type, name)) >= 0) {
-        Diagnose("FOR variable error\n");
-        return Refuse(CompileError::ForFormat, written);
+        return Refuse(CompileError::ForFormat, "FOR variable error\n", {.subject = written});
     }
     if (!m_access.ResolveForStatement(VariableName(type, name), type, counter) || RefusesConstant(counter))
         return SrFailed;
     if (counter.dimensions != 0 || !in.IsChar('=')) {
-        Diagnose("FOR format error\n");
-        return Refuse(CompileError::ForFormat, written);
+        return Refuse(CompileError::ForFormat, "FOR format error\n", {.subject = written});
     }
     in.Next();
     if (StoreExpression(counter, type, {SwTo}) < 0) return SrFailed;
     if (!CurrentIsWord(in, SwTo)) {
-        Diagnose("TO not find\n");
-        return Refuse(CompileError::ForFormat, written);
+        return Refuse(CompileError::ForFormat, "TO not find\n", {.subject = written});
     }
     in.Next();
     if (!HiddenVariable("TO", type, n, limit) || StoreExpression(limit, type, {SwStep}) < 0) return SrFailed;
@@ -79,8 +75,8 @@ int StatementCompiler::StoreExpression(const VariableRef& ref, std::int32_t type
     std::int32_t value = m_expressions.CompileUntil(std::move(stopWords));
     if (value == VtNone) return SrFailed;
     if (value == VtString) {
-        Diagnose("FOR value error\n");
-        return Refuse(CompileError::ForFormat, WrittenName(ref.table->Entry(ref.index).name.Text()));
+        return Refuse(CompileError::ForFormat, "FOR value error\n",
+                      {.subject = WrittenName(ref.table->Entry(ref.index).name.Text())});
     }
     m_access.WriteAddress(ref);
     m_access.WriteStore(type, value);
@@ -110,9 +106,8 @@ int StatementCompiler::NextStatement(const ForLoop& loop) {
         in.Next();
         std::string written = WrittenName(VariableName(m_state.ReadSuffix(), name));
         if (written != loop.counterName) {
-            Diagnose("NEXT variable error\n");
-            m_state.RecordFault(CompileError::NextMismatch, written, 0, loop.counterName);
-            return SrFailed;
+            return Refuse(CompileError::NextMismatch, "NEXT variable error\n",
+                          {.subject = written, .detail = loop.counterName});
         }
     }
     m_access.WriteAddress(loop.counter);
@@ -134,8 +129,7 @@ int StatementCompiler::DoStatement() {
     const bool testFirst = in.IsKeyword(KwWhile) || CurrentIsWord(in, SwUntil);
     if (testFirst && LoopCondition(n, false) < 0) return SrFailed;
     if (StatementEnd() < 0) {
-        Diagnose("DO format error\n");
-        return Refuse(CompileError::TextAfterStatement, in.Text());
+        return Refuse(CompileError::TextAfterStatement, "DO format error\n", {.subject = in.Text()});
     }
     int result = BlockBody(BlockKind::Do, n + 1, openingLine);
     if (RequireCloser(result, Closer::Loop, CompileError::LoopMissing, "LOOP", openingLine) < 0) return SrFailed;

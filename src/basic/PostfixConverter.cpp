@@ -5,7 +5,6 @@
 #include <span>
 
 #include "basic/ExprItem.h"
-#include "basic/TextWriter.h"
 
 namespace {
 
@@ -26,6 +25,7 @@ bool PostfixConverter::Convert(const std::vector<std::int32_t>& infix, std::vect
     m_failed = false;
     m_tooDeep = false;
     m_failure = CompileError::None;
+    m_systemText.clear();
     postfix.clear();
     if (infix.empty() || infix.back() != kEndCode) {
         Fail(CompileError::ExpressionMalformed);
@@ -36,9 +36,10 @@ bool PostfixConverter::Convert(const std::vector<std::int32_t>& infix, std::vect
     return !m_failed;
 }
 
-void PostfixConverter::Fail(CompileError reason) {
+void PostfixConverter::Fail(CompileError reason, std::string_view systemText) {
     m_failed = true;
     if (m_failure == CompileError::None) m_failure = reason;
+    m_systemText += systemText;
 }
 
 // The end code is never passed, so a look past it cannot happen.
@@ -111,8 +112,7 @@ void PostfixConverter::Primary() {
         return;
     }
     if (code != OcOpen) {
-        Diagnose("expression error\n");
-        Fail(CompileError::OperandMissing);
+        Fail(CompileError::OperandMissing, "expression error\n");
         return;
     }
     if (!Nest()) return;
@@ -121,8 +121,7 @@ void PostfixConverter::Primary() {
     if (Peek() == OcClose) {
         Advance();
     } else if (!m_tooDeep) {
-        Diagnose("')' not find\r\n");
-        Fail(CompileError::MissingParenthesis);
+        Fail(CompileError::MissingParenthesis, "')' not find\r\n");
         Advance();
     }
     --m_nesting;
@@ -131,8 +130,7 @@ void PostfixConverter::Primary() {
 // One more parenthesis or unary operator; false (and the conversion failed) beyond the limit.
 bool PostfixConverter::Nest() {
     if (m_nesting >= kMaxNesting) {
-        Diagnose("Expression nested too deeply\n");
-        Fail(CompileError::ExpressionTooDeep);
+        Fail(CompileError::ExpressionTooDeep, "Expression nested too deeply\n");
         m_tooDeep = true;  // unwinds without a message per open parenthesis
         return false;
     }

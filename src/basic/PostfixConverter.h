@@ -18,6 +18,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "basic/CompileError.h"
@@ -27,10 +29,12 @@ public:
     // Parentheses and unary operators may nest this deep.
     static constexpr int kMaxNesting = 200;
 
-    // infix ends with the code 0. true with postfix filled, or false after the messages.
+    // infix ends with the code 0. true with postfix filled, or false with the failure and its lines kept.
     bool Convert(const std::vector<std::int32_t>& infix, std::vector<std::int32_t>& postfix);
     // Why the last conversion failed (the first reason found).
     CompileError Failure() const { return m_failure; }
+    // The compiler's lines for the last conversion's failures, for the caller to report.
+    const std::string& SystemText() const { return m_systemText; }
 
 private:
     void Expression();
@@ -44,7 +48,7 @@ private:
     bool Nest();
     std::int32_t Peek() const { return (*m_infix)[m_position]; }
     void Advance();
-    void Fail(CompileError reason);
+    void Fail(CompileError reason, std::string_view systemText = {});
 
     const std::vector<std::int32_t>* m_infix = nullptr;
     std::vector<std::int32_t>* m_postfix = nullptr;
@@ -53,4 +57,5 @@ private:
     bool m_failed = false;
     bool m_tooDeep = false;
     CompileError m_failure = CompileError::None;
+    std::string m_systemText;
 };

@@ -9,10 +9,9 @@
 #include "basic/TextWriter.h"
 #include "basic/TypeCodes.h"
 
-// A failure whose message has been written.
-int ProcedureCompiler::Refuse(CompileError error, std::string_view subject, std::int32_t line,
-                              std::string_view detail) {
-    m_state.RecordFault(error, subject, line, detail);
+// Reports the failure (CompilerState::Report) and fails the statement.
+int ProcedureCompiler::Refuse(CompileError error, std::string_view systemText, const FaultDetails& details) {
+    m_state.Report(error, systemText, details);
     return SrFailed;
 }
 
@@ -26,8 +25,8 @@ bool ProcedureCompiler::IsLabelName(const std::string& name) {
 }
 
 int ProcedureCompiler::RefuseName(const std::string& name) {
-    Diagnose("Function name %s is not a name\n", name.c_str());
-    return Refuse(CompileError::NotAName, name);
+    return Refuse(CompileError::NotAName, Formatted("Function name %s is not a name\n", name.c_str()),
+                  {.subject = name});
 }
 
 // parameters -> "(" [ name [suffix] { "," name [suffix] } ] ")"; a character where a parameter is
@@ -35,27 +34,23 @@ int ProcedureCompiler::RefuseName(const std::string& name) {
 int ProcedureCompiler::ReadParameters(std::vector<Parameter>& parameters) {
     BasicReader& in = m_state.reader;
     if (!in.IsChar('(')) {
-        Diagnose("DECLARE function or sub must define parameters\n");
-        return Refuse(CompileError::ParameterList);
+        return Refuse(CompileError::ParameterList, "DECLARE function or sub must define parameters\n");
     }
     in.Next();
     while (in.Kind() != TkChar) {
         if (in.Kind() != TkIdentifier) {
-            Diagnose("DECLARE command not find )\n");
-            return Refuse(CompileError::ParameterList);
+            return Refuse(CompileError::ParameterList, "DECLARE command not find )\n");
         }
         std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
         in.Next();
         std::int32_t type = m_state.ReadSuffix();
         parameters.push_back(Parameter{VariableName(type, name), type});
         if (in.Kind() != TkChar) {
-            Diagnose("DECLARE parameters format error\n");
-            return Refuse(CompileError::ParameterList);
+            return Refuse(CompileError::ParameterList, "DECLARE parameters format error\n");
         }
         if (in.IsChar(')')) break;
         if (!in.IsChar(',')) {
-            Diagnose("DECLARE parameters error\n");
-            return Refuse(CompileError::ParameterList);
+            return Refuse(CompileError::ParameterList, "DECLARE parameters error\n");
         }
         in.Next();
     }
@@ -63,23 +58,25 @@ int ProcedureCompiler::ReadParameters(std::vector<Parameter>& parameters) {
     return SrDone;
 }
 
+// A signature that does not agree with the procedure's earlier one is refused.
 int ProcedureCompiler::RegisterSignature(const std::string& name, std::int32_t resultType,
                                          const std::vector<Parameter>& parameters) {
     std::vector<std::uint8_t> types;
     for (const Parameter& p : parameters) types.push_back(static_cast<std::uint8_t>(p.type));
-    return m_state.functions.registerSignature(name, resultType, types.data(), static_cast<int>(types.size()));
+    const SignatureCheck check =
+        m_state.functions.registerSignature(name, resultType, types.data(), static_cast<int>(types.size()));
+    if (check == SignatureCheck::Agrees) return SrDone;
+    return Refuse(CompileError::SignatureMismatch, SignatureCheckText(check, name), {.subject = WrittenName(name)});
 }
 
 int ProcedureCompiler::DeclareStatement() {
     BasicReader& in = m_state.reader;
     in.Next();
     if (in.Kind() != TkKeyword) {
-        Diagnose("DECLARE command format error\n");
-        return Refuse(CompileError::DeclareFormat);
+        return Refuse(CompileError::DeclareFormat, "DECLARE command format error\n");
     }
     if (!in.IsKeyword(KwSub) && !in.IsKeyword(KwFunction)) {
-        Diagnose("DECLARE command format can not be recognized\n");
-        return Refuse(CompileError::DeclareFormat);
+        return Refuse(CompileError::DeclareFormat, "DECLARE command format can not be recognized\n");
     }
     in.Next();
     std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
@@ -89,8 +86,7 @@ int ProcedureCompiler::DeclareStatement() {
     std::vector<Parameter> parameters;
     if (ReadParameters(parameters) < 0) return SrFailed;
     std::string procedureText = ProcedureName(type, name);
-    if (!RegisterSignature(procedureText, type, parameters))
-        return Refuse(CompileError::SignatureMismatch, WrittenName(procedureText));
+    if (RegisterSignature(procedureText, type, parameters) < 0) return SrFailed;
     FunctionEntry& procedure = m_state.functions.Entry(m_state.functions.find(procedureText));
     if (procedure.declarationLine == 0) procedure.declarationLine = m_state.statementLine;
     return SrDone;
@@ -101,8 +97,7 @@ int ProcedureCompiler::Definition() {
     const std::string_view opening = in.IsKeyword(KwFunction) ? "FUNCTION" : "SUB";
     in.Next();
     if (m_state.Context() != nullptr) {
-        Diagnose("Can not define a function or sub inside a function or sub\n");
-        return Refuse(CompileError::NestedProcedure);
+        return Refuse(CompileError::NestedProcedure, "Can not define a function or sub inside a function or sub\n");
     }
     std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
     if (!IsLabelName(name)) return RefuseName(name);
@@ -111,15 +106,15 @@ int ProcedureCompiler::Definition() {
     std::string procedureText = ProcedureName(type, name);
     std::vector<Parameter> parameters;
     if (ReadParameters(parameters) < 0) return SrFailed;
-    if (!RegisterSignature(procedureText, type, parameters))
-        return Refuse(CompileError::SignatureMismatch, WrittenName(procedureText));
+    if (RegisterSignature(procedureText, type, parameters) < 0) return SrFailed;
 
     int index = m_state.functions.find(procedureText);
     FunctionEntry& procedure = m_state.functions.Entry(index);
     // A second body would be appended to the first and its locals would overlay the result variable.
     if (procedure.defined) {
-        Diagnose("Function %s already defined\n", procedureText.c_str());
-        return Refuse(CompileError::ProcedureDefinedTwice, WrittenName(procedureText));
+        return Refuse(CompileError::ProcedureDefinedTwice,
+                      Formatted("Function %s already defined\n", procedureText.c_str()),
+                      {.subject = WrittenName(procedureText)});
     }
     procedure.defined = 1;
     procedure.definitionLine = m_state.statementLine;
@@ -128,11 +123,11 @@ int ProcedureCompiler::Definition() {
     int count = static_cast<int>(parameters.size());
     for (int i = count - 1; i >= 0; --i) {
         std::int32_t offset = 12 + 4 * (count - 1 - i);
-        procedure.locals.add(parameters[static_cast<std::size_t>(i)].variable, parameters[static_cast<std::size_t>(i)].type,
-                             nullptr, offset);
+        const Parameter& parameter = parameters[static_cast<std::size_t>(i)];
+        m_state.AddVariable(procedure.locals, parameter.variable, parameter.type, nullptr, offset);
     }
     procedure.locals.SetNextOffset(0);
-    procedure.locals.add(VariableName(type, name), type, nullptr, 0);
+    m_state.AddVariable(procedure.locals, VariableName(type, name), type, nullptr, 0);
     return CompileBody(index, opening);
 }
 
@@ -156,10 +151,12 @@ int ProcedureCompiler::CompileBody(int index, std::string_view opening) {
     // A failed line inside the body fails the definition, whatever word it stopped at.
     if (result < 0) return SrFailed;
     const std::string shown = std::string(opening) + " " + WrittenName(procedure.name.Text());
-    if (result == SrEndInLine) return Refuse(CompileError::EndProcedureMissing, shown, procedure.definitionLine, opening);
+    if (result == SrEndInLine)
+        return Refuse(CompileError::EndProcedureMissing, {},
+                      {.subject = shown, .detail = opening, .line = procedure.definitionLine});
     if (!in.IsKeyword(KwSub) && !in.IsKeyword(KwFunction)) {
-        Diagnose("Not find END SUB or END FUNCTION\n");
-        return Refuse(CompileError::EndProcedureMissing, shown, procedure.definitionLine, opening);
+        return Refuse(CompileError::EndProcedureMissing, "Not find END SUB or END FUNCTION\n",
+                      {.subject = shown, .detail = opening, .line = procedure.definitionLine});
     }
     in.Next();
     if (opening == "FUNCTION") CheckResultSet(procedure);
@@ -181,24 +178,24 @@ int ProcedureCompiler::CallStatement(int index) {
     if (in.IsChar('(')) {
         in.Next();
     } else if (count > 0) {
-        Diagnose("Parameters required ");
-        return Refuse(CompileError::ArgumentsMissing, WrittenName(procedure.name.Text()));
+        return Refuse(CompileError::ArgumentsMissing, "Parameters required ",
+                      {.subject = WrittenName(procedure.name.Text())});
     }
     for (int i = 0; i < count; ++i) {
         std::int32_t type = m_expressions.Compile();
         if (type == VtNone) return SrFailed;
         m_state.Emit("PUSH r3\n");
         if (!ValueMatches(type, procedure.ParameterType(i))) {
-            Diagnose("Parameters type in %s do no match\n", procedure.name.Text());
-            return Refuse(CompileError::ArgumentType, WrittenName(procedure.name.Text()));
+            return Refuse(CompileError::ArgumentType,
+                          Formatted("Parameters type in %s do no match\n", procedure.name.Text()),
+                          {.subject = WrittenName(procedure.name.Text())});
         }
         if (in.IsChar(',')) in.Next();
     }
     if (in.IsChar(')')) {
         in.Next();
     } else if (count > 0) {
-        Diagnose("not find ) ");
-        return Refuse(CompileError::ArgumentsNotClosed, WrittenName(procedure.name.Text()));
+        return Refuse(CompileError::ArgumentsNotClosed, "not find ) ", {.subject = WrittenName(procedure.name.Text())});
     }
     m_state.Emitf("CALL %s\n", procedure.name.Text());
     m_state.Emitf("CAL int ADD rs,%d\n", 4 * count);
@@ -211,8 +208,8 @@ int ProcedureCompiler::WriteProcedure(int index) {
     FunctionEntry& procedure = m_state.functions.Entry(index);
     const char* name = procedure.name.Text();
     if (!procedure.defined) {
-        Diagnose("Function %s not declared\n", name);
-        return Refuse(CompileError::ProcedureNotDefined, WrittenName(name), procedure.declarationLine);
+        return Refuse(CompileError::ProcedureNotDefined, Formatted("Function %s not declared\n", name),
+                      {.subject = WrittenName(name), .line = procedure.declarationLine});
     }
     m_state.fixedOrigin = procedure.definitionLine;
     m_state.Emitf(";(%s) Function\n", name);

@@ -49,7 +49,7 @@ private:
     void CheckResultSet(const FunctionEntry& procedure);
     static bool IsLabelName(const std::string& name);
     int RefuseName(const std::string& name);
-    int Refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0, std::string_view detail = {});
+    int Refuse(CompileError error, std::string_view systemText, const FaultDetails& details = {});
     void WriteStringSetUp(int procedure);
     void WriteStringCleanUp(int procedure);
     // Frees the string whose reference is at [r0].

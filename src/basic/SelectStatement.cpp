@@ -51,25 +51,23 @@ int StatementCompiler::SelectStatement() {
     m_access.WriteAddress(selector);
     m_access.WriteStore(type, value);
     if (StatementEnd() < 0) {
-        Diagnose("SELECT format error\n");
-        return Refuse(CompileError::SelectFormat, in.Text());
+        return Refuse(CompileError::SelectFormat, "SELECT format error\n", {.subject = in.Text()});
     }
     while (in.Kind() == TkNewline) in.Next();
     if (!CurrentIsWord(in, SwCase)) {
-        Diagnose("CASE not find\n");
-        return Refuse(CompileError::SelectFormat, in.Text());
+        return Refuse(CompileError::SelectFormat, "CASE not find\n", {.subject = in.Text()});
     }
     in.Next();
     for (bool caseElse = false;;) {
         if (caseElse) {
-            Diagnose("CASE after CASE ELSE\n");
-            return Refuse(CompileError::SelectFormat, "CASE");
+            return Refuse(CompileError::SelectFormat, "CASE after CASE ELSE\n", {.subject = "CASE"});
         }
         int result;
         if (in.IsKeyword(KwElse)) {
             caseElse = true;
             in.Next();
-            result = StatementEnd() < 0 ? Refuse(CompileError::SelectFormat, in.Text()) : BlockBody(BlockKind::Select, end, openingLine);
+            result = StatementEnd() < 0 ? Refuse(CompileError::SelectFormat, {}, {.subject = in.Text()})
+                                        : BlockBody(BlockKind::Select, end, openingLine);
         } else {
             result = CaseClause(selector, type, end);
         }
@@ -79,10 +77,8 @@ int StatementCompiler::SelectStatement() {
             continue;
         }
         if (result != SrBlockClose || !CurrentIsWord(in, SwSelect)) {
-            Diagnose("END SELECT not find\n");
-            m_state.RecordFault(result == SrBlockClose ? CompileError::BlockMismatch : CompileError::EndSelectMissing,
-                                in.Text(), openingLine, "END SELECT");
-            return SrFailed;
+            return Refuse(result == SrBlockClose ? CompileError::BlockMismatch : CompileError::EndSelectMissing,
+                          "END SELECT not find\n", {.subject = in.Text(), .detail = "END SELECT", .line = openingLine});
         }
         in.Next();
         m_state.Emitf("LABEL%d:\t; End of Select\n", end);
@@ -102,8 +98,7 @@ int StatementCompiler::CaseClause(const VariableRef& selector, std::int32_t type
         in.Next();
     }
     if (StatementEnd() < 0) {
-        Diagnose("CASE format error\n");
-        return Refuse(CompileError::SelectFormat, in.Text());
+        return Refuse(CompileError::SelectFormat, "CASE format error\n", {.subject = in.Text()});
     }
     m_state.Emitf("JMP LABEL%d\nLABEL%d:\n", body + 1, body);
     int result = BlockBody(BlockKind::Select, end, openingLine);
@@ -118,8 +113,7 @@ int StatementCompiler::CaseItem(const VariableRef& selector, std::int32_t type, 
         in.Next();
         const char* condition = ReadRelation(in);
         if (condition == nullptr) {
-            Diagnose("CASE IS format error\n");
-            return Refuse(CompileError::SelectFormat, in.Text());
+            return Refuse(CompileError::SelectFormat, "CASE IS format error\n", {.subject = in.Text()});
         }
         if (CaseCompare(selector, type, {}) < 0) return SrFailed;
         m_state.Emitf("JPC %s LABEL%d\n", condition, body);
@@ -145,8 +139,7 @@ int StatementCompiler::CaseCompare(const VariableRef& selector, std::int32_t typ
     std::int32_t item = m_expressions.CompileUntil(std::move(stopWords));
     if (item == VtNone) return SrFailed;
     if ((item == VtString) != (type == TcString)) {
-        Diagnose("CASE type error\n");
-        return Refuse(CompileError::CaseType, {}, line);
+        return Refuse(CompileError::CaseType, "CASE type error\n", {.line = line});
     }
     if (type == TcString) {
         m_state.Emit("LD dword r2,r3\n");

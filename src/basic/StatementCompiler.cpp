@@ -29,29 +29,22 @@ StatementCompiler::StatementCompiler(CompilerState& state, ExpressionCompiler& e
                                      ProcedureCompiler& procedures)
     : m_state(state), m_expressions(expressions), m_procedures(procedures), m_access(state, expressions) {}
 
-int StatementCompiler::Fail(CompileError error, std::string_view subject) {
-    m_state.SetError(error, subject);
-    return SrFailed;
-}
-
-// A failure whose message has been written but that records no ErrorCode.
-int StatementCompiler::Refuse(CompileError error, std::string_view subject, std::int32_t line) {
-    m_state.RecordFault(error, subject, line);
+// Reports the failure (CompilerState::Report) and fails the statement.
+int StatementCompiler::Refuse(CompileError error, std::string_view systemText, const FaultDetails& details) {
+    m_state.Report(error, systemText, details);
     return SrFailed;
 }
 
 // A statement of other BASICs, at the statement's start, with what to write instead.
-int StatementCompiler::RefuseHabit(std::string_view word, std::string_view advice) {
-    if (m_state.fault.error != CompileError::None) return SrFailed;
-    m_state.RecordFault(CompileError::ForeignHabit, word, 0, advice);
-    m_state.fault.column = m_state.statementColumn;
-    return SrFailed;
+int StatementCompiler::RefuseHabit(std::string_view word, std::string_view advice, std::string_view systemText,
+                                   CompileError errorCode) {
+    return Refuse(CompileError::ForeignHabit, systemText,
+                  {.subject = word, .detail = advice, .column = m_state.statementColumn, .errorCode = errorCode});
 }
 
 // An IF or WHILE opened inside too many others: refused instead of recursing without bound.
 int StatementCompiler::RefuseTooDeep() {
-    Diagnose("Blocks nested too deeply\n");
-    return Refuse(CompileError::TooDeep);
+    return Refuse(CompileError::TooDeep, "Blocks nested too deeply\n");
 }
 
 // lines -> { statements Newline } until End or a block-closing statement
@@ -61,11 +54,9 @@ int StatementCompiler::CompileLines() {
         int result = CompileStatements();
         if (result == SrBlockClose) return SrBlockClose;
         if (result == SrEndInLine) return SrEndInLine;
-        if (result < 0) {
-            m_state.RecordFault(CompileError::Unspecified);
-            Diagnose("ERROR FIND IN LINE %d CODE=%d\n", in.LineNumber(), m_state.errorCode);
-            return SrFailed;
-        }
+        if (result < 0)
+            return Refuse(CompileError::Unnamed,
+                          Formatted("ERROR FIND IN LINE %d CODE=%d\n", in.LineNumber(), m_state.errorCode));
         in.Next();
     }
     return SrEndOfText;
@@ -87,8 +78,9 @@ int StatementCompiler::CompileStatements() {
         if (in.Kind() == TkNewline) return SrNewline;
         if (in.Kind() == TkEnd) return SrEndInLine;
         if (!in.IsChar(':')) {
-            Diagnose("Operator : not find but find %d %s\n", static_cast<int>(in.Kind()), in.Text());
-            m_state.RecordFault(CompileError::TextAfterStatement, in.Text());
+            m_state.Report(CompileError::TextAfterStatement,
+                           Formatted("Operator : not find but find %d %s\n", static_cast<int>(in.Kind()), in.Text()),
+                           {.subject = in.Text()});
             return SrBadSeparator;
         }
         in.Next();
@@ -104,8 +96,8 @@ int StatementCompiler::CompileStatement() {
     case TkIdentifier: return IdentifierStatement();
     case TkNewline: return SrDone;
     default:
-        Diagnose("Unknow command %s\n", in.Text());
-        return Fail(CompileError::UnknownStatement, in.Text());
+        return Refuse(CompileError::UnknownStatement, Formatted("Unknow command %s\n", in.Text()),
+                      {.subject = in.Text(), .errorCode = CompileError::UnknownStatement});
     }
 }
 
@@ -143,13 +135,14 @@ int StatementCompiler::JumpStatement() {
     const bool isCall = in.Value() == KwCall;
     in.Next();
     if (in.Kind() != TkIdentifier) {
-        Diagnose("GOTO/CALL command error\n");
-        if (in.Kind() != TkInteger || isCall) return Fail(CompileError::JumpWithoutLabel);
-        m_state.errorCode = Code(CompileError::JumpWithoutLabel);
-        return RefuseHabit(isGoto ? "GOTO" : "GOSUB", ForeignHabitAdvice(isGoto ? "GOTO" : "GOSUB"));
+        constexpr std::string_view kText = "GOTO/CALL command error\n";
+        if (in.Kind() != TkInteger || isCall)
+            return Refuse(CompileError::JumpWithoutLabel, kText, {.errorCode = CompileError::JumpWithoutLabel});
+        const std::string_view word = isGoto ? "GOTO" : "GOSUB";
+        return RefuseHabit(word, ForeignHabitAdvice(word), kText, CompileError::JumpWithoutLabel);
     }
     std::string target = LabelName(m_state.ContextName(), in.Text());
-    if (!GeneratedNameFits(target)) return Refuse(CompileError::NameTooLong, in.Text());
+    if (!GeneratedNameFits(target)) return Refuse(CompileError::NameTooLong, kNameTooLongText, {.subject = in.Text()});
     m_state.Emitf("%s%s\n", isGoto ? "JMP " : "CALL ", target.c_str());
     m_state.jumpTargets.emplace(target, in.Text());
     if (!isGoto) m_state.gosubTargets.emplace(target, true);
@@ -177,12 +170,12 @@ int StatementCompiler::EndStatement() {
 int StatementCompiler::Condition() {
     std::int32_t type = m_expressions.Compile();
     if (type == VtNone) {
-        Diagnose("Logic expression error\n");
-        return Fail(CompileError::TypeMismatch);
+        return Refuse(CompileError::TypeMismatch, "Logic expression error\n",
+                      {.errorCode = CompileError::TypeMismatch});
     }
     if (type == VtString) {
-        Diagnose("Logic expression result error\n");
-        return Fail(CompileError::StringNotAllowed);
+        return Refuse(CompileError::StringNotAllowed, "Logic expression result error\n",
+                      {.errorCode = CompileError::StringNotAllowed});
     }
     return SrDone;
 }
@@ -199,8 +192,7 @@ int StatementCompiler::IfStatement() {
     m_state.Emit("; If code\n");
     if (Condition() < 0) return SrFailed;
     if (!in.IsKeyword(KwThen)) {
-        Diagnose("THEN not find\n");
-        return Fail(CompileError::ThenMissing);
+        return Refuse(CompileError::ThenMissing, "THEN not find\n", {.errorCode = CompileError::ThenMissing});
     }
     in.Next();
     m_state.Emit("CMP int r3,0\n");
@@ -211,9 +203,9 @@ int StatementCompiler::IfStatement() {
         int result = BlockBody(BlockKind::If, n + 1, openingLine);
         if (result < 0) return SrFailed;
         // The text ended inside a line of the block: the IF was never closed.
-        if (result == SrEndInLine) return Refuse(CompileError::EndIfMissing, {}, openingLine);
+        if (result == SrEndInLine) return Refuse(CompileError::EndIfMissing, {}, {.line = openingLine});
     } else if (BlockBody(BlockKind::OneLineIf, n + 1, openingLine, true) < 0) {
-        return Fail(CompileError::OneLineIfFailed);
+        return Refuse(CompileError::OneLineIfFailed, {}, {.errorCode = CompileError::OneLineIfFailed});
     }
     m_state.Emitf("JMP LABEL%d\n", n + 1);
     m_state.Emitf("LABEL%d:\t; Else\n", n);
@@ -233,8 +225,8 @@ int StatementCompiler::IfStatement() {
     }
 
     if (!in.IsKeyword(KwIf)) {
-        Diagnose("END IF not find in line %d\n", in.LineNumber());
-        return Refuse(CompileError::EndIfMissing, {}, openingLine);
+        return Refuse(CompileError::EndIfMissing, Formatted("END IF not find in line %d\n", in.LineNumber()),
+                      {.line = openingLine});
     }
     in.Next();
     m_state.Emitf("LABEL%d:\t; End of If\n", n + 1);
@@ -254,17 +246,15 @@ int StatementCompiler::WhileStatement() {
     if (Condition() < 0) return SrFailed;
     bool blockForm = in.Kind() == TkNewline;
     if (!blockForm && !in.IsChar(':')) {
-        Diagnose("WHILE format error\n");
-        return Refuse(CompileError::WhileFormat, in.Text());
+        return Refuse(CompileError::WhileFormat, "WHILE format error\n", {.subject = in.Text()});
     }
     in.Next();
     m_state.Emit("CMP int r3,0\n");
     m_state.Emitf("JPC Z LABEL%d\n", n + 1);
     int result = BlockBody(BlockKind::While, n + 1, openingLine, !blockForm);
     if (result != SrBlockClose) {
-        Diagnose("WEND not find\n");
         // A failure inside the body has been recorded already; otherwise the loop was never closed.
-        return Refuse(CompileError::WendMissing, {}, openingLine);
+        return Refuse(CompileError::WendMissing, "WEND not find\n", {.line = openingLine});
     }
     in.Next();
     m_state.Emitf("JMP LABEL%d\n", n);
@@ -333,8 +323,7 @@ int StatementCompiler::DimStatement() {
     VariableTable& table = procedure == nullptr || shared ? m_state.globals : procedure->locals;
     for (;;) {
         if (in.Kind() != TkIdentifier) {
-            Diagnose("DIM format error\n");
-            return Refuse(CompileError::DimFormat, in.Text());
+            return Refuse(CompileError::DimFormat, "DIM format error\n", {.subject = in.Text()});
         }
         std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
         const std::int32_t nameColumn = in.TokenColumn();
@@ -346,20 +335,20 @@ int StatementCompiler::DimStatement() {
             in.Next();
             std::basic_string<std::int32_t> sizes;
             if (DimSizes(sizes) < 0) return SrFailed;
-            index = table.add(variable, type, sizes.c_str(), 0);
+            index = m_state.AddVariable(table, variable, type, sizes.c_str(), 0);
         } else {
-            index = table.add(variable, type, nullptr, 0);
+            index = m_state.AddVariable(table, variable, type, nullptr, 0);
         }
-        // A conflicting declaration (an array of a name already used as a plain variable) has written its
-        // message; it fails the statement here rather than at a later use of the array. So do an array too large
-        // to address and a name too long to assemble.
-        if (index == VariableTable::kScalarRedeclared || index == VariableTable::kTypeConflict) {
-            m_state.RecordFaultAtColumn(CompileError::DeclarationConflict, WrittenName(variable), nameColumn);
-            return SrFailed;
-        }
+        // A refused declaration has had its line written by AddVariable. A conflicting one (an array of a name
+        // already used as a plain variable) fails the statement here rather than at a later use of the array. So
+        // do an array too large to address and a name too long to assemble.
+        if (index == VariableTable::kScalarRedeclared || index == VariableTable::kTypeConflict)
+            return Refuse(CompileError::DeclarationConflict, {},
+                          {.subject = WrittenName(variable), .column = nameColumn});
         if (index == VariableTable::kTooLarge || index == VariableTable::kNameTooLong)
-            return Refuse(index == VariableTable::kNameTooLong ? CompileError::NameTooLong : CompileError::ArrayTooLarge,
-                          name);
+            return Refuse(index == VariableTable::kNameTooLong ? CompileError::NameTooLong
+                                                               : CompileError::ArrayTooLarge,
+                          {}, {.subject = name});
         if (index >= 0 && table.Entry(index).line == 0) table.Entry(index).line = m_state.statementLine;
         if (!in.IsChar(',')) return SrDone;
         in.Next();
@@ -375,8 +364,7 @@ int StatementCompiler::DimSizes(std::basic_string<std::int32_t>& sizes) {
             return SrDone;
         }
         if (in.Kind() != TkInteger || in.Value() < 0) {
-            Diagnose("DIM array format error\n");
-            return Refuse(CompileError::DimSizes, in.Text());
+            return Refuse(CompileError::DimSizes, "DIM array format error\n", {.subject = in.Text()});
         }
         sizes.push_back(in.Value());
         in.Next();
@@ -386,8 +374,7 @@ int StatementCompiler::DimSizes(std::basic_string<std::int32_t>& sizes) {
             in.Next();
             return SrDone;
         } else {
-            Diagnose("DIM array format error: no , or )\n");
-            return Refuse(CompileError::DimSizes, in.Text());
+            return Refuse(CompileError::DimSizes, "DIM array format error: no , or )\n", {.subject = in.Text()});
         }
     }
 }
@@ -397,19 +384,16 @@ int StatementCompiler::VasmStatement() {
     BasicReader& in = m_state.reader;
     in.Next();
     if (!in.IsChar('(')) {
-        Diagnose("Inline VAsm error\n");
-        return Refuse(CompileError::VasmFormat);
+        return Refuse(CompileError::VasmFormat, "Inline VAsm error\n");
     }
     in.Next();
     if (in.Kind() != TkString) {
-        Diagnose("Inline VAsm error\n");
-        return Refuse(CompileError::VasmFormat);
+        return Refuse(CompileError::VasmFormat, "Inline VAsm error\n");
     }
     std::string text(in.Text(), static_cast<std::size_t>(in.TextLength()));
     in.Next();
     if (!in.IsChar(')')) {
-        Diagnose("Inline VAsm error\n");
-        return Refuse(CompileError::VasmFormat);
+        return Refuse(CompileError::VasmFormat, "Inline VAsm error\n");
     }
     m_state.Emitf("%s\t;Inline VAsm\n", text.c_str());
     in.Next();
@@ -421,14 +405,12 @@ int StatementCompiler::LoadptrStatement() {
     BasicReader& in = m_state.reader;
     in.Next();
     if (in.Kind() != TkIdentifier) {
-        Diagnose("Variable name expected\n");
-        return Refuse(CompileError::LoadptrFormat);
+        return Refuse(CompileError::LoadptrFormat, "Variable name expected\n");
     }
-    if (m_access.CompileReference() != TcInteger) return Refuse(CompileError::LoadptrFormat);
+    if (m_access.CompileReference() != TcInteger) return Refuse(CompileError::LoadptrFormat, {});
     m_state.Emit("PUSH r0\n");
     if (in.Kind() != TkIdentifier) {
-        Diagnose("Variable name expected\n");
-        return Refuse(CompileError::LoadptrFormat);
+        return Refuse(CompileError::LoadptrFormat, "Variable name expected\n");
     }
     if (m_access.CompileReference() == 0) return SrFailed;
     m_state.Emit("POP r1\nLD int [r1],r0\n");
@@ -440,8 +422,7 @@ int StatementCompiler::CflineStatement() {
     BasicReader& in = m_state.reader;
     in.Next();
     if (in.Kind() != TkInteger) {
-        Diagnose("Syntax error in cfline ");
-        return Refuse(CompileError::CflineFormat);
+        return Refuse(CompileError::CflineFormat, "Syntax error in cfline ");
     }
     in.SetLineNumber(in.Value());
     in.Next();
@@ -467,11 +448,11 @@ int StatementCompiler::IdentifierStatement() {
 // label -> name ":"; the ":" stays current and separates the next statement.
 int StatementCompiler::LabelDefinition(const std::string& name) {
     if (m_state.LabelDefined(name)) {
-        Diagnose("Label had already been defined");
-        return Fail(CompileError::DuplicateLabel, name);
+        return Refuse(CompileError::DuplicateLabel, "Label had already been defined",
+                      {.subject = name, .errorCode = CompileError::DuplicateLabel});
     }
     std::string label = LabelName(m_state.ContextName(), name);
-    if (!GeneratedNameFits(label)) return Refuse(CompileError::NameTooLong, name);
+    if (!GeneratedNameFits(label)) return Refuse(CompileError::NameTooLong, kNameTooLongText, {.subject = name});
     m_state.DefineLabel(name, m_state.reader.LineNumber());
     m_state.dataLabels.emplace(label, m_state.dataItems.size());
     m_state.Emitf("%s:\n", label.c_str());
@@ -486,13 +467,14 @@ int StatementCompiler::Assignment(const std::string& name, std::int32_t type) {
     if (RefusesConstant(ref, m_state.statementColumn)) return SrFailed;
     if (m_access.CompileIndexes(ref, name, m_state.statementColumn) < 0) return SrFailed;
     if (!in.IsChar('=')) {
-        Diagnose("Unknow operate %s", in.Text());
         // The name is the unknown word (PRIMT "X"): point at it, not at what follows.
-        m_state.errorCode = Code(CompileError::UnknownStatement);
+        const std::string text = Formatted("Unknow operate %s", in.Text());
         const std::string_view advice = ForeignHabitAdvice(name);
-        if (!advice.empty() && type == TcInteger) return RefuseHabit(name, advice);
-        m_state.RecordFaultAtColumn(CompileError::UnknownStatement, name, m_state.statementColumn);
-        return SrFailed;
+        if (!advice.empty() && type == TcInteger)
+            return RefuseHabit(name, advice, text, CompileError::UnknownStatement);
+        return Refuse(
+            CompileError::UnknownStatement, text,
+            {.subject = name, .column = m_state.statementColumn, .errorCode = CompileError::UnknownStatement});
     }
     in.Next();
     NoteResultAssignment(name, type);

@@ -121,10 +121,10 @@ private:
     bool HiddenVariable(const char* role, std::int32_t type, std::int32_t n, VariableRef& ref);
     void EmitLoad(const VariableRef& ref, const char* reg);
     int StatementEnd();
-    int Fail(CompileError error, std::string_view subject = {});
-    int Refuse(CompileError error, std::string_view subject = {}, std::int32_t line = 0);
+    int Refuse(CompileError error, std::string_view systemText, const FaultDetails& details = {});
     int RefuseTooDeep();
-    int RefuseHabit(std::string_view word, std::string_view advice);
+    int RefuseHabit(std::string_view word, std::string_view advice, std::string_view systemText = {},
+                    CompileError errorCode = CompileError::None);
 
     CompilerState& m_state;
     ExpressionCompiler& m_expressions;

@@ -116,8 +116,8 @@ int StatementCompiler::ExitStatement() {
         m_state.Emitf("JMP LABEL%d\n", block->endLabel);
         return SrDone;
     }
-    Diagnose("EXIT %s outside of its block\n", word.c_str());
-    return Refuse(CompileError::ExitOutside, word);
+    return Refuse(CompileError::ExitOutside, Formatted("EXIT %s outside of its block\n", word.c_str()),
+                  {.subject = word});
 }
 
 // The lines (or, for a one-line form, the statements) of a block's body, with the block open around them.
@@ -166,18 +166,16 @@ int StatementCompiler::ElseIfBranches(std::int32_t endLabel, std::int32_t openin
         m_state.Emit("; ElseIf code\n");
         if (Condition() < 0) return SrFailed;
         if (!in.IsKeyword(KwThen)) {
-            Diagnose("THEN not find\n");
-            return Fail(CompileError::ThenMissing);
+            return Refuse(CompileError::ThenMissing, "THEN not find\n", {.errorCode = CompileError::ThenMissing});
         }
         in.Next();
         if (in.Kind() != TkNewline) {
-            Diagnose("ELSEIF format error\n");
-            return Refuse(CompileError::TextAfterStatement, in.Text());
+            return Refuse(CompileError::TextAfterStatement, "ELSEIF format error\n", {.subject = in.Text()});
         }
         m_state.Emitf("CMP int r3,0\nJPC Z LABEL%d\n", next);
         int result = BlockBody(BlockKind::If, endLabel, openingLine);
         if (result < 0) return SrFailed;
-        if (result == SrEndInLine) return Refuse(CompileError::EndIfMissing, {}, openingLine);
+        if (result == SrEndInLine) return Refuse(CompileError::EndIfMissing, {}, {.line = openingLine});
         m_state.Emitf("JMP LABEL%d\nLABEL%d:\t; Else\n", endLabel, next);
     }
     return SrDone;
@@ -188,10 +186,8 @@ int StatementCompiler::RequireCloser(int result, Closer closer, CompileError mis
                                      std::int32_t openingLine) {
     if (result < 0) return SrFailed;
     if (result != SrBlockClose || m_closer != closer) {
-        Diagnose("%s not find\n", word);
-        m_state.RecordFault(result == SrBlockClose ? CompileError::BlockMismatch : missing, m_state.reader.Text(),
-                            openingLine, word);
-        return SrFailed;
+        return Refuse(result == SrBlockClose ? CompileError::BlockMismatch : missing, Formatted("%s not find\n", word),
+                      {.subject = m_state.reader.Text(), .detail = word, .line = openingLine});
     }
     m_closer = Closer::None;
     return SrDone;

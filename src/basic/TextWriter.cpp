@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "util/GlobalStreams.h"
 #include "util/Stream.h"
 
 // Formats into a small buffer, or into one sized to the text when it does not fit.
@@ -37,11 +36,12 @@ void WriteText(CStream* stream, std::string_view text) {
     }
 }
 
-void Diagnose(const char* format, ...) {
+std::string Formatted(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    WriteVFormatted(&g_diagOut, format, args);
+    std::string text = VFormatText(format, args);
     va_end(args);
+    return text;
 }
 
 std::string QuotedPieces(std::string_view text) {

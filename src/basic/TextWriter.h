@@ -13,8 +13,8 @@ void WriteText(CStream* stream, std::string_view text);
 void WriteVFormatted(CStream* stream, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 // The text of a printf-style format, of any length; args is left for the caller to end.
 std::string VFormatText(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
-// Formatted writing to the diagnostics stream g_diagOut.
-void Diagnose(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The text of a printf-style format, of any length (a system text that names a token or a number).
+std::string Formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A literal's text as quoted pieces of at most 253 characters separated by commas (a quoted string is one
 // assembler token of at most 255 characters): one DATA line emits their bytes in order.
 std::string QuotedPieces(std::string_view text);

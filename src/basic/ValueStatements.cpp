@@ -28,8 +28,7 @@ int StatementCompiler::ConstStatement() {
 }
 
 int StatementCompiler::RefuseConst(const std::string& written) {
-    Diagnose("CONST format error\n");
-    return Refuse(CompileError::ConstFormat, written);
+    return Refuse(CompileError::ConstFormat, "CONST format error\n", {.subject = written});
 }
 
 // A statement that would change a CONST fails at its line.
@@ -37,11 +36,9 @@ int StatementCompiler::RefuseConst(const std::string& written) {
 bool StatementCompiler::RefusesConstant(const VariableRef& ref, std::int32_t column) {
     VariableEntry& entry = ref.table->Entry(ref.index);
     if (!entry.constant) return false;
-    Diagnose("CONST can not be changed\n");
-    if (column > 0)
-        m_state.RecordFaultAtColumn(CompileError::ConstAssigned, WrittenName(entry.name.Text()), column);
-    else
-        m_state.RecordFault(CompileError::ConstAssigned, WrittenName(entry.name.Text()));
+    m_state.Report(
+        CompileError::ConstAssigned, "CONST can not be changed\n",
+        {.subject = WrittenName(entry.name.Text()), .column = column > 0 ? column : FaultDetails::kTokenColumn});
     return true;
 }
 
@@ -76,9 +73,9 @@ int StatementCompiler::InputWithPrompt() {
 
 int StatementCompiler::RefuseInputPrompt() {
     const BasicReader& in = m_state.reader;
-    Diagnose("INPUT format error\n");
     const bool lineEnds = in.Kind() == TkNewline || in.Kind() == TkEnd;
-    return Refuse(CompileError::InputPromptFormat, lineEnds ? std::string_view() : std::string_view(in.Text()));
+    return Refuse(CompileError::InputPromptFormat, "INPUT format error\n",
+                  {.subject = lineEnds ? std::string_view() : std::string_view(in.Text())});
 }
 
 // Reads a line into the variable whose address is in r0; for a text, leaves its string in r3.

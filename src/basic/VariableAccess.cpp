@@ -9,8 +9,8 @@
 
 int VariableAccess::ResolveForStatement(std::string_view name, std::int32_t type, VariableRef& ref) {
     if (m_state.resolve(name, type, ref)) return 1;
-    Diagnose(m_state.Context() == nullptr ? "regvar error2\n" : "regvar error\n");
-    m_state.RecordFault(CompileError::VariableNotCreated, WrittenName(name));
+    m_state.Report(CompileError::VariableNotCreated,
+                   m_state.Context() == nullptr ? "regvar error2\n" : "regvar error\n", {.subject = WrittenName(name)});
     return 0;
 }
 
@@ -18,26 +18,25 @@ int VariableAccess::CompileIndexes(const VariableRef& ref, std::string_view name
     BasicReader& in = m_state.reader;
     if (!in.IsChar('(')) {
         if (ref.dimensions == 0) return 0;
-        Diagnose("Can not find the index of array %s\n", std::string(nameAsWritten).c_str());
-        m_state.RecordFault(CompileError::ArrayWithoutIndex, nameAsWritten);
+        m_state.Report(CompileError::ArrayWithoutIndex,
+                       Formatted("Can not find the index of array %s\n", std::string(nameAsWritten).c_str()),
+                       {.subject = nameAsWritten});
         return -1;
     }
     if (ref.dimensions == 0) {
-        Diagnose("Variable is not a array or function\n");
-        m_state.RecordFaultAtColumn(CompileError::NotDeclared, nameAsWritten, nameColumn);
+        m_state.Report(CompileError::NotDeclared, "Variable is not a array or function\n",
+                       {.subject = nameAsWritten, .column = nameColumn});
         return -1;
     }
     in.Next();
     for (int i = 0; i < ref.dimensions; ++i) {
         if (m_expressions.Compile() != VtInteger) {
-            Diagnose("Array of variable format error\n");
-            m_state.RecordFault(CompileError::IndexType, nameAsWritten);
+            m_state.Report(CompileError::IndexType, "Array of variable format error\n", {.subject = nameAsWritten});
             return -1;
         }
         m_state.Emit("PUSH r3\n");
         if (!in.IsChar(',') && !in.IsChar(')')) {
-            Diagnose("Array format error\n");
-            m_state.RecordFault(CompileError::IndexSeparatorInStatement, nameAsWritten);
+            m_state.Report(CompileError::IndexSeparatorInStatement, "Array format error\n", {.subject = nameAsWritten});
             return -1;
         }
         in.Next();
@@ -108,15 +107,16 @@ std::int32_t VariableAccess::CompileReference(bool forStore) {
     in.Next();
     std::int32_t type = m_state.ReadSuffix();
     if (m_state.functions.find(ProcedureName(type, name)) >= 0) {
-        Diagnose("%s should be a variable but not a function", name.c_str());
-        m_state.RecordFault(CompileError::ProcedureAsVariable, WrittenName(ProcedureName(type, name)));
+        m_state.Report(CompileError::ProcedureAsVariable,
+                       Formatted("%s should be a variable but not a function", name.c_str()),
+                       {.subject = WrittenName(ProcedureName(type, name))});
         return 0;
     }
     VariableRef ref;
     if (!ResolveForStatement(VariableName(type, name), type, ref)) return 0;
     if (forStore && ref.table->Entry(ref.index).constant) {
-        Diagnose("CONST can not be changed\n");
-        m_state.RecordFaultAtColumn(CompileError::ConstAssigned, WrittenName(VariableName(type, name)), nameColumn);
+        m_state.Report(CompileError::ConstAssigned, "CONST can not be changed\n",
+                       {.subject = WrittenName(VariableName(type, name)), .column = nameColumn});
         return 0;
     }
     if (CompileIndexes(ref, name, nameColumn) < 0) return 0;

@@ -1,7 +1,6 @@
 #include "basic/VariableTable.h"
 
 #include "basic/GeneratedNames.h"
-#include "basic/TextWriter.h"
 #include "basic/TypeCodes.h"
 
 int VariableTable::find(std::string_view name) const {
@@ -13,14 +12,8 @@ int VariableTable::add(std::string_view name, std::int32_t type, const std::int3
     int existing = find(name);
     if (existing >= 0) {
         VariableEntry& e = m_entries[static_cast<std::size_t>(existing)];
-        if (e.type != type) {
-            Diagnose("Variable type error\n");
-            return kTypeConflict;
-        }
-        if (sizes != nullptr && e.dimensionCount == 0) {
-            Diagnose("Variable types are not the same\n");
-            return kScalarRedeclared;
-        }
+        if (e.type != type) return kTypeConflict;
+        if (sizes != nullptr && e.dimensionCount == 0) return kScalarRedeclared;
         return existing;  // a second declaration keeps the first sizes
     }
 
@@ -34,18 +27,12 @@ int VariableTable::add(std::string_view name, std::int32_t type, const std::int3
     for (const std::int32_t* s = sizes; s != nullptr && *s != 0; ++s) {
         elements *= *s;
         ++dimensions;
-        if (*s < 0 || elements > maxElements) {
-            Diagnose("Array is too large\n");
-            return kTooLarge;
-        }
+        if (*s < 0 || elements > maxElements) return kTooLarge;
     }
     std::int64_t frameOffset = offset != 0 ? offset : m_nextOffset;
     if (dimensions > 0) frameOffset = frameOffset - 4 * elements + 4;
     std::int64_t nextOffset = std::int64_t{m_nextOffset} - 4 * elements;
-    if (frameOffset < INT32_MIN || nextOffset < INT32_MIN) {
-        Diagnose("Array is too large\n");
-        return kTooLarge;
-    }
+    if (frameOffset < INT32_MIN || nextOffset < INT32_MIN) return kTooLarge;
 
     VariableEntry& e = m_entries.emplace_back();
     e.name.Assign(name.data(), static_cast<int>(name.size()));
@@ -60,6 +47,21 @@ int VariableTable::add(std::string_view name, std::int32_t type, const std::int3
     int index = static_cast<int>(m_entries.size()) - 1;
     m_index.emplace(std::string_view(e.name.Text(), static_cast<std::size_t>(e.name.Length())), index);
     return index;
+}
+
+std::string_view VariableTable::RefusalText(int refusal) {
+    switch (refusal) {
+    case kTypeConflict:
+        return "Variable type error\n";
+    case kScalarRedeclared:
+        return "Variable types are not the same\n";
+    case kTooLarge:
+        return "Array is too large\n";
+    case kNameTooLong:
+        return kNameTooLongText;
+    default:
+        return {};
+    }
 }
 
 std::int64_t VariableTable::BytesPerElement(std::int32_t type) const {

@@ -46,12 +46,13 @@ public:
     int find(std::string_view name) const;
     // Adds a variable, or finds the one already there. sizes: a 0-terminated list of dimension sizes, or
     // null for a scalar; offset: an explicit frame offset, or 0 for the next free one.
-    // Result: the index, or one of the refusals below. The messages go to the diagnostics stream.
+    // Result: the index, or one of the refusals below (RefusalText gives the compiler's line for each).
     static constexpr int kTypeConflict = -1;      // an existing variable of another type
     static constexpr int kScalarRedeclared = -2;  // sizes given for an existing scalar
     static constexpr int kTooLarge = -3;          // an array too large for the machine's memory or the frame's offsets
     static constexpr int kNameTooLong = -4;       // a global whose name is too long for the assembler
     int add(std::string_view name, std::int32_t type, const std::int32_t* sizes, std::int32_t offset);
+    static std::string_view RefusalText(int refusal);
     void Clear();
 
     int Count() const { return static_cast<int>(m_entries.size()); }

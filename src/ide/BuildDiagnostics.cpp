@@ -51,7 +51,7 @@ void AddCompileDiagnostics(const BasicCompiler& compiler, bool failed, const CSo
     }
     if (!failed) return;
     const CompileFault& fault = compiler.Fault();
-    CompileError error = fault.error == CompileError::None ? CompileError::Unspecified : fault.error;
+    CompileError error = fault.error == CompileError::None ? CompileError::Unnamed : fault.error;
     out.push_back(MakeDiagnostic(DiagnosticSeverity::Error, sources.PlaceOf(fault.line), sourcePath, Code(error),
                                  CompileErrorMessage(error, fault.subject, fault.detail), fault.column));
 }

@@ -144,18 +144,19 @@ TEST(BasicProcedure, SignatureRegistration) {
     FunctionTable functions;
     const std::uint8_t ints[] = {TcInteger, TcString};
     const std::uint8_t other[] = {TcInteger, TcInteger};
-    EXPECT_EQ(functions.registerSignature("FINT_F", TcInteger, ints, 2), 1);
-    EXPECT_EQ(functions.registerSignature("FINT_F", TcInteger, ints, 2), 1);
-    CMemoryStream diag;
-    g_diagOut.SetRedirect(&diag);
-    EXPECT_EQ(functions.registerSignature("FINT_F", TcInteger, other, 2), 0);
-    EXPECT_EQ(functions.registerSignature("FINT_F", TcInteger, ints, 1), 0);
-    EXPECT_EQ(functions.registerSignature("FINT_F", TcFloat, ints, 2), 0);
-    g_diagOut.SetRedirect(nullptr);
-    EXPECT_EQ(ContentOf(diag),
-              "The parameter in FINT_F is different from before\n"
-              "The parameter count in FINT_F is different from before\n"
-              "Compiler error\n");
+    EXPECT_EQ(functions.registerSignature("FINT_F", TcInteger, ints, 2), SignatureCheck::Agrees);
+    EXPECT_EQ(functions.registerSignature("FINT_F", TcInteger, ints, 2), SignatureCheck::Agrees);
+    EXPECT_EQ(functions.registerSignature("FINT_F", TcInteger, other, 2), SignatureCheck::ParameterDiffers);
+    EXPECT_EQ(functions.registerSignature("FINT_F", TcInteger, ints, 1), SignatureCheck::CountDiffers);
+    EXPECT_EQ(functions.registerSignature("FINT_F", TcFloat, ints, 2), SignatureCheck::ResultDiffers);
+    EXPECT_EQ(functions.registerSignature("FINT_" + std::string(251, 'G'), TcInteger, ints, 2),
+              SignatureCheck::NameTooLong);
+    EXPECT_EQ(SignatureCheckText(SignatureCheck::ParameterDiffers, "FINT_F"),
+              "The parameter in FINT_F is different from before\n");
+    EXPECT_EQ(SignatureCheckText(SignatureCheck::CountDiffers, "FINT_F"),
+              "The parameter count in FINT_F is different from before\n");
+    EXPECT_EQ(SignatureCheckText(SignatureCheck::ResultDiffers, "FINT_F"), "Compiler error\n");
+    EXPECT_EQ(SignatureCheckText(SignatureCheck::NameTooLong, "FINT_F"), "Name is too long\n");
     EXPECT_EQ(functions.Count(), 1);
     EXPECT_EQ(functions.Entry(0).defined, 0);
     EXPECT_TRUE(functions.Entry(0).locals.FrameRelative());
