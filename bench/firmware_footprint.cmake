@@ -8,7 +8,7 @@ if(KESTREL_ARM_GCC AND KESTREL_ARM_SIZE)
   foreach(board ${KESTREL_BOARDS})
     kestrel_firmware_build(kestrel_loader_footprint_${board} ${CMAKE_BINARY_DIR}/loader-${board} BOARD ${board})
   endforeach()
-  set(BOARDS "${KESTREL_BOARDS}")
+  string(REPLACE ";" " " BOARDS "${KESTREL_BOARDS}")  # a word list for the shell
   set(LOADER_DIR_PREFIX ${CMAKE_BINARY_DIR}/loader-)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/firmware_footprint_bench.sh.in
                  ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/firmware_footprint_bench
