@@ -10,7 +10,8 @@
 #   3. The board still boots FIRST; an upload announced with a wrong CRC-32 is refused and FIRST is
 #      still kept; SECOND uploaded whole.
 #   4. SECOND boots; FIRST uploaded again (into the other slot, a generation newer); FIRST boots.
-#   5. WAITING (a program that waits for input no one gives) uploaded; at power-on it runs, and
+#   5. A byte of the newer slot's image damaged in the flash: the older slot's program, SECOND, boots.
+#   6. WAITING (a program that waits for input no one gives) uploaded; at power-on it runs, and
 #      kestrel --upload FIRST --run, coming later, stops it and runs FIRST.
 # Every run's output is held to kestrel --embedded-run's, the run time aside.
 set -uo pipefail
@@ -84,6 +85,14 @@ expect_run() {
 }
 
 # upload_and_run IMAGE: kestrel --upload IMAGE --run.
+# damage FROM TO OFFSET: TO is the flash FROM with one bit of the byte at OFFSET flipped.
+damage() {
+  local byte
+  cp "$1" "$2"
+  byte=$(od -An -tu1 -j "$3" -N1 "$2")
+  printf "\\x$(printf %02x $((byte ^ 1)))" | dd of="$2" bs=1 seek="$3" conv=notrunc status=none
+}
+
 upload_and_run() {
   local board status
   board=$(timeout 60 "$kestrel" --upload "tcp:127.0.0.1:$port" "$1" --run </dev/null 2>"$work/upload.out")
@@ -110,6 +119,8 @@ boot "$work/flash3"; expect_run "$second"; power_cut "$work/unused"
 boot "$work/flash3"; upload "$first"; power_cut "$work/flash4"
 boot "$work/flash4"; probe "stored=$first"; power_cut "$work/unused"
 boot "$work/flash4"; expect_run "$first"; power_cut "$work/unused"
+damage "$work/flash4" "$work/flash4-damaged" 56  # slot 0 (FIRST, the newer): its header, then the image
+boot "$work/flash4-damaged"; expect_run "$second"; power_cut "$work/unused"
 boot "$work/flash4"; upload "$waiting"; power_cut "$work/flash5"
 boot "$work/flash5"; probe running; upload_and_run "$first"; power_cut "$work/unused"
 [ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }
