@@ -24,11 +24,18 @@ char ReadByte() {
 
 extern "C" void SysTickHandler() { g_milliseconds = g_milliseconds + 1; }
 
-void BoardInit() {
-    UartInit();
+// Weak: a board layer's own clock (BoardUart.h) replaces these two.
+__attribute__((weak)) void ClockInit() {
     Register(kSysTickReload) = kBoardCoreClockHz / 1000 - 1;
     Register(kSysTickCurrent) = 0;
     Register(kSysTickControl) = 7;  // processor clock, interrupt, enabled
+}
+
+__attribute__((weak)) uint32_t ClockMilliseconds() { return g_milliseconds; }
+
+void BoardInit() {
+    UartInit();
+    ClockInit();
 }
 
 void BoardWrite(const char* text, uint32_t length) {
@@ -54,7 +61,7 @@ void BoardReadLine(char* buffer, uint32_t capacity) {
 
 bool BoardInputEnded() { return g_readsAtEnd >= 2; }
 
-uint32_t BoardMilliseconds() { return g_milliseconds; }
+uint32_t BoardMilliseconds() { return ClockMilliseconds(); }
 
 // Semihosting SYS_EXIT with "application exit" (status 0) or "run-time error" (status 1).
 void BoardExit(bool success) {

@@ -14,3 +14,9 @@ inline volatile uint32_t& Register(uint32_t address) { return *reinterpret_cast<
 
 // The processor clock after reset, which the SysTick divides into milliseconds.
 extern const uint32_t kBoardCoreClockHz;
+
+// The millisecond clock: started once, read as milliseconds since it started. BoardLines.cpp counts
+// them with the SysTick; a board layer whose core has none (the nRF51's Cortex-M0) defines both
+// functions itself with a timer of its own, and its definitions take the place of the SysTick's.
+void ClockInit();
+uint32_t ClockMilliseconds();
