@@ -17,7 +17,7 @@ const char* StopReasonName(StopReason reason) {
 }
 
 CDebugEngine::CDebugEngine(DebugTarget& target, const CDebugInfo& info)
-    : m_target(target), m_info(info), m_breakpoints(info) {}
+    : m_target(target), m_info(info), m_breakpoints(info), m_history(target, info) {}
 
 StopEvent CDebugEngine::Event(StopReason reason, int id) {
     StopEvent event;
@@ -43,16 +43,32 @@ bool CDebugEngine::AtStop(StopEvent& event) {
 bool CDebugEngine::StepInstruction(StopEvent& event) {
     if (AtStop(event)) return false;
     m_target.StepInstruction();
+    m_executed = true;
+    if (m_info.IsStatementStart(Pc(m_target))) {
+        m_history.Record(true);
+        m_executed = false;
+    }
     return !AtStop(event);
+}
+
+// Every command ends at a point of the history.
+StopEvent CDebugEngine::Recorded(const StopEvent& event) {
+    m_history.Record(m_executed);
+    m_executed = false;
+    return event;
 }
 
 StopEvent CDebugEngine::Start(bool stopOnEntry) {
     StopEvent event;
+    m_history.Record(false);
     if (m_info.IsStatementStart(Pc(m_target))) return stopOnEntry ? Event(StopReason::Entry) : Continue();
     if (!stopOnEntry) return Continue();
     while (StepInstruction(event))
-        if (m_info.IsStatementStart(Pc(m_target))) return Event(StopReason::Entry);
-    return event;
+        if (m_info.IsStatementStart(Pc(m_target))) {
+            m_history.Restart();
+            return Recorded(Event(StopReason::Entry));
+        }
+    return Recorded(event);
 }
 
 // The breakpoints' addresses and the step's return point (`extra`, UINT32_MAX for none), each once; the return
@@ -157,6 +173,7 @@ StopEvent CDebugEngine::RunFast(std::uint32_t extraTrap, std::uint32_t extraMinR
         if (BreakpointStops(pc, id)) return Event(StopReason::Breakpoint, id);
         if (pc == extraTrap && Rs(m_target) >= extraMinRs) return Event(StopReason::Step);
         RunToStopAddresses(extraTrap);
+        m_executed = true;
         if (AtStop(event)) return event;
         if (m_pauseRequested.exchange(false)) return Event(StopReason::Pause);
         const std::uint32_t at = Pc(m_target);
@@ -167,12 +184,22 @@ StopEvent CDebugEngine::RunFast(std::uint32_t extraTrap, std::uint32_t extraMinR
 }
 
 StopEvent CDebugEngine::Continue() {
+    m_history.ToLive();
+    return Recorded(ContinueLive());
+}
+
+StopEvent CDebugEngine::ContinueLive() {
     StopEvent event;
     if (AtStop(event)) return event;
     return RunFast(UINT32_MAX, 0);
 }
 
 StopEvent CDebugEngine::StepIn() {
+    if (InPast()) return StepForward([] { return true; }, [this] { return StepInLive(); });
+    return Recorded(StepInLive());
+}
+
+StopEvent CDebugEngine::StepInLive() {
     StopEvent event;
     while (StepInstruction(event))
         if (m_info.IsStatementStart(Pc(m_target))) return Event(StopReason::Step);
@@ -184,7 +211,12 @@ bool CDebugEngine::CallsAt(std::uint32_t address) const {
     return m_target.ReadMemory(address, &opcode, 1) && isa::ClassOf(opcode) == isa::ClassCall;
 }
 
-StopEvent CDebugEngine::StepOver() { return StepToStatement(Rs(m_target)); }
+StopEvent CDebugEngine::StepOver() {
+    const std::uint32_t start = Rs(m_target);
+    if (InPast())
+        return StepForward([this, start] { return Rs(m_target) >= start; }, [this, start] { return StepToStatement(start); });
+    return Recorded(StepToStatement(start));
+}
 
 // Steps on to the next statement start whose stack is no deeper than `highest` or the highest it has been
 // since; a call on the way runs at full speed to its return point (a breakpoint inside it still stops).
@@ -206,11 +238,20 @@ StopEvent CDebugEngine::StepToStatement(std::uint32_t highest) {
 // Runs until the innermost frame has returned, then on through the rest of the caller's statement, so the
 // stop is at a statement start as every other stop of a step is.
 StopEvent CDebugEngine::StepOut() {
+    if (InPast()) {
+        std::vector<DebugFrame> frames = CallStack();
+        const std::uint32_t slot = frames.empty() ? 0 : frames.front().returnSlot;
+        return StepForward([this, slot] { return slot != 0 && Rs(m_target) > slot; }, [this] { return StepOutLive(); });
+    }
+    return Recorded(StepOutLive());
+}
+
+StopEvent CDebugEngine::StepOutLive() {
     std::vector<DebugFrame> frames = CallStack();
-    if (frames.empty() || frames.front().returnSlot == 0) return Continue();
+    if (frames.empty() || frames.front().returnSlot == 0) return ContinueLive();
     const std::uint32_t slot = frames.front().returnSlot;
     std::uint8_t bytes[4];
-    if (!m_target.ReadMemory(slot, bytes, 4)) return Continue();
+    if (!m_target.ReadMemory(slot, bytes, 4)) return ContinueLive();
     // RET takes the address from `slot` and leaves rs there.
     StopEvent event = RunFast(isa::ReadU32(bytes), slot);
     if (event.reason != StopReason::Step || m_info.IsStatementStart(Pc(m_target))) return event;
@@ -221,10 +262,12 @@ StopEvent CDebugEngine::RunTo(const std::string& file, std::int32_t line) {
     std::uint32_t address = 0;
     std::int32_t placed = 0;
     if (!m_breakpoints.Resolve(file, line, address, placed)) return Continue();
-    return RunFast(address, 0);
+    m_history.ToLive();
+    return Recorded(RunFast(address, 0));
 }
 
 StopEvent CDebugEngine::ContinueWatching(const std::function<bool()>& changed) {
+    m_history.ToLive();
     StopEvent event;
     m_pauseRequested.store(false);
     const bool everyInstruction = m_info.Statements().empty();
@@ -232,11 +275,53 @@ StopEvent CDebugEngine::ContinueWatching(const std::function<bool()>& changed) {
         const std::uint32_t pc = Pc(m_target);
         if (m_pauseRequested.exchange(false)) return Event(StopReason::Pause);
         if (!everyInstruction && !m_info.IsStatementStart(pc)) continue;
-        if (changed()) return Event(StopReason::Step);
+        if (changed()) return Recorded(Event(StopReason::Step));
         int id = 0;
-        if (BreakpointStops(pc, id)) return Event(StopReason::Breakpoint, id);
+        if (BreakpointStops(pc, id)) return Recorded(Event(StopReason::Breakpoint, id));
     }
-    return event;
+    return Recorded(event);
+}
+
+// Re-applies the history's statements until `arrived` holds; at the live end a program that can go no further
+// stops as it did, else `live` goes on running from there.
+StopEvent CDebugEngine::StepForward(const std::function<bool()>& arrived, const std::function<StopEvent()>& live) {
+    while (m_history.Forward()) {
+        if (!InPast()) {
+            StopEvent event;
+            if (AtStop(event)) return event;
+        }
+        if (arrived()) return Event(StopReason::Step);
+    }
+    return Recorded(live());
+}
+
+StopEvent CDebugEngine::StepBack() {
+    if (!InPast()) m_history.Record(false);
+    m_history.Back();
+    return Event(StopReason::Step);
+}
+
+StopEvent CDebugEngine::ReverseContinue() {
+    if (!InPast()) m_history.Record(false);
+    while (m_history.Back()) {
+        int id = 0;
+        if (BreakpointHolds(Pc(m_target), id)) return Event(StopReason::Breakpoint, id);
+    }
+    return Event(StopReason::Step);
+}
+
+// A breakpoint that would stop at `address` in the state the machine holds, without counting a hit.
+bool CDebugEngine::BreakpointHolds(std::uint32_t address, int& id) {
+    for (const Breakpoint& b : m_breakpoints.All()) {
+        if (!b.verified || b.address != address || !b.request.logMessage.empty()) continue;
+        DebugValue value;
+        std::string error;
+        if (!b.request.condition.empty() && !(Evaluate(nullptr, b.request.condition, value, error) && value.IsTrue()))
+            continue;
+        id = b.id;
+        return true;
+    }
+    return false;
 }
 
 bool CDebugEngine::Evaluate(const DebugFrame* frame, std::string_view expression, DebugValue& value, std::string& error) {

@@ -11,6 +11,12 @@
 // the highest the stack has been since the step began (so a call, a GOSUB, or the rest of a caller's statement
 // after a return, runs through); step out runs until the innermost frame's return address is taken and on to
 // the next statement start there, so no step stops in the middle of a statement.
+//
+// The engine keeps an execution history (ExecutionHistory.h) of the statements it steps through and of every
+// stop. Stepping back puts the machine into an earlier state, which every view then shows; while it shows the
+// past, step into / over / out go forward through the history again (re-applying what each statement did, never
+// running it twice), and every other command that runs (continue, run to, the watching continue) first returns
+// to the live end, where the program really stands, and runs on from there: the future is never discarded.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -21,6 +27,7 @@
 #include "debug/CallStack.h"
 #include "debug/DebugInfo.h"
 #include "debug/DebugTarget.h"
+#include "debug/ExecutionHistory.h"
 #include "debug/Variables.h"
 
 enum class StopReason : std::uint8_t { Entry, Breakpoint, Step, Pause, Exception, Exited, Ended };
@@ -58,6 +65,14 @@ public:
     // and with Step at the first statement start where `changed` answers true (data breakpoints: whether a
     // watched value changed; a program without statements asks after every instruction).
     StopEvent ContinueWatching(const std::function<bool()>& changed);
+    // One statement back in the history (Step; at the oldest kept it stays there).
+    StopEvent StepBack();
+    // Back through the history to the newest earlier statement where a breakpoint stops (its condition holding
+    // there; hit counts and logpoints are left alone), else to the oldest kept statement (Step).
+    StopEvent ReverseContinue();
+    const CExecutionHistory& History() const { return m_history; }
+    // True while the machine shows a state of the history rather than where the program stands.
+    bool InPast() const { return m_history.InPast(); }
     // Asks a full-speed run to stop (thread-safe); the run answers Pause.
     void RequestPause() { m_pauseRequested.store(true); }
 
@@ -71,6 +86,12 @@ public:
     DebugTarget& Target() { return m_target; }
 
 private:
+    StopEvent ContinueLive();
+    StopEvent StepInLive();
+    StopEvent StepOutLive();
+    StopEvent StepForward(const std::function<bool()>& arrived, const std::function<StopEvent()>& live);
+    bool BreakpointHolds(std::uint32_t address, int& id);
+    StopEvent Recorded(const StopEvent& event);
     StopEvent RunFast(std::uint32_t extraTrap, std::uint32_t extraMinRs);
     bool StepInstruction(StopEvent& event);
     StopEvent StepToStatement(std::uint32_t highest);
@@ -95,6 +116,8 @@ private:
         std::uint8_t original;
     };
     std::vector<Trap> m_traps;
+    CExecutionHistory m_history;
+    bool m_executed = false;  // instructions ran since the history's last point
 };
 
 const char* StopReasonName(StopReason reason);

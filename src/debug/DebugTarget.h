@@ -7,6 +7,7 @@
 // leave memory: they answer false for any byte outside it and then change nothing.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,19 @@ public:
     virtual bool ReadString(std::int32_t reference, std::string& text, std::int32_t& slot) const = 0;
     // Replaces the text of the live string a reference names; false when it names none.
     virtual bool WriteString(std::int32_t reference, std::string_view text) = 0;
+
+    // The machine's memory as one block to compare (null when it has none); the execution history reads
+    // it at every statement it records instead of copying it out.
+    virtual const std::uint8_t* MemoryView() const { return nullptr; }
+    // Every live dynamic string but the reserved one: `visit(reference, text)` with its handle (-slot), in
+    // rising slot order. A machine without dynamic strings visits none.
+    virtual void VisitStrings(const std::function<void(std::int32_t, std::string_view)>& visit) const { (void)visit; }
+    // Puts a dynamic string back as it was at an earlier point: live with `text`, or free (`live` false).
+    // False when the machine cannot.
+    virtual bool RestoreString(std::int32_t reference, bool live, std::string_view text) {
+        (void)reference, (void)live, (void)text;
+        return false;
+    }
 
     // Executes one instruction with the plain step.
     virtual void StepInstruction() = 0;

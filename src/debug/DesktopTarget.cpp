@@ -1,6 +1,7 @@
 #include "debug/DesktopTarget.h"
 
 #include <cstring>
+#include <vector>
 
 #include "vm/VirtualMachine.h"
 
@@ -57,3 +58,28 @@ TargetState DesktopTarget::State() const {
 
 std::int32_t DesktopTarget::ErrorCode() const { return m_machine.LastError(); }
 std::uint32_t DesktopTarget::ErrorAddress() const { return m_machine.LastErrorAddress(); }
+
+const std::uint8_t* DesktopTarget::MemoryView() const { return m_machine.Memory(); }
+
+void DesktopTarget::VisitStrings(const std::function<void(std::int32_t, std::string_view)>& visit) const {
+    // The table is the machine's own; looking at it changes nothing (Strings() is not const only for runs).
+    StringTable* strings = const_cast<VirtualMachine&>(m_machine).Strings();
+    if (strings != nullptr) strings->ForEachLive(visit);
+}
+
+// A freed handle comes back through Allocate, which hands out the lowest free slot: the free slots below it
+// are taken on the way and given back after.
+bool DesktopTarget::RestoreString(std::int32_t reference, bool live, std::string_view text) {
+    StringTable* strings = m_machine.Strings();
+    if (reference >= 0 || strings == nullptr) return false;
+    if (!live) return strings->Free(reference) || !strings->IsLive(reference);
+    std::vector<std::int32_t> taken;
+    while (!strings->IsLive(reference)) {
+        const std::int32_t handle = strings->Allocate();
+        if (handle == 0) break;
+        if (handle != reference) taken.push_back(handle);
+        if (handle < reference) break;  // past it: the handle was not free after all
+    }
+    for (std::int32_t handle : taken) strings->Free(handle);
+    return strings->IsLive(reference) && strings->Assign(reference, text);
+}

@@ -77,3 +77,33 @@ TargetState EmbeddedTarget::State() const {
 }
 
 std::int32_t EmbeddedTarget::ErrorCode() const { return EmbeddedMachine::ErrorCode(); }
+
+const std::uint8_t* EmbeddedTarget::MemoryView() const { return g_embeddedState.memory; }
+
+void EmbeddedTarget::VisitStrings(const std::function<void(std::int32_t, std::string_view)>& visit) const {
+    const StringSlotTable& strings = g_embeddedState.strings;
+    for (std::uint32_t slot = 1; slot < StringSlotTable::kSlotCount; ++slot)
+        if (strings.InUse(slot)) visit(-static_cast<std::int32_t>(slot), std::string_view(strings.Text(slot), strings.Length(slot)));
+}
+
+// A slot comes back through Allocate, which takes the lowest empty one: those below it are taken on the way
+// and given back after.
+bool EmbeddedTarget::RestoreString(std::int32_t reference, bool live, std::string_view text) {
+    const auto number = static_cast<std::uint32_t>(-static_cast<std::int64_t>(reference));
+    StringSlotTable& strings = g_embeddedState.strings;
+    if (reference >= 0 || number >= StringSlotTable::kSlotCount) return false;
+    if (!live) {
+        if (strings.InUse(number)) strings.Free(number);
+        return true;
+    }
+    std::uint64_t taken = 0;
+    while (!strings.InUse(number)) {
+        const std::uint32_t slot = strings.Allocate();
+        if (slot == 0) break;
+        if (slot != number) taken |= std::uint64_t{1} << slot;
+        if (slot > number) break;  // past it: the slot was not empty after all
+    }
+    for (std::uint32_t slot = 1; slot < StringSlotTable::kSlotCount; ++slot)
+        if ((taken >> slot) & 1u) strings.Free(slot);
+    return strings.InUse(number) && strings.Assign(number, text.data(), static_cast<std::uint32_t>(text.size()));
+}

@@ -19,6 +19,9 @@ public:
     bool WriteMemory(std::uint32_t address, const std::uint8_t* bytes, std::uint32_t count) override;
     bool ReadString(std::int32_t reference, std::string& text, std::int32_t& slot) const override;
     bool WriteString(std::int32_t reference, std::string_view text) override;
+    const std::uint8_t* MemoryView() const override;
+    void VisitStrings(const std::function<void(std::int32_t, std::string_view)>& visit) const override;
+    bool RestoreString(std::int32_t reference, bool live, std::string_view text) override;
     void StepInstruction() override;
     void Run(std::uint64_t maxSteps) override;
     TargetState State() const override;

@@ -13,6 +13,7 @@
 // as it was, as one whose storage cannot be had does.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,20 @@ public:
     // Byte `index` (0 <= index < length) becomes c; a NUL ends the text there, since texts hold no NUL.
     // False, nothing changed, for an index outside the text.
     bool SetChar(int32_t handle, int32_t index, char c);
+
+    // Calls visit(handle, text) for every live string but slot 0, in rising slot order. The debugger's
+    // execution history compares the strings with it; no run of a program calls it.
+    template <typename Visit>
+    void ForEachLive(Visit&& visit) const {
+        for (size_t b = 0; b < m_blocks.size(); ++b) {
+            for (uint64_t taken = m_blocks[b]->taken; taken != 0; taken &= taken - 1) {
+                const int position = std::countr_zero(taken);
+                const size_t slot = b * kBlockSize + size_t(position);
+                const CTextBuffer& text = *m_blocks[b]->slots[position];
+                if (slot != 0) visit(-int32_t(slot), std::string_view(text.Text(), size_t(text.Length())));
+            }
+        }
+    }
 
     uint32_t LookupFailures() const { return m_failures; }
     void ClearLookupFailures() { m_failures = 0; }

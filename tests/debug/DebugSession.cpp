@@ -1,6 +1,8 @@
 #include "DebugSession.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "debug/DesktopTarget.h"
 #include "debug/DeviceTarget.h"
 #include "debug/EmbeddedTarget.h"
+#include "embedded/EmbeddedHost.h"
 #include "embedded/EmbeddedMachine.h"
 #include "ide/BuildPipeline.h"
 #include "ide/ConsoleBuildHost.h"
@@ -75,6 +78,26 @@ void LoadedProgram::Attach(const std::string& image) {
 
 namespace {
 
+void CopyLine(const std::string& line, char* buffer, std::size_t capacity) {
+    const std::size_t n = std::min(line.size(), capacity - 1);
+    std::memcpy(buffer, line.data(), n);
+    buffer[n] = '\0';
+}
+
+// The desktop machine reading its console lines from the test's script instead of the process's stdin.
+class ScriptedMachine : public VirtualMachine {
+public:
+    explicit ScriptedMachine(ScriptedInput& input) : m_input(input) {}
+
+protected:
+    void ReadConsoleLine(char* buffer, std::int32_t size) override {
+        if (size > 0) CopyLine(m_input.Next(), buffer, static_cast<std::size_t>(size));
+    }
+
+private:
+    ScriptedInput& m_input;
+};
+
 class DesktopProgram : public LoadedProgram {
 public:
     bool Load(const std::string& image) {
@@ -88,20 +111,23 @@ public:
     DebugTarget& Target() override { return m_target; }
 
 private:
-    VirtualMachine m_machine;
+    ScriptedMachine m_machine{m_input};
     DesktopTarget m_target{m_machine};
 };
 
 class EmbeddedProgram : public LoadedProgram {
 public:
-    ~EmbeddedProgram() override { EmbeddedMachine::ReleaseMemory(); }
+    ~EmbeddedProgram() override {
+        EmbeddedMachine::SetOutputList(nullptr);
+        EmbeddedMachine::ReleaseMemory();
+    }
     bool Load(const std::string& image) {
         const std::string bytes = ReadText(image);
         const auto* file = reinterpret_cast<const std::uint8_t*>(bytes.data());
         const std::int64_t size = EmbeddedMachine::ImageMemorySize(file, static_cast<std::uint32_t>(bytes.size()));
         if (size < 2) return false;
         m_memory.assign(static_cast<std::size_t>(size), 0);
-        EmbeddedMachine::SetOutputList(nullptr);
+        EmbeddedMachine::SetOutputList(&m_host);
         EmbeddedMachine::ResetStrings();
         if (EmbeddedMachine::Load(file, static_cast<std::uint32_t>(bytes.size()), m_memory.data(),
                                   static_cast<std::uint32_t>(size)) != 0)
@@ -114,8 +140,13 @@ public:
     DebugTarget& Target() override { return *m_target; }
 
 private:
+    static void ReadLine(void* context, char* buffer, std::uint32_t capacity) {
+        if (capacity > 0) CopyLine(static_cast<ScriptedInput*>(context)->Next(), buffer, capacity);
+    }
     std::vector<std::uint8_t> m_memory;
     std::unique_ptr<EmbeddedTarget> m_target;
+    EmbeddedHost m_host{&m_input, [](void*, const char*, std::uint32_t) {}, [](void*, const char*, std::uint32_t) {},
+                        &EmbeddedProgram::ReadLine, [](void*) -> std::uint32_t { return 0; }, nullptr};
 };
 
 // Uploaded to the in-process board and started under its debug stub, as `kestrel --device-dap` does.

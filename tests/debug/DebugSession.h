@@ -37,6 +37,13 @@ void WriteText(const std::string& path, const std::string& text);
 // `messages` when it failed.
 std::string BuildBasic(const std::string& source, const std::string& tempFolder, std::string& messages);
 
+// The lines a program's INPUT reads in a test, in order (then empty lines), and how many it asked for.
+struct ScriptedInput {
+    std::vector<std::string> lines;
+    std::size_t reads = 0;
+    std::string Next() { return reads < lines.size() ? lines[reads++] : (++reads, std::string()); }
+};
+
 // One program loaded on one machine, with the debug information beside its image and an engine over both.
 class LoadedProgram {
 public:
@@ -44,9 +51,11 @@ public:
     virtual DebugTarget& Target() = 0;
     CDebugInfo& Info() { return m_info; }
     CDebugEngine& Engine() { return *m_engine; }
+    ScriptedInput& Input() { return m_input; }
 
 protected:
     void Attach(const std::string& image);
+    ScriptedInput m_input;
     CDebugInfo m_info;
     std::unique_ptr<CDebugEngine> m_engine;
 };

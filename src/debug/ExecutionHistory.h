@@ -1,0 +1,114 @@
+#pragma once
+// CExecutionHistory: the statements the debugger saw the program run, oldest first, each with what it changed,
+// so that the debugger can show the program exactly as it stood before any of them, and come back.
+//
+// Design: an undo / redo log of the machine's state, taken at points: every statement start the plain step
+// reaches, and every stop. At a point the history compares the machine with a shadow copy of its state at the
+// previous point: the eight registers, every byte of memory and every live dynamic string (the desktop's string
+// table, the embedded machine's slots). What differs becomes the entry of the statement that began at the
+// previous point: the bytes, texts and registers before and after. Going back writes an entry's "before" side
+// into the machine, going forward its "after" side, so the machine holds exactly the state it had and every view
+// of it (call stack, variables, registers, expressions) shows the past without code of its own. Nothing runs
+// again: input the program read is never asked for twice (going forward puts back what it read), output is not
+// printed twice, and the clock, the keys and the random numbers it saw stay what they were. (Periodic snapshots
+// with re-execution would have to replay input and swallow output inside both machines' services; the log
+// leaves both machines' code as it is.) What lies outside the machine is not part of the state: what was
+// printed stays printed, pictures stay as drawn.
+//
+// Cost. Time: a point compares the whole memory (one memcmp of its size) and visits the live strings. Only the
+// engine's plain step records statement by statement; a run at full speed (continue, the call a step over runs
+// through) costs nothing while it runs and ends as one entry, so its inner statements are not listed and a step
+// back from its stop goes back to where it began. Memory: the shadow (one copy of memory and of the strings),
+// and per entry about 100 bytes and twice the bytes and texts it changed; at most kMaxEntries entries and
+// kMaxBytes of changes, the oldest dropped first.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "debug/DebugInfo.h"
+#include "debug/DebugTarget.h"
+
+struct HistoryEntry {
+    std::uint64_t index = 0;                     // counts every statement recorded since the start
+    std::uint32_t address = 0;                   // where the statement began
+    const DebugStatement* statement = nullptr;   // the statement holding that address, when known
+    std::string variable;                        // the variable it wrote ("I", "A(3)"), or ""
+    std::string value;                           // that variable's new value, as the debugger shows values
+};
+
+class CExecutionHistory {
+public:
+    static constexpr std::size_t kMaxEntries = 10000;
+    static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
+
+    CExecutionHistory(DebugTarget& target, const CDebugInfo& info);
+
+    // The program stands at a new point, live. `executed`: instructions ran since the previous point (the
+    // statement there becomes an entry); without, what changed (the user set a value) joins the newest entry.
+    void Record(bool executed);
+
+    // Drops every entry: the history starts again at the next point (the first statement of a program, after
+    // the code before it that belongs to no statement).
+    void Restart() { m_started = false; }
+
+    // Moves one statement back or forward through the entries; false at the oldest kept / at the live end.
+    bool Back();
+    bool Forward();
+    // Forward to the live end, where the program really stands.
+    void ToLive();
+    bool InPast() const { return m_cursor < m_entries.size(); }
+
+    std::size_t Size() const { return m_entries.size(); }
+    const HistoryEntry& At(std::size_t i) const { return m_entries[i].entry; }
+    // The index of the statement shown now: the next index to be recorded when live.
+    std::uint64_t Position() const { return InPast() ? m_entries[m_cursor].entry.index : m_nextIndex; }
+    // Bytes the entries hold (their changes), against kMaxBytes.
+    std::size_t Bytes() const { return m_bytes; }
+
+private:
+    struct MemoryChange {
+        std::uint32_t address;
+        std::vector<std::uint8_t> before, after;
+    };
+    struct TextState {
+        bool live = false;
+        std::string text;
+    };
+    struct StringChange {
+        std::int32_t reference;
+        TextState before, after;
+    };
+    struct Change {
+        HistoryEntry entry;
+        std::uint32_t registersBefore[8] = {};
+        std::uint32_t registersAfter[8] = {};
+        std::vector<MemoryChange> memory;     // applied in order going forward, in reverse going back
+        std::vector<StringChange> strings;
+        std::size_t bytes = 0;
+    };
+
+    void ReadRegisters(std::uint32_t* registers) const;
+    void WriteRegisters(const std::uint32_t* registers);
+    const std::uint8_t* LiveMemory();
+    void CompareMemory(Change& change);
+    void CompareStrings(Change& change);
+    void NameVariable(Change& change) const;
+    void Apply(const Change& change, bool back);
+    void Trim();
+
+    DebugTarget& m_target;
+    const CDebugInfo& m_info;
+    std::deque<Change> m_entries;
+    std::size_t m_cursor = 0;                 // entries [0, m_cursor) are applied; == size when live
+    std::uint64_t m_nextIndex = 0;
+    std::size_t m_bytes = 0;
+    bool m_started = false;
+    // The state at the newest point.
+    std::uint32_t m_registers[8] = {};
+    std::vector<std::uint8_t> m_memory;
+    std::vector<std::optional<std::string>> m_strings;  // by slot (-reference)
+    std::vector<std::uint8_t> m_copy;                    // for a machine without a memory view
+};

@@ -1,0 +1,268 @@
+// The execution history on both machines: every state a step back shows is the one the program had there going
+// forward (registers, memory, strings, call stack, variables), stepping forward again arrives at the same
+// states without running anything twice (input is read once), the trace names the variable each statement
+// wrote, and the history keeps the newest 10,000 statements.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DebugSession.h"
+#include "debug/DebugValue.h"
+
+namespace {
+
+using namespace debugtest;
+namespace fs = std::filesystem;
+
+constexpr Machine kMachines[] = {Machine::Desktop, Machine::Embedded};
+
+// Everything a user can look at in a stopped program, and the machine's whole state beneath it.
+struct Picture {
+    std::string stop, stack, variables;
+    std::uint32_t registers[8] = {};
+    std::vector<std::uint8_t> memory;
+    std::vector<std::pair<std::int32_t, std::string>> strings;
+
+    bool operator==(const Picture& other) const {
+        return stop == other.stop && stack == other.stack && variables == other.variables &&
+               std::equal(registers, registers + 8, other.registers) && memory == other.memory &&
+               strings == other.strings;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Picture& p) {
+    return out << p.stop << " [" << p.stack << "] " << p.variables << " rp=" << p.registers[0] << " rs=" << p.registers[2];
+}
+
+Picture Take(CDebugEngine& engine, const StopEvent& event, const std::string& mainFile) {
+    Picture p;
+    p.stop = DescribeStop(engine, event, mainFile);
+    const std::vector<DebugFrame> frames = engine.CallStack();
+    for (const DebugFrame& frame : frames) p.stack += frame.name + "@" + std::to_string(frame.address) + " ";
+    FrameVariables variables = engine.VariablesOf(frames.empty() ? nullptr : &frames.front());
+    for (const auto& places : {variables.Locals(), variables.Globals()})
+        for (const VariablePlace& place : places) p.variables += DescribeVariable(variables, place) + "; ";
+    DebugTarget& target = engine.Target();
+    for (int i = 0; i < 8; ++i) p.registers[i] = target.Register(i);
+    p.memory.resize(target.MemorySize());
+    target.ReadMemory(0, p.memory.data(), static_cast<std::uint32_t>(p.memory.size()));
+    target.VisitStrings([&](std::int32_t reference, std::string_view text) { p.strings.emplace_back(reference, text); });
+    return p;
+}
+
+// A program of the step table or written here, built and loaded on one machine.
+class Loaded {
+public:
+    Loaded(Machine machine, const std::string& name, const std::string& text)
+        : m_scratch("history-" + fs::path(name).stem().string() + "-" + MachineName(machine)), m_name(name) {
+        WriteText(m_scratch / name, text);
+        std::string messages;
+        const std::string image = BuildBasic(m_scratch / name, m_scratch.Path(), messages);
+        EXPECT_FALSE(image.empty()) << messages;
+        if (!image.empty()) m_program = LoadProgram(machine, image);
+    }
+    bool Ok() const { return m_program != nullptr; }
+    CDebugEngine& Engine() { return m_program->Engine(); }
+    ScriptedInput& Input() { return m_program->Input(); }
+    Picture Take(const StopEvent& event) { return ::Take(Engine(), event, m_name); }
+    std::string Value(const std::string& expression) {
+        DebugValue value;
+        std::string error;
+        return Engine().Evaluate(nullptr, expression, value, error) ? FormatValue(value) : error;
+    }
+
+private:
+    Scratch m_scratch;
+    std::string m_name;
+    std::unique_ptr<LoadedProgram> m_program;
+};
+
+std::vector<std::string> StepPrograms() {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::directory_iterator(KESTREL_STEPS_FOLDER))
+        if (entry.path().extension() == ".bas") paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// Each program of the step table, stepped into from the start to its end: every step back shows the picture
+// seen at that point going forward, and stepping forward again gives them all once more, down to the end.
+TEST(ExecutionHistory, StepsBackThroughTheStatesSeenGoingForward) {
+    for (const std::string& path : StepPrograms()) {
+        for (Machine machine : kMachines) {
+            const std::string name = fs::path(path).filename().string();
+            SCOPED_TRACE(name + " on the " + MachineName(machine) + " machine");
+            Loaded program(machine, name, ReadText(path));
+            ASSERT_TRUE(program.Ok());
+            CDebugEngine& engine = program.Engine();
+            std::vector<Picture> seen{program.Take(engine.Start(true))};
+            for (int i = 0; i < 400 && seen.back().stop != "end"; ++i) seen.push_back(program.Take(engine.StepIn()));
+            ASSERT_EQ(seen.back().stop, "end");
+            ASSERT_EQ(engine.History().Size(), seen.size() - 1);
+            for (std::size_t at = seen.size() - 1; at-- > 0;) {
+                ASSERT_EQ(program.Take(engine.StepBack()), seen[at]) << "back to step " << at;
+                EXPECT_EQ(engine.History().Position(), at);
+            }
+            EXPECT_EQ(program.Take(engine.StepBack()), seen.front()) << "the oldest stays";
+            for (std::size_t at = 1; at < seen.size(); ++at)
+                ASSERT_EQ(program.Take(engine.StepIn()), seen[at]) << "forward again to step " << at;
+            EXPECT_FALSE(engine.InPast());
+        }
+    }
+}
+
+// Step over and step out in the past stop where they stopped going forward.
+TEST(ExecutionHistory, StepOverAndOutForwardThroughThePastAsLive) {
+    const std::string path = std::string(KESTREL_STEPS_FOLDER) + "/procedures.bas";
+    for (Machine machine : kMachines) {
+        SCOPED_TRACE(MachineName(machine));
+        std::vector<std::string> overs;
+        {
+            Loaded live(machine, "procedures.bas", ReadText(path));
+            ASSERT_TRUE(live.Ok());
+            overs.push_back(live.Take(live.Engine().Start(true)).stop);
+            while (overs.back() != "end") overs.push_back(live.Take(live.Engine().StepOver()).stop);
+        }
+        Loaded program(machine, "procedures.bas", ReadText(path));
+        ASSERT_TRUE(program.Ok());
+        CDebugEngine& engine = program.Engine();
+        engine.Start(true);
+        while (!engine.StepIn().Terminal()) {
+        }
+        while (engine.History().Position() > 0) engine.StepBack();
+        std::vector<std::string> replayed{program.Take(engine.StepBack()).stop};
+        while (replayed.back() != "end") replayed.push_back(program.Take(engine.StepOver()).stop);
+        EXPECT_EQ(replayed, overs);
+
+        // In TWICE at line 3 and back out of it: the stop of a live step out, 13:1.
+        while (engine.History().Position() > 0) engine.StepBack();
+        EXPECT_EQ(program.Take(engine.StepIn()).stop, "12:1");
+        EXPECT_EQ(program.Take(engine.StepIn()).stop, "3:3");
+        EXPECT_EQ(program.Take(engine.StepOut()).stop, "13:1");
+        EXPECT_EQ(program.Value("B"), "7");
+    }
+}
+
+// INPUT is read once: stepping back over it and forward again gives the line read the first time, and a
+// continue from the past goes back to the live end before it runs on.
+TEST(ExecutionHistory, InputReadOnceAndContinueFromThePastRunsOnFromTheLiveEnd) {
+    const std::string text = "INPUT A\nB = A * 2\nINPUT C\nPRINT A + B + C\n";
+    for (Machine machine : kMachines) {
+        SCOPED_TRACE(MachineName(machine));
+        Loaded program(machine, "input.bas", text);
+        ASSERT_TRUE(program.Ok());
+        program.Input().lines = {"21", "5"};
+        CDebugEngine& engine = program.Engine();
+        EXPECT_EQ(program.Take(engine.Start(true)).stop, "1:1");
+        EXPECT_EQ(program.Take(engine.StepIn()).stop, "2:1");
+        EXPECT_EQ(program.Take(engine.StepIn()).stop, "3:1");
+        EXPECT_EQ(program.Input().reads, 1u);
+        engine.StepBack();
+        EXPECT_EQ(program.Take(engine.StepBack()).stop, "1:1");
+        EXPECT_EQ(program.Value("A"), "0");
+        EXPECT_EQ(program.Take(engine.StepIn()).stop, "2:1");
+        EXPECT_EQ(program.Value("A"), "21");
+        EXPECT_TRUE(engine.InPast());
+        EXPECT_TRUE(engine.Continue().Terminal());
+        EXPECT_EQ(program.Input().reads, 2u);
+        EXPECT_EQ(program.Value("C"), "5");
+    }
+}
+
+// A continue is one entry of the history; reverse continue goes back to the stops of a breakpoint, its
+// condition holding there, and to the oldest statement when there is none.
+TEST(ExecutionHistory, ReverseContinueFindsTheEarlierBreakpointStops) {
+    const std::string text = "S = 0\nFOR I = 1 TO 10\n  S = S + I\nNEXT I\nPRINT S\n";
+    for (Machine machine : kMachines) {
+        SCOPED_TRACE(MachineName(machine));
+        Loaded program(machine, "loop.bas", text);
+        ASSERT_TRUE(program.Ok());
+        CDebugEngine& engine = program.Engine();
+        engine.Start(true);
+        BreakpointRequest request;
+        request.file = "loop.bas";
+        request.line = 3;
+        request.condition = "I MOD 2 = 1";
+        ASSERT_TRUE(engine.Breakpoints().Add(request).verified);
+        for (int turn : {1, 3, 5}) {
+            EXPECT_EQ(engine.Continue().reason, StopReason::Breakpoint);
+            EXPECT_EQ(program.Value("I"), std::to_string(turn));
+        }
+        EXPECT_EQ(engine.History().Size(), 3u);
+        EXPECT_EQ(program.Value("S"), "10");
+        EXPECT_EQ(engine.ReverseContinue().reason, StopReason::Breakpoint);
+        EXPECT_EQ(program.Value("I") + " " + program.Value("S"), "3 3");
+        EXPECT_EQ(engine.ReverseContinue().reason, StopReason::Breakpoint);
+        EXPECT_EQ(program.Value("I"), "1");
+        const StopEvent oldest = engine.ReverseContinue();
+        EXPECT_EQ(oldest.reason, StopReason::Step);
+        EXPECT_EQ(program.Take(oldest).stop, "1:1");
+        EXPECT_EQ(engine.Continue().reason, StopReason::Breakpoint);
+        EXPECT_EQ(program.Value("I"), "7");
+    }
+}
+
+// The trace: each statement with the variable it wrote and its new value, in the frame it ran in.
+TEST(ExecutionHistory, TraceNamesTheVariableEachStatementWrote) {
+    const std::string text =
+        "FUNCTION HALF!(X!)\n"
+        "  T! = X! / 2\n"
+        "  HALF! = T!\n"
+        "END FUNCTION\n"
+        "DIM C(2, 3)\n"
+        "N = 7\n"
+        "S$ = \"ab\"\n"
+        "S$ = S$ + \"c\"\n"
+        "C(1, 2) = N\n"
+        "H! = HALF!(3.0)\n"
+        "PRINT N\n";
+    const std::vector<std::string> expected = {
+        "6 N = 7", "7 S$ = \"ab\"", "8 S$ = \"abc\"", "9 C(1, 2) = 7", "10", "2 T! = 1.5", "3 HALF! = 1.5", "11"};
+    for (Machine machine : kMachines) {
+        SCOPED_TRACE(MachineName(machine));
+        Loaded program(machine, "trace.bas", text);
+        ASSERT_TRUE(program.Ok());
+        CDebugEngine& engine = program.Engine();
+        engine.Start(true);
+        while (!engine.StepIn().Terminal()) {
+        }
+        std::vector<std::string> trace;
+        const CExecutionHistory& history = engine.History();
+        for (std::size_t i = 0; i < history.Size(); ++i) {
+            const HistoryEntry& entry = history.At(i);
+            EXPECT_EQ(entry.index, i);
+            std::string line = entry.statement ? std::to_string(entry.statement->line) : "?";
+            if (!entry.variable.empty()) line += " " + entry.variable + " = " + entry.value;
+            trace.push_back(line);
+        }
+        EXPECT_EQ(trace, expected);
+    }
+}
+
+// The newest 10,000 statements are kept, the oldest dropped; going back to the oldest shows its state.
+TEST(ExecutionHistory, KeepsTheNewestTenThousandStatements) {
+    const std::string text = "I = 0\nWHILE I < 100000\n  I = I + 1\nWEND\n";
+    for (Machine machine : kMachines) {
+        SCOPED_TRACE(MachineName(machine));
+        Loaded program(machine, "bound.bas", text);
+        ASSERT_TRUE(program.Ok());
+        CDebugEngine& engine = program.Engine();
+        engine.Start(true);
+        const std::size_t steps = CExecutionHistory::kMaxEntries + 1001;
+        for (std::size_t i = 0; i < steps; ++i) engine.StepIn();
+        const CExecutionHistory& history = engine.History();
+        ASSERT_EQ(history.Size(), CExecutionHistory::kMaxEntries);
+        EXPECT_EQ(history.At(0).index, 1001u);
+        EXPECT_EQ(history.Position(), steps);
+        EXPECT_LT(history.Bytes(), std::size_t{4} << 20);
+        while (history.Position() > 1001) engine.StepBack();
+        // Statement 1001 is a WHILE test: I = 0 and the first test are statements 0 and 1, then two a turn.
+        EXPECT_EQ(program.Value("I"), "500");
+        EXPECT_EQ(program.Take(engine.StepBack()).stop, program.Take(engine.StepBack()).stop);
+        EXPECT_EQ(history.Position(), 1001u);
+        engine.StepIn();
+        EXPECT_EQ(program.Value("I"), "500");
+    }
+}
+
+}  // namespace
