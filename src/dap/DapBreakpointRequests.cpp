@@ -68,6 +68,10 @@ void CDapSession::GotoTargets(const Json& request) {
 // Only to a statement start of the same procedure: its frame is the one the program stands in.
 void CDapSession::Goto(const Json& request) {
     if (!RequireStopped(request)) return;
+    if (m_engine->InPast()) {
+        m_channel.Fail(request, kInThePast);
+        return;
+    }
     const std::int64_t id = NumberField(Field(request, "arguments"), "targetId");
     const std::uint32_t pc = m_engine->Target().Register(isa::RP);
     const auto address = static_cast<std::uint32_t>(id - 1);

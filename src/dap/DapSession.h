@@ -82,6 +82,13 @@ private:
     void EndProgram();
     bool RequireStopped(const Json& request);
 
+    // The execution history (DapHistory.cpp).
+    static const char* const kInThePast;  // why a change is refused while the program shows its past
+    void StepBack(const Json& request);
+    void ReverseContinue(const Json& request);
+    void Travel(const Json& request, StopEvent (CDebugEngine::*command)());
+    void KestrelHistory(const Json& request);
+
     // Breakpoints and jumps (DapBreakpointRequests.cpp).
     void SetBreakpoints(const Json& request);
     Json PlaceBreakpoint(const std::string& path, const Json& wanted);

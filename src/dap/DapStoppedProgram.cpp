@@ -186,6 +186,10 @@ void CDapSession::SetVariable(const Json& request) {
     const Json& arguments = Field(request, "arguments");
     const std::int64_t reference = NumberField(arguments, "variablesReference");
     if (!RequireStopped(request)) return;
+    if (m_engine->InPast()) {
+        m_channel.Fail(request, kInThePast);
+        return;
+    }
     if (reference < 1 || reference > static_cast<std::int64_t>(m_containers.size())) {
         m_channel.Fail(request, "no such variables reference");
         return;

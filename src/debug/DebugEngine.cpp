@@ -62,12 +62,17 @@ StopEvent CDebugEngine::Start(bool stopOnEntry) {
     StopEvent event;
     m_history.Record(false);
     if (m_info.IsStatementStart(Pc(m_target))) return stopOnEntry ? Event(StopReason::Entry) : Continue();
-    if (!stopOnEntry) return Continue();
-    while (StepInstruction(event))
-        if (m_info.IsStatementStart(Pc(m_target))) {
-            m_history.Restart();
-            return Recorded(Event(StopReason::Entry));
-        }
+    if (m_info.Statements().empty()) return stopOnEntry ? Recorded(StepInLive()) : Continue();
+    // The code before the first statement belongs to none: the history begins at the first statement.
+    while (StepInstruction(event)) {
+        if (!m_info.IsStatementStart(Pc(m_target))) continue;
+        m_history.Restart();
+        m_history.Record(false);
+        int id = 0;
+        if (stopOnEntry) return Event(StopReason::Entry);
+        if (BreakpointStops(Pc(m_target), id)) return Event(StopReason::Breakpoint, id);
+        return Continue();
+    }
     return Recorded(event);
 }
 

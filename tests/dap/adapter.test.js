@@ -239,6 +239,74 @@ for (const machine of machines) {
           await other.stop();
         }
       }));
+
+    test('stepBack and reverseContinue show the earlier values, kestrelHistory lists the statements, the past is not changed', () =>
+      session(machine, async (client) => {
+        const prog = program('prog.bas');
+        await client.hitBreakpoint({ console: true, program: prog }, { path: prog, line: 8 });
+        const step = async (request) => {
+          const stopped = client.waitForEvent('stopped');
+          await request({ threadId: 1 });
+          const event = await stopped;
+          return [event.body.reason, (await topFrame(client)).line, await variablesOf(client, 1, 'Globals')];
+        };
+        assert.deepStrictEqual(await step((a) => client.nextRequest(a)), ['step', 9, { TOTAL: '2', I: '1' }]);
+        assert.deepStrictEqual(await step((a) => client.nextRequest(a)), ['step', 7, { TOTAL: '2', I: '2' }]);
+
+        const history = (args) => client.customRequest('kestrelHistory', args);
+        let listed = (await history({})).body;
+        assert.deepStrictEqual(listed.entries.map((e) => [e.line, e.variable, e.value]),
+          [[5, 'I', '1'], [8, 'TOTAL', '2'], [9, 'I', '2']]);
+        assert.deepStrictEqual(listed.entries.map((e) => [e.file, e.column]), [[prog, 1], [prog, 3], [prog, 3]]);
+        assert.deepStrictEqual(listed.entries.map((e) => e.index), [0, 1, 2]);
+        assert.strictEqual(listed.position, 3);
+        assert.deepStrictEqual((await history({ count: 1 })).body.entries.map((e) => e.line), [9]);
+        const refused = await client.customRequest('kestrelHistory', { count: -1 }).catch((e) => e);
+        assert.ok(refused instanceof Error);
+
+        assert.deepStrictEqual(await step((a) => client.stepBackRequest(a)), ['step', 9, { TOTAL: '2', I: '1' }]);
+        assert.deepStrictEqual(await step((a) => client.stepBackRequest(a)), ['step', 8, { TOTAL: '0', I: '1' }]);
+        assert.strictEqual((await history({})).body.position, 1);
+        const watched = await client.evaluateRequest({ expression: 'TOTAL + 10', frameId: 1, context: 'watch' });
+        assert.strictEqual(watched.body.result, '10');
+        const scopes = await client.scopesRequest({ frameId: 1 });
+        const globals = scopes.body.scopes.find((s) => s.name === 'Globals').variablesReference;
+        const set = await client.setVariableRequest({ variablesReference: globals, name: 'TOTAL', value: '5' }).catch((e) => e);
+        assert.match(String(set.message), /earlier state/);
+
+        // Forward again through what the history holds, then on from where the program stands.
+        assert.deepStrictEqual(await step((a) => client.nextRequest(a)), ['step', 9, { TOTAL: '2', I: '1' }]);
+        assert.deepStrictEqual(await step((a) => client.nextRequest(a)), ['step', 7, { TOTAL: '2', I: '2' }]);
+        assert.deepStrictEqual(await step((a) => client.continueRequest(a)), ['breakpoint', 8, { TOTAL: '2', I: '2' }]);
+        assert.deepStrictEqual(await step((a) => client.reverseContinueRequest(a)), ['breakpoint', 8, { TOTAL: '0', I: '1' }]);
+        assert.deepStrictEqual(await step((a) => client.reverseContinueRequest(a)), ['step', 5, { TOTAL: '0', I: '0' }]);
+        assert.deepStrictEqual(await step((a) => client.continueRequest(a)), ['breakpoint', 8, { TOTAL: '6', I: '3' }]);
+      }));
+
+    test('initialize offers stepBack, and a step back over INPUT never asks for it again', () =>
+      session(machine, async (client, output) => {
+        const capabilities = await client.initializeRequest();
+        assert.strictEqual(capabilities.body.supportsStepBack, true);
+        const prog = program('input.bas');
+        const stopped = client.waitForEvent('stopped');
+        await client.launchRequest({ console: true, program: prog, stopOnEntry: true, input: ['7'] });
+        await client.configurationDoneRequest();
+        await stopped;
+        const step = async (request) => {
+          const event = client.waitForEvent('stopped');
+          await request({ threadId: 1 });
+          await event;
+          return [(await topFrame(client)).line, (await variablesOf(client, 1, 'Globals')).N];
+        };
+        assert.deepStrictEqual(await step((a) => client.nextRequest(a)), [3, '7']);
+        assert.deepStrictEqual(await step((a) => client.stepBackRequest(a)), [2, '0']);
+        assert.deepStrictEqual(await step((a) => client.stepInRequest(a)), [3, '7']);
+        const exited = exitOf(client);
+        await client.continueRequest({ threadId: 1 });
+        await exited;
+        assert.strictEqual(output.stdout.match(/got/g).length, 1);
+        assert.match(output.stdout, /got\s*7/);
+      }));
   });
 }
 
