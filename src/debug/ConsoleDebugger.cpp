@@ -1,5 +1,6 @@
 #include "debug/ConsoleDebugger.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -90,6 +91,12 @@ void CConsoleDebugger::Show(const StopEvent& event) {
     Say(text);
     const std::string& source = SourceLine(file, event.statement->line);
     if (!source.empty()) Say("  " + std::to_string(event.statement->line) + "  " + source);
+    if (m_engine.InPast()) {
+        const CExecutionHistory& history = m_engine.History();
+        const std::uint64_t back = history.At(history.Size() - 1).index + 1 - history.Position();
+        Say("  (from the history, " + std::to_string(back) + (back == 1 ? " statement" : " statements") +
+            " back: step, next and finish go forward, continue returns to where the program stands)");
+    }
 }
 
 void CConsoleDebugger::Execute(StopEvent event) {
@@ -102,7 +109,7 @@ bool CConsoleDebugger::Command(const std::string& line) {
     std::string word, rest;
     SplitCommand(line, word, rest);
     m_repeat.clear();
-    const bool stepping = word == "s" || word == "step" || word == "n" || word == "next" || word == "finish";
+    const bool stepping = word == "s" || word == "step" || word == "n" || word == "next" || word == "finish" || word == "back";
     if (stepping) m_repeat = word;
     if (word == "q" || word == "quit") return false;
     if (word == "b" || word == "break") Break(rest);
@@ -111,6 +118,8 @@ bool CConsoleDebugger::Command(const std::string& line) {
     else if (word == "s" || word == "step") Execute(m_engine.StepIn());
     else if (word == "n" || word == "next") Execute(m_engine.StepOver());
     else if (word == "finish") Execute(m_engine.StepOut());
+    else if (word == "back") Back();
+    else if (word == "history") History(rest);
     else if (word == "until") {
         std::string file;
         std::int32_t target = 0;
@@ -122,7 +131,8 @@ bool CConsoleDebugger::Command(const std::string& line) {
     else if (word == "registers") Registers();
     else if (word == "globals") Variables(false);
     else if (word == "help") Say("commands: break FILE:LINE [if COND], delete N, continue, step, next, finish, until FILE:LINE, "
-                                 "print EXPR, set NAME = VALUE, backtrace, locals, globals, registers, quit; Ctrl+C pauses a run "
+                                 "back, history [N], print EXPR, set NAME = VALUE, backtrace, locals, globals, registers, quit; "
+                                 "Ctrl+C pauses a run "
                                  "(docs/debugging.md)");
     else Say("unknown command: " + word + " (help lists them)");
     return true;
@@ -180,6 +190,10 @@ void CConsoleDebugger::Set(const std::string& argument) {
         return;
     }
     const std::string name = Trim(argument.substr(0, equals));
+    if (m_engine.InPast()) {
+        Say("cannot set " + name + ": this is an earlier state from the history; continue comes back to where the program stands");
+        return;
+    }
     std::vector<DebugFrame> frames = m_engine.CallStack();
     FrameVariables variables = m_engine.VariablesOf(frames.empty() ? nullptr : &frames.front());
     VariablePlace place;
@@ -217,4 +231,49 @@ void CConsoleDebugger::Registers() {
         text += field;
     }
     Say(text);
+}
+
+// FILE:LINE[:COLUMN] of a statement, the address in hexadecimal without one.
+std::string CConsoleDebugger::Place(const DebugStatement* statement, std::uint32_t address) const {
+    if (statement == nullptr) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%xh", address);
+        return text;
+    }
+    std::string place = m_engine.Info().FileName(statement->file) + ":" + std::to_string(statement->line);
+    if (statement->column > 0) place += ":" + std::to_string(statement->column);
+    return place;
+}
+
+void CConsoleDebugger::Back() {
+    const std::uint64_t before = m_engine.History().Position();
+    const StopEvent event = m_engine.StepBack();
+    if (m_engine.History().Position() == before) {
+        Say(m_engine.History().Size() == 0 ? "no statement has run yet" : "this is the oldest statement kept");
+        return;
+    }
+    Execute(event);
+}
+
+// The newest N statements kept (all of them without N), oldest first; "->" marks the one shown now.
+void CConsoleDebugger::History(const std::string& argument) {
+    const CExecutionHistory& history = m_engine.History();
+    std::size_t count = history.Size();
+    if (!argument.empty()) {
+        char* end = nullptr;
+        const long long wanted = std::strtoll(argument.c_str(), &end, 10);
+        if (*end != '\0' || wanted < 0) {
+            Say("give the number of statements: history [N]");
+            return;
+        }
+        count = std::min<std::size_t>(count, static_cast<std::size_t>(wanted));
+    }
+    if (history.Size() == 0) Say("no statement has run yet");
+    for (std::size_t i = history.Size() - count; i < history.Size(); ++i) {
+        const HistoryEntry& entry = history.At(i);
+        std::string line = (entry.index == history.Position() ? "-> #" : "   #") + std::to_string(entry.index) + " " +
+                           Place(entry.statement, entry.address);
+        if (!entry.variable.empty()) line += "  " + entry.variable + " = " + entry.value;
+        Say(line);
+    }
 }

@@ -10,6 +10,8 @@
 //   next                             n     over: the next statement of this procedure
 //   finish                                 out: back into the caller
 //   until FILE:LINE                        run to that line
+//   back                                   one statement back in the execution history
+//   history [N]                            the last N statements run (all kept), with the variable each wrote
 //   print EXPRESSION                 p     a variable, an element or a BASIC expression
 //   set NAME = VALUE                       change a variable
 //   backtrace                        bt    the call stack, innermost first
@@ -17,7 +19,8 @@
 //   registers                              the machine's registers
 //   quit                             q     end the program and the session
 //
-// A blank line repeats the last step, next or finish. The session starts stopped at the first statement. The
+// A blank line repeats the last step, next, finish or back. While a step back shows the past, step, next and
+// finish go forward through the history and continue returns to where the program stands first. The session starts stopped at the first statement. The
 // host may pause a run (Ctrl+C) through the engine's RequestPause.
 #include <cstdio>
 #include <map>
@@ -42,6 +45,9 @@ private:
     void Backtrace();
     void Variables(bool locals);
     void Registers();
+    void Back();
+    void History(const std::string& argument);
+    std::string Place(const DebugStatement* statement, std::uint32_t address) const;
     void Execute(StopEvent event);
     bool SplitPlace(const std::string& text, std::string& file, std::int32_t& line);
     const std::string& SourceLine(const std::string& file, std::int32_t line);
