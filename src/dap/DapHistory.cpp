@@ -17,6 +17,10 @@ void CDapSession::ReverseContinue(const Json& request) { Travel(request, &CDebug
 // Nothing runs: the engine puts an earlier state into the machine and the stop is told as any other.
 void CDapSession::Travel(const Json& request, StopEvent (CDebugEngine::*command)()) {
     if (!RequireStopped(request)) return;
+    if (!m_engine->History().Kept()) {
+        m_channel.Fail(request, "a program on a board keeps no execution history: its memory is read over the link");
+        return;
+    }
     m_channel.Respond(request);
     CDebugEngine& engine = *m_engine;
     Run([&engine, command] { return (engine.*command)(); });

@@ -27,4 +27,7 @@ public:
     // What the machine says of the run-time error the program stopped with ("prog.bas:9: run-time error 1:
     // division by zero"), empty when it knows nothing more than the code.
     virtual std::string ErrorText() = 0;
+    // Whether the engine keeps an execution history here (stepBack, reverseContinue): a machine in this process
+    // does; a board, whose memory lies at the other end of a link, does not.
+    virtual bool KeepsHistory() const { return true; }
 };

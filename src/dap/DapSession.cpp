@@ -91,7 +91,7 @@ void CDapSession::Initialize(const Json& request) {
         {"supportsTerminateRequest", true},
         {"supportsGotoTargetsRequest", true},
         {"supportsDataBreakpoints", true},
-        {"supportsStepBack", true},
+        {"supportsStepBack", m_machine.KeepsHistory()},
         {"supportsRestartRequest", false},
         {"exceptionBreakpointFilters",
          Json::array({{{"filter", "errors"}, {"label", "Run-time errors"}, {"default", true},

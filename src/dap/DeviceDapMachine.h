@@ -24,6 +24,7 @@ public:
     const CDebugInfo& Info() const override { return m_info; }
     CDapInputQueue& Input() override { return m_input; }
     std::string ErrorText() override;
+    bool KeepsHistory() const override { return false; }
 
 private:
     bool Connect(std::string& error);

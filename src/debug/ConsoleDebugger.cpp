@@ -246,6 +246,10 @@ std::string CConsoleDebugger::Place(const DebugStatement* statement, std::uint32
 }
 
 void CConsoleDebugger::Back() {
+    if (!m_engine.History().Kept()) {
+        Say("a program on a board keeps no execution history");
+        return;
+    }
     const std::uint64_t before = m_engine.History().Position();
     const StopEvent event = m_engine.StepBack();
     if (m_engine.History().Position() == before) {

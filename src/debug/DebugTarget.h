@@ -36,8 +36,8 @@ public:
     // Replaces the text of the live string a reference names; false when it names none.
     virtual bool WriteString(std::int32_t reference, std::string_view text) = 0;
 
-    // The machine's memory as one block to compare (null when it has none); the execution history reads
-    // it at every statement it records instead of copying it out.
+    // The machine's memory as one block in this process (null when it has none here, as a board's): the
+    // execution history compares it at every statement it records, and is kept only for a target that has one.
     virtual const std::uint8_t* MemoryView() const { return nullptr; }
     // Every live dynamic string but the reserved one: `visit(reference, text)` with its handle (-slot), in
     // rising slot order. A machine without dynamic strings visits none.

@@ -38,16 +38,8 @@ void CExecutionHistory::WriteRegisters(const std::uint32_t* registers) {
     for (int i = 0; i < 8; ++i) m_target.SetRegister(i, registers[i]);
 }
 
-const std::uint8_t* CExecutionHistory::LiveMemory() {
-    if (const std::uint8_t* view = m_target.MemoryView()) return view;
-    m_copy.resize(m_target.MemorySize());
-    if (!m_copy.empty() && !m_target.ReadMemory(0, m_copy.data(), static_cast<std::uint32_t>(m_copy.size())))
-        std::fill(m_copy.begin(), m_copy.end(), 0);
-    return m_copy.data();
-}
-
 void CExecutionHistory::Record(bool executed) {
-    if (InPast()) return;
+    if (InPast() || !Kept()) return;
     if (!m_started || m_memory.size() != m_target.MemorySize()) {
         m_started = true;
         m_entries.clear();
@@ -55,7 +47,7 @@ void CExecutionHistory::Record(bool executed) {
         m_bytes = 0;
         m_nextIndex = 0;
         ReadRegisters(m_registers);
-        const std::uint8_t* live = LiveMemory();
+        const std::uint8_t* live = m_target.MemoryView();
         m_memory.assign(live, live + m_target.MemorySize());
         m_strings.clear();
         Change ignored;
@@ -96,7 +88,7 @@ void CExecutionHistory::Record(bool executed) {
 
 // Every piece of memory that differs from the shadow, which then takes the live bytes.
 void CExecutionHistory::CompareMemory(Change& change) {
-    const std::uint8_t* live = LiveMemory();
+    const std::uint8_t* live = m_target.MemoryView();
     std::uint8_t* shadow = m_memory.data();
     const std::size_t size = m_memory.size();
     for (std::size_t at = 0; at < size; at += kChunk) {

@@ -15,6 +15,9 @@
 // leaves both machines' code as it is.) What lies outside the machine is not part of the state: what was
 // printed stays printed, pictures stay as drawn.
 //
+// The history is kept for the machines that run in this process (the desktop machine, the embedded machine on the
+// desktop); a program on a board, whose memory is read over a serial link, keeps none (Kept() says so).
+//
 // Cost. Time: a point compares the whole memory (one memcmp of its size) and visits the live strings. Only the
 // engine's plain step records statement by statement; a run at full speed (continue, the call a step over runs
 // through) costs nothing while it runs and ends as one entry, so its inner statements are not listed and a step
@@ -45,6 +48,9 @@ public:
     static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
 
     CExecutionHistory(DebugTarget& target, const CDebugInfo& info);
+
+    // False for a target whose memory lies elsewhere (a board over its link): nothing is recorded there.
+    bool Kept() const { return m_target.MemoryView() != nullptr; }
 
     // The program stands at a new point, live. `executed`: instructions ran since the previous point (the
     // statement there becomes an entry); without, what changed (the user set a value) joins the newest entry.
@@ -92,7 +98,6 @@ private:
 
     void ReadRegisters(std::uint32_t* registers) const;
     void WriteRegisters(const std::uint32_t* registers);
-    const std::uint8_t* LiveMemory();
     void CompareMemory(Change& change);
     void CompareStrings(Change& change);
     void NameVariable(Change& change) const;
@@ -110,5 +115,4 @@ private:
     std::uint32_t m_registers[8] = {};
     std::vector<std::uint8_t> m_memory;
     std::vector<std::optional<std::string>> m_strings;  // by slot (-reference)
-    std::vector<std::uint8_t> m_copy;                    // for a machine without a memory view
 };

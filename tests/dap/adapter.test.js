@@ -11,10 +11,11 @@ const path = require('node:path');
 const { spawn } = require('node:child_process');
 const { DebugClient } = require('@vscode/debugadapter-testsupport');
 
-const desktop = { name: 'desktop', runtime: process.env.GANTRY, argument: '--dap' };
+// keepsHistory: the machine runs in the adapter's process, where the engine keeps an execution history.
+const desktop = { name: 'desktop', runtime: process.env.GANTRY, argument: '--dap', keepsHistory: true };
 const allMachines = [
   desktop,
-  { name: 'embedded', runtime: process.env.KESTREL, argument: '--embedded-dap' },
+  { name: 'embedded', runtime: process.env.KESTREL, argument: '--embedded-dap', keepsHistory: true },
   // A program on an emulated board (device-adapter.sh starts QEMU with the loader firmware).
   { name: 'board', runtime: 'sh', argument: path.join(__dirname, 'device-adapter.sh') },
 ];
@@ -240,7 +241,8 @@ for (const machine of machines) {
         }
       }));
 
-    test('stepBack and reverseContinue show the earlier values, kestrelHistory lists the statements, the past is not changed', () =>
+    const historyTest = machine.keepsHistory ? test : () => {};
+    historyTest('stepBack and reverseContinue show the earlier values, kestrelHistory lists the statements, the past is not changed', () =>
       session(machine, async (client) => {
         const prog = program('prog.bas');
         await client.hitBreakpoint({ console: true, program: prog }, { path: prog, line: 8 });
@@ -283,7 +285,7 @@ for (const machine of machines) {
         assert.deepStrictEqual(await step((a) => client.continueRequest(a)), ['breakpoint', 8, { TOTAL: '6', I: '3' }]);
       }));
 
-    test('initialize offers stepBack, and a step back over INPUT never asks for it again', () =>
+    historyTest('initialize offers stepBack, and a step back over INPUT never asks for it again', () =>
       session(machine, async (client, output) => {
         const capabilities = await client.initializeRequest();
         assert.strictEqual(capabilities.body.supportsStepBack, true);
@@ -307,6 +309,21 @@ for (const machine of machines) {
         assert.strictEqual(output.stdout.match(/got/g).length, 1);
         assert.match(output.stdout, /got\s*7/);
       }));
+
+    if (!machine.keepsHistory) {
+      test('initialize offers no stepBack, and a stepBack is refused with the reason', () =>
+        session(machine, async (client) => {
+          const capabilities = await client.initializeRequest();
+          assert.strictEqual(capabilities.body.supportsStepBack, false);
+          const prog = program('prog.bas');
+          const stopped = client.waitForEvent('stopped');
+          await client.launchRequest({ console: true, program: prog, stopOnEntry: true });
+          await client.configurationDoneRequest();
+          await stopped;
+          const refused = await client.stepBackRequest({ threadId: 1 }).catch((e) => e);
+          assert.match(String(refused.message), /no execution history/);
+        }));
+    }
   });
 }
 
