@@ -1,5 +1,6 @@
 #include "basic/BasicCompiler.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,25 @@ int BasicCompiler::compile(CStream* input, CStream* output) {
     if (input == nullptr || output == nullptr) return 0;
     m_state->Reset(input, output);
     m_state->reader.Next();
-    return WriteProgram();
+    const int result = WriteProgram();
+    AddTokenNotes();
+    return result;
+}
+
+// The reader's traps become warnings, but for a token the compilation failed at (its error is the finding
+// there); every warning is listed in the order of the text.
+void BasicCompiler::AddTokenNotes() {
+    CompilerState& s = *m_state;
+    for (const TokenNote& note : s.reader.Notes()) {
+        if (note.line == s.fault.line && note.column == s.fault.column) continue;
+        if (note.trap == TokenTrap::NumberIntoLetters)
+            s.Warn(CompileWarning::NumberIntoLetters, note.line, note.text, note.readAs, note.column);
+        else
+            s.Warn(CompileWarning::UnclosedString, note.line, note.text, {}, note.column);
+    }
+    std::stable_sort(s.notes.begin(), s.notes.end(), [](const CompileNote& a, const CompileNote& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
 }
 
 // Execution starts at the first line, which calls the initialisation code; the main program follows
@@ -76,14 +95,27 @@ int BasicCompiler::WriteProgram() {
 }
 
 // The main program ended at a block-closing word (END, or a stray WEND, ELSE or END IF): what follows is
-// never compiled, which is worth a warning when it holds more than line ends. Reading on writes nothing.
+// never compiled, which is worth a warning at that word when it holds more than line ends, with the count of
+// lines that hold text. Reading on writes nothing, and the traps in that text are not reported.
 void BasicCompiler::NoteTextAfterEnd() {
     BasicReader& in = m_state->reader;
+    const std::int32_t line = m_state->statementLine;
+    const std::int32_t column = m_state->statementColumn;
     std::string word = in.IsKeyword(KwWend) ? "WEND" : in.IsKeyword(KwElse) ? "ELSE" : "END";
+    if (word == "END" && in.IsKeyword(KwIf)) word = "END IF";
     std::int32_t closingLine = in.TokenLine();
     while (in.Kind() != TkEnd && in.TokenLine() == closingLine) in.Next();
-    while (in.Kind() == TkNewline) in.Next();
-    if (in.Kind() != TkEnd) m_state->Warn(CompileWarning::TextAfterEnd, in.TokenLine(), word);
+    int lines = 0;
+    for (std::int32_t counted = 0; in.Kind() != TkEnd; in.Next()) {
+        if (in.Kind() == TkNewline || in.TokenLine() == counted) continue;
+        counted = in.TokenLine();
+        ++lines;
+    }
+    in.DropNotesAfter(line, column);
+    if (lines == 0) return;
+    const std::string count = std::to_string(lines) + (lines == 1 ? " line" : " lines");
+    m_state->Warn(word == "END" ? CompileWarning::TextAfterEnd : CompileWarning::StrayCloser, line, word, count,
+                  column);
 }
 
 // Each literal's pointer variable gets the address of its characters; every global string variable and

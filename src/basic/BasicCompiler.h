@@ -58,6 +58,7 @@ private:
     void WriteInitCode();
     void WriteDeclarations();
     void NoteTextAfterEnd();
+    void AddTokenNotes();
 
     std::unique_ptr<CompilerState> m_state;
     std::unique_ptr<ExpressionCompiler> m_expressions;

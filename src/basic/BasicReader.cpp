@@ -28,6 +28,7 @@ void BasicReader::Attach(CStream* input) {
     m_text.Assign("", 0);
     m_atStart = true;
     m_pending.clear();
+    m_notes.clear();
 }
 
 // The next character, its line and column remembered for the token that may start with it.
@@ -194,6 +195,10 @@ void BasicReader::ReadNumber() {
         Collect(m_char);
         m_char = ReadChar();
     }
+    const std::size_t letter = m_scratch.find_first_not_of("0123456789.");
+    if (letter != std::string::npos && !m_tooLong)
+        m_notes.push_back(TokenNote{TokenTrap::NumberIntoLetters, m_tokenLine, m_tokenColumn,
+                                    m_scratch.substr(0, kNoteTextLength), m_scratch.substr(0, letter)});
     if (sawPoint) {
         float real = 0.0f;
         ParseFloat(m_scratch, real);
@@ -212,6 +217,10 @@ void BasicReader::ReadString() {
         Collect(m_char);
         m_char = ReadChar();
     }
-    if (m_char == '"') m_char = ReadChar();
+    if (m_char == '"')
+        m_char = ReadChar();
+    else
+        m_notes.push_back(TokenNote{TokenTrap::UnclosedString, m_tokenLine, m_tokenColumn,
+                                    m_scratch.substr(0, kNoteTextLength), {}});
     SetToken(TkString, 0);
 }

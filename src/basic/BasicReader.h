@@ -8,11 +8,24 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "util/TextBuffer.h"
 
 class CStream;
 class KeywordTable;
+
+// A token that reads but is probably not what its writer meant: a number that runs into letters (12ABC is read as
+// 12, 1E3 as 1) or a string literal without its closing quote. The compiler turns them into warnings.
+enum class TokenTrap { NumberIntoLetters, UnclosedString };
+inline constexpr std::size_t kNoteTextLength = 40;
+struct TokenNote {
+    TokenTrap trap = TokenTrap::NumberIntoLetters;
+    std::int32_t line = 0;
+    std::int32_t column = 0;
+    std::string text;    // the token as written (its first kNoteTextLength characters)
+    std::string readAs;  // a number: the part that gives its value
+};
 
 // The kind numbers appear in the compiler's messages, so they are fixed.
 enum TokenKind : std::int32_t {
@@ -58,6 +71,14 @@ public:
     std::int32_t TokenLine() const { return m_tokenLine; }
     std::int32_t TokenColumn() const { return m_tokenColumn; }
 
+    // The traps met since the text was attached, in reading order. Text read but never compiled (a REM, the text
+    // after the main program's END) drops the notes of the tokens after the word at (line, column).
+    const std::vector<TokenNote>& Notes() const { return m_notes; }
+    void DropNotesAfter(std::int32_t line, std::int32_t column) {
+        while (!m_notes.empty() && (m_notes.back().line > line || (m_notes.back().line == line && m_notes.back().column > column)))
+            m_notes.pop_back();
+    }
+
 private:
     int ReadChar();
     int ReadByte();
@@ -89,4 +110,5 @@ private:
     bool m_longLiteral = false;
     bool m_atStart = true;  // no byte read yet: a byte-order mark may come
     std::string m_pending;  // bytes read ahead at the start that were no byte-order mark
+    std::vector<TokenNote> m_notes;
 };

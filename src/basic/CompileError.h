@@ -167,10 +167,33 @@ struct FaultDetails {
 // X-macro in number order: enumerator, number, message (as for the errors above).
 #define KESTREL_COMPILE_WARNINGS(X)                                                                                    \
     X(ResultNeverSet, 201, "FUNCTION {0} never sets its result: {1} is another variable; assign to {0}")               \
-    X(TextAfterEnd, 202, "text after {0} is never compiled")
+    X(TextAfterEnd, 202,                                                                                               \
+      "END ends the main program, so the text after it is never compiled ({1}): write END: to stop the program "      \
+      "there and go on compiling, and put procedures before a bare END")                                               \
+    X(StrayCloser, 203,                                                                                                \
+      "{0} closes no block here, so it ends the main program and the text after it is never compiled ({1}): remove "  \
+      "it, or open the block it closes")                                                                               \
+    X(EndInOneLineIf, 204, "END after THEN ends this IF, not the program: write END: to stop the program")             \
+    X(NumberIntoLetters, 205,                                                                                          \
+      "{0} is read as {1}: a number ends where its letters begin, and there is no exponent notation; write the "       \
+      "number in digits (1000, 0.0000001)")                                                                            \
+    X(ParameterHidden, 206,                                                                                            \
+      "parameter {0} is hidden by the global {0} used on {1}: inside the procedure {0} means the global; give the "   \
+      "parameter another name")                                                                                        \
+    X(InputLineFeed, 207,                                                                                              \
+      "{0} comes from INPUT with its line feed, so it never equals {1}: compare CHOMP$({0}) (STRING.LIB), or read it " \
+      "with INPUT \"prompt\"; {0}")                                                                                    \
+    X(UnclosedString, 208,                                                                                             \
+      "the text \"{0} has no closing quote, so it runs to the end of the line: end it with \"")
 
-//   ResultNeverSet  FUNCTION AVG!: the body sets AVG (another variable), never AVG!
-//   TextAfterEnd    the main program ended (END, or a stray WEND/ELSE/END IF) and text follows
+//   ResultNeverSet    FUNCTION AVG!: the body sets AVG (another variable), never AVG!
+//   TextAfterEnd      a bare END ended the main program and text follows, never compiled (detail: how many lines)
+//   StrayCloser       a WEND, ELSE or END IF that closes no block ended the main program; text follows
+//   EndInOneLineIf    IF c THEN END: the END closes the IF, it does not stop the program
+//   NumberIntoLetters 1E3, 12ABC: a number ends where its letters begin (detail: the part read)
+//   ParameterHidden   a parameter named like a global used earlier: inside, the name is the global (detail: that line)
+//   InputLineFeed     a text from plain INPUT (with its line feed) compared with a literal
+//   UnclosedString    a string literal without its closing quote
 
 enum class CompileWarning : std::int32_t {
 #define KESTREL_COMPILE_WARNING_ENUMERATOR(name, number, message) name = number,
@@ -181,6 +204,9 @@ enum class CompileWarning : std::int32_t {
 struct CompileNote {
     CompileWarning warning = CompileWarning::TextAfterEnd;
     std::int32_t line = 0;   // line in the compiler's input
-    std::string subject;     // the procedure, or the word that ended the program
-    std::string detail;      // the look-alike variable that was set instead of the result
+    std::string subject;     // the procedure, the word that ended the program, the number or name as written
+    std::string detail;      // the look-alike variable set instead of the result, the count of lines not
+                             // compiled, what a number is read as, the literal compared with
+    std::int32_t column = 0;       // 1-based column on that line, 0 when unknown
+    std::int32_t relatedLine = 0;  // another line of the compiler's input the message names (0: none)
 };

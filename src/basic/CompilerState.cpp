@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "basic/GeneratedNames.h"
 #include "basic/TextWriter.h"
 #include "basic/TypeCodes.h"
 #include "util/GlobalStreams.h"
@@ -40,6 +41,7 @@ void CompilerState::Reset(CStream* input, CStream* out) {
     dataLabels.clear();
     restoreTargets.clear();
     dataRead = false;
+    readByPlainInput.clear();
 }
 
 std::int32_t CompilerState::TakeLabels(int count) {
@@ -115,8 +117,33 @@ void CompilerState::Report(CompileError error, std::string_view systemText, cons
 }
 
 void CompilerState::Warn(CompileWarning warning, std::int32_t line, std::string_view subject,
-                         std::string_view detail) {
-    notes.push_back(CompileNote{warning, line, std::string(subject), std::string(detail)});
+                         std::string_view detail, std::int32_t column, std::int32_t relatedLine) {
+    notes.push_back(CompileNote{warning, line, std::string(subject), std::string(detail), column, relatedLine});
+}
+
+namespace {
+
+std::int64_t VariableKey(int context, bool local, int index) {
+    return (static_cast<std::int64_t>(local ? context : -1) << 32) | static_cast<std::uint32_t>(index);
+}
+
+}  // namespace
+
+void CompilerState::NoteStoredByInput(bool local, int index, bool byPlainInput) {
+    const std::int64_t key = VariableKey(procedureContext, local, index);
+    if (byPlainInput)
+        readByPlainInput[key] = true;
+    else
+        readByPlainInput.erase(key);
+}
+
+void CompilerState::CheckInputComparison(bool local, int index, std::int32_t line, std::int32_t column,
+                                         const std::string& literal) {
+    if (readByPlainInput.count(VariableKey(procedureContext, local, index)) == 0) return;
+    FunctionEntry* procedure = Context();
+    VariableTable& table = local && procedure != nullptr ? procedure->locals : globals;
+    Warn(CompileWarning::InputLineFeed, line, WrittenName(table.Entry(index).name.Text()), "\"" + literal + "\"",
+         column);
 }
 
 void CompilerState::EmitIn(const char* destination, services::In service) {
@@ -181,7 +208,10 @@ int CompilerState::resolve(std::string_view name, std::int32_t type, VariableRef
             ref.local = true;
             index = table->find(name);
         }
-        if (index < 0) index = AddVariable(*table, name, type, nullptr, 0);
+        if (index < 0) {
+            index = AddVariable(*table, name, type, nullptr, 0);
+            if (index >= 0 && !ref.local) table->Entry(index).firstUseLine = statementLine;
+        }
         if (index < 0) return 0;
     }
     ref.table = table;

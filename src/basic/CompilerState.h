@@ -95,7 +95,13 @@ struct CompilerState {
     // and the failure becomes the compilation's fault when it is the first (later ones are consequences of it).
     // CompileError::None records nothing beyond the text: a line that adds to a failure reported before.
     void Report(CompileError error, std::string_view systemText, const FaultDetails& details = {});
-    void Warn(CompileWarning warning, std::int32_t line, std::string_view subject, std::string_view detail = {});
+    void Warn(CompileWarning warning, std::int32_t line, std::string_view subject, std::string_view detail = {},
+              std::int32_t column = 0, std::int32_t relatedLine = 0);
+    // A text variable read by plain INPUT keeps its line feed until something else assigns it. `local` and
+    // `index` name the variable in the current procedure's table or the globals.
+    void NoteStoredByInput(bool local, int index, bool byPlainInput);
+    // A comparison of such a variable with a literal, at the variable's place, is worth a warning.
+    void CheckInputComparison(bool local, int index, std::int32_t line, std::int32_t column, const std::string& literal);
     // Pops an array element's indexes (the last one first), forms its row-major position in `reg` and clamps it
     // to the last element; r0 is used as scratch.
     void EmitElementPosition(VariableEntry& array, const char* reg);
@@ -178,6 +184,8 @@ struct CompilerState {
     std::unordered_map<std::string, std::size_t> dataLabels;
     std::vector<RestoreTarget> restoreTargets;
     bool dataRead = false;
+    // The text variables that plain INPUT read last, by (procedure context or -1 for a global, index).
+    std::unordered_map<std::int64_t, bool> readByPlainInput;
 
 private:
     std::unordered_map<int, int> m_constantByVariable;  // first entry of stringConstants for a variable

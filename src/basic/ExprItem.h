@@ -34,6 +34,8 @@ struct OperandDesc {
     std::int32_t count = 0;      // number of indexes or arguments
     bool local = false;          // a variable of the current procedure's local table
     std::string text;            // a string literal's characters; the name as written for a call or an element
+    std::int32_t line = 0;       // where a variable's name stands
+    std::int32_t column = 0;
 };
 
 enum ItemKind : std::int32_t {

@@ -144,11 +144,14 @@ bool ExpressionReader::ReadOperand(Reading& r) {
     BasicReader& in = m_state.reader;
     std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
     const std::int32_t nameColumn = in.TokenColumn();
+    const std::int32_t nameLine = in.TokenLine();
     in.Next();
     std::int32_t type = m_state.ReadSuffix();
 
     OperandDesc operand;
     operand.type = type;
+    operand.line = nameLine;
+    operand.column = nameColumn;
     int procedure = m_state.functions.find(ProcedureName(type, name));
     if (procedure >= 0) {
         const FunctionEntry& entry = m_state.functions.Entry(procedure);
@@ -262,7 +265,21 @@ bool ExpressionReader::ReadNested(Reading& r) {
     return true;
 }
 
+// A text variable compared with a literal (A$ = "q", "q" <> A$): the two operands just before the comparison.
+void ExpressionReader::CheckLiteralComparisons(const std::vector<std::int32_t>& postfix, const Reading& r) {
+    for (std::size_t i = 2; i < postfix.size(); ++i) {
+        if (postfix[i] != OcEqual && postfix[i] != OcNotEqual) continue;
+        if (postfix[i - 1] < kFirstOperand || postfix[i - 2] < kFirstOperand) continue;
+        const OperandDesc* a = &r.operands[static_cast<std::size_t>(postfix[i - 2] - kFirstOperand)];
+        const OperandDesc* b = &r.operands[static_cast<std::size_t>(postfix[i - 1] - kFirstOperand)];
+        if (a->kind == OkString) std::swap(a, b);
+        if (a->kind == OkScalar && a->type == TcString && b->kind == OkString)
+            m_state.CheckInputComparison(a->local, a->value, a->line, a->column, b->text);
+    }
+}
+
 bool ExpressionReader::Expand(const std::vector<std::int32_t>& postfix, Reading& r, std::vector<ExprItem>& items) {
+    CheckLiteralComparisons(postfix, r);
     for (std::int32_t code : postfix) {
         if (code < kFirstOperand) {
             items.push_back(ExprItem{IkOperator, code, AfScalar, 0, 0});

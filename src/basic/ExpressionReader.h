@@ -50,6 +50,7 @@ private:
     bool ReadList(Reading& r, OperandDesc& operand, const ListFailures& failures);
     bool ReadNested(Reading& r);
     void AddOperand(Reading& r, OperandDesc operand);
+    void CheckLiteralComparisons(const std::vector<std::int32_t>& postfix, const Reading& r);
     bool Expand(const std::vector<std::int32_t>& postfix, Reading& r, std::vector<ExprItem>& items);
     void ExpandVariable(const OperandDesc& operand, std::uint8_t access, std::vector<ExprItem>& items);
 

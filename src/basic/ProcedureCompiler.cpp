@@ -42,9 +42,10 @@ int ProcedureCompiler::ReadParameters(std::vector<Parameter>& parameters) {
             return Refuse(CompileError::ParameterList, "DECLARE command not find )\n");
         }
         std::string name(in.Text(), static_cast<std::size_t>(in.TextLength()));
+        const std::int32_t line = in.TokenLine(), column = in.TokenColumn();
         in.Next();
         std::int32_t type = m_state.ReadSuffix();
-        parameters.push_back(Parameter{VariableName(type, name), type});
+        parameters.push_back(Parameter{VariableName(type, name), type, line, column});
         if (in.Kind() != TkChar) {
             return Refuse(CompileError::ParameterList, "DECLARE parameters format error\n");
         }
@@ -118,6 +119,7 @@ int ProcedureCompiler::Definition() {
     }
     procedure.defined = 1;
     procedure.definitionLine = m_state.statementLine;
+    NoteHiddenParameters(parameters);
     if (procedure.declarationLine == 0) procedure.declarationLine = procedure.definitionLine;
 
     int count = static_cast<int>(parameters.size());
@@ -129,6 +131,16 @@ int ProcedureCompiler::Definition() {
     procedure.locals.SetNextOffset(0);
     m_state.AddVariable(procedure.locals, VariableName(type, name), type, nullptr, 0);
     return CompileBody(index, opening);
+}
+
+// A global of a parameter's name wins inside the body (the scope rule), so the parameter is never read there.
+void ProcedureCompiler::NoteHiddenParameters(const std::vector<Parameter>& parameters) {
+    for (const Parameter& p : parameters) {
+        const int global = m_state.globals.find(p.variable);
+        if (global < 0) continue;
+        m_state.Warn(CompileWarning::ParameterHidden, p.line, WrittenName(p.variable), {}, p.column,
+                     m_state.globals.Entry(global).firstUseLine);
+    }
 }
 
 // The body is compiled into the procedure's own buffer while the main program's output waits.

@@ -42,7 +42,10 @@ private:
     struct Parameter {
         std::string variable;  // generated variable name
         std::int32_t type;
+        std::int32_t line = 0;  // where its name stands
+        std::int32_t column = 0;
     };
+    void NoteHiddenParameters(const std::vector<Parameter>& parameters);
     int ReadParameters(std::vector<Parameter>& parameters);
     int RegisterSignature(const std::string& name, std::int32_t resultType, const std::vector<Parameter>& parameters);
     int CompileBody(int procedure, std::string_view opening);

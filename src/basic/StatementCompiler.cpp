@@ -161,7 +161,13 @@ int StatementCompiler::ReturnStatement() {
 int StatementCompiler::EndStatement() {
     BasicReader& in = m_state.reader;
     in.Next();
-    if (!in.IsChar(':')) return SrBlockClose;
+    if (!in.IsChar(':')) {
+        const bool closesOneLineIf = !m_blocks.empty() && m_blocks.back().kind == BlockKind::OneLineIf &&
+                                     m_blocks.back().procedure == m_state.procedureContext;
+        if (closesOneLineIf && (in.Kind() == TkNewline || in.Kind() == TkEnd || in.IsKeyword(KwElse)))
+            m_state.Warn(CompileWarning::EndInOneLineIf, m_state.statementLine, "END", {}, m_state.statementColumn);
+        return SrBlockClose;
+    }
     m_state.Emit("EXIT\n");
     return SrDone;
 }
@@ -307,6 +313,7 @@ int StatementCompiler::InputStatement() {
         if (in.Kind() != TkIdentifier) return SrDone;
         std::int32_t type = m_access.CompileReference(true);
         if (type == 0) return SrFailed;
+        if (type == TcString) m_state.NoteStoredByInput(m_access.LastReference().local, m_access.LastReference().index, true);
         m_state.EmitOut(services::OutPrintChar, "63");  // "?"
         EmitReadInto(type);
     }
@@ -350,6 +357,8 @@ int StatementCompiler::DimStatement() {
                                                                : CompileError::ArrayTooLarge,
                           {}, {.subject = name});
         if (index >= 0 && table.Entry(index).line == 0) table.Entry(index).line = m_state.statementLine;
+        if (index >= 0 && &table == &m_state.globals && table.Entry(index).firstUseLine == 0)
+            table.Entry(index).firstUseLine = m_state.statementLine;
         if (!in.IsChar(',')) return SrDone;
         in.Next();
     }

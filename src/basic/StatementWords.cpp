@@ -96,6 +96,7 @@ bool StatementCompiler::StatementWordStatement(const std::string& name, int& res
 int StatementCompiler::RemStatement() {
     BasicReader& in = m_state.reader;
     while (in.Kind() != TkNewline && in.Kind() != TkEnd) in.Next();
+    in.DropNotesAfter(m_state.statementLine, m_state.statementColumn);
     return SrDone;
 }
 

@@ -45,6 +45,8 @@ int VariableAccess::CompileIndexes(const VariableRef& ref, std::string_view name
 }
 
 void VariableAccess::WriteAddress(const VariableRef& ref) {
+    // Whatever stores into the variable now, its text no longer comes from plain INPUT.
+    m_state.NoteStoredByInput(ref.local, ref.index, false);
     VariableEntry& variable = ref.table->Entry(ref.index);
     auto base = [&]() {
         if (ref.local) {
@@ -121,5 +123,6 @@ std::int32_t VariableAccess::CompileReference(bool forStore) {
     }
     if (CompileIndexes(ref, name, nameColumn) < 0) return 0;
     WriteAddress(ref);
+    m_lastReference = ref;
     return type;
 }

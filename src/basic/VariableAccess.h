@@ -29,6 +29,8 @@ public:
     // reference -> name [suffix] [indexes]: writes the address code. The variable's type code, or 0.
     // For a store (INPUT), a CONST is refused.
     std::int32_t CompileReference(bool forStore = false);
+    // The variable that CompileReference wrote the address of last.
+    const VariableRef& LastReference() const { return m_lastReference; }
 
 private:
     void StoreParsedText(services::In parse);
@@ -36,4 +38,5 @@ private:
 
     CompilerState& m_state;
     ExpressionCompiler& m_expressions;
+    VariableRef m_lastReference;
 };

@@ -22,6 +22,7 @@ struct VariableEntry {
     std::int32_t frameOffset = 0;      // local tables only
     CGrowArray<std::int32_t> sizes;    // the sizes in the order written, then a 0
     std::int32_t line = 0;             // input line of its first DIM, 0 when never declared
+    std::int32_t firstUseLine = 0;     // input line where the name was first used or declared (globals)
     bool constant = false;             // set by CONST: no statement may assign it again
 
     std::int32_t size(int dimension) { return sizes.At(static_cast<std::uint32_t>(dimension)); }

@@ -45,9 +45,17 @@ Diagnostic MakeDiagnostic(DiagnosticSeverity severity, const SourcePlace& place,
 void AddCompileDiagnostics(const BasicCompiler& compiler, bool failed, const CSourceLineMap& sources,
                            const std::string& sourcePath, std::vector<Diagnostic>& out) {
     for (const CompileNote& note : compiler.Notes()) {
-        out.push_back(MakeDiagnostic(DiagnosticSeverity::Warning, sources.PlaceOf(note.line), sourcePath,
+        const SourcePlace place = sources.PlaceOf(note.line);
+        std::string detail = note.detail;
+        if (note.relatedLine > 0) {
+            // The other line is named in the user's file, as the finding's own place is.
+            const SourcePlace related = sources.PlaceOf(note.relatedLine);
+            detail = "line " + std::to_string(related.line);
+            if (related.file != place.file) detail += " of " + related.file;
+        }
+        out.push_back(MakeDiagnostic(DiagnosticSeverity::Warning, place, sourcePath,
                                      static_cast<std::int32_t>(note.warning),
-                                     CompileWarningMessage(note.warning, note.subject, note.detail)));
+                                     CompileWarningMessage(note.warning, note.subject, detail), note.column));
     }
     if (!failed) return;
     const CompileFault& fault = compiler.Fault();

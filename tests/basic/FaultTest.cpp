@@ -91,10 +91,10 @@ TEST(CompileWarnings, TrapsThatCompileButMislead) {
          {{CompileWarning::ResultNeverSet, 2, "AVG!", "AVG"}}},
         {"result set as well", "FUNCTION AVG!(A!)\nAVG = 1\nAVG! = A!\nEND FUNCTION\n", {}},
         {"a SUB has no result to set", "SUB S$(A)\nS = 1\nEND SUB\n", {}},
-        {"text after END", "PRINT 1\nEND\n\nPRINT 2\n", {{CompileWarning::TextAfterEnd, 4, "END", ""}}},
+        {"text after END, at the END", "PRINT 1\nEND\n\nPRINT 2\n", {{CompileWarning::TextAfterEnd, 2, "END", "1 line"}}},
         {"only blank lines and comments after END", "PRINT 1\nEND\n\n' done\n", {}},
         {"a stray WEND ends the program too", "PRINT 1\nWEND\nPRINT 2\n",
-         {{CompileWarning::TextAfterEnd, 3, "WEND", ""}}},
+         {{CompileWarning::StrayCloser, 2, "WEND", "1 line"}}},
     };
     for (const WarningCase& c : cases) {
         SCOPED_TRACE(c.what);

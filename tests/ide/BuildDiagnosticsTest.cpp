@@ -100,8 +100,75 @@ TEST_F(Findings, WarningsNeverFailABuild) {
     EXPECT_EQ((std::vector<std::string>{
                   "prog.bas:2: warning: FUNCTION AVG! never sets its result: AVG is another variable; assign to AVG! "
                   "[code 201]",
-                  "prog.bas:6: warning: text after END is never compiled [code 202]"}),
+                  "prog.bas:5:1: warning: END ends the main program, so the text after it is never compiled (1 line): "
+                  "write END: to stop the program there and go on compiling, and put procedures before a bare END "
+                  "[code 202]"}),
               Printed());
+}
+
+struct TrapCase {
+    const char* what;
+    std::string source;
+    std::vector<std::string> findings;
+};
+
+// Text that builds but most likely does not do what its writer meant: each warning at its place, saying what to
+// write. A warning never fails the build.
+TEST_F(Findings, TrapsAreWarnedAtTheirPlace) {
+    const TrapCase cases[] = {
+        {"a number running into letters", "X = 1E3\nY! = 2 * 1.0E-7\nZ = 12ABC + 1\n",
+         {"prog.bas:1:5: warning: 1E3 is read as 1: a number ends where its letters begin, and there is no exponent "
+          "notation; write the number in digits (1000, 0.0000001) [code 205]",
+          "prog.bas:2:10: warning: 1.0E is read as 1.0: a number ends where its letters begin, and there is no "
+          "exponent notation; write the number in digits (1000, 0.0000001) [code 205]",
+          "prog.bas:3:5: warning: 12ABC is read as 12: a number ends where its letters begin, and there is no "
+          "exponent notation; write the number in digits (1000, 0.0000001) [code 205]"}},
+        {"a number in a REM or a comment is no trap", "REM 3D view\nPRINT 1 ' 2nd\nPRINT 2 : REM 1E3\n", {}},
+        {"a parameter hidden by a global used earlier, named in the user's lines",
+         "' counts\nUSE \"MATH.LIB\"\nN = 3\nSUB SHOW(A, N)\nPRINT N\nEND SUB\nSHOW(1, 2)\n",
+         {"prog.bas:4:13: warning: parameter N is hidden by the global N used on line 3: inside the procedure N "
+          "means the global; give the parameter another name [code 206]"}},
+        {"a parameter of a name used only later is its own", "SUB SHOW(N)\nPRINT N\nEND SUB\nN = 3\n", {}},
+        {"END in a one-line IF, and after ELSE", "X = 1\nIF X THEN END\nIF X THEN PRINT 1 : ELSE END\nPRINT 2\n",
+         {"prog.bas:2:11: warning: END after THEN ends this IF, not the program: write END: to stop the program "
+          "[code 204]",
+          "prog.bas:3:26: warning: END after THEN ends this IF, not the program: write END: to stop the program "
+          "[code 204]"}},
+        {"END: in a one-line IF stops the program", "IF 1 THEN END:\nPRINT 2\n", {}},
+        {"a stray END IF", "PRINT 1\nEND IF\nPRINT 2\n\nPRINT 3\n",
+         {"prog.bas:2:1: warning: END IF closes no block here, so it ends the main program and the text after it "
+          "is never compiled (2 lines): remove it, or open the block it closes [code 203]"}},
+        {"a stray ELSE after a statement", "PRINT 1 : ELSE\nPRINT 2\n",
+         {"prog.bas:1:11: warning: ELSE closes no block here, so it ends the main program and the text after it is "
+          "never compiled (1 line): remove it, or open the block it closes [code 203]"}},
+        {"a text from plain INPUT compared with a literal", "INPUT A$\nIF A$ = \"q\" THEN PRINT 1\nIF \"y\" <> A$ THEN PRINT 2\n",
+         {"prog.bas:2:4: warning: A$ comes from INPUT with its line feed, so it never equals \"q\": compare "
+          "CHOMP$(A$) (STRING.LIB), or read it with INPUT \"prompt\"; A$ [code 207]",
+          "prog.bas:3:11: warning: A$ comes from INPUT with its line feed, so it never equals \"y\": compare "
+          "CHOMP$(A$) (STRING.LIB), or read it with INPUT \"prompt\"; A$ [code 207]"}},
+        {"assigned again, or read with a prompt, it compares as it is",
+         "INPUT A$\nA$ = \"q\"\nIF A$ = \"q\" THEN PRINT 1\nINPUT \"x\"; B$\nIF B$ = \"q\" THEN PRINT 2\n", {}},
+        {"a string literal without its closing quote", "PRINT \"done\nA$ = \"x\" + \"abc\n",
+         {"prog.bas:1:7: warning: the text \"done has no closing quote, so it runs to the end of the line: end it with "
+          "\" [code 208]",
+          "prog.bas:2:12: warning: the text \"abc has no closing quote, so it runs to the end of the line: end it with "
+          "\" [code 208]"}},
+    };
+    for (const TrapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(Build(c.source));
+        EXPECT_EQ(c.findings, Printed());
+    }
+}
+
+// The warnings change nothing of what the build writes.
+TEST_F(Findings, TrapsLeaveTheBuildAsItWas) {
+    auto built = [&](const std::string& source) {
+        EXPECT_TRUE(Build(source));
+        return ReadBytes(m_scratch / "tmp.cod") + ReadBytes(m_scratch / "prog.bin");
+    };
+    EXPECT_EQ(built("X = 1\nIF X THEN END\nINPUT A$\nIF A$ = \"q\" THEN PRINT 12\nSUB P(X)\nEND SUB\n"),
+              built("X = 1\nIF X THEN END\nINPUT A$\nIF A$ = \"q\" THEN PRINT 12ABC\nSUB P(X)\nEND SUB\n"));
 }
 
 TEST_F(Findings, AnUnreadableSourceIsNamedWithTheReason) {
