@@ -1,23 +1,103 @@
 #include "ConsoleDebugRun.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include "debug/ConsoleDebugger.h"
 #include "debug/DesktopTarget.h"
 #include "debug/ProgramDebugInfo.h"
+#include "runner/StdioConsole.h"
+#include "runner/TerminalMachine.h"
+#include "util/GlobalStreams.h"
 #include "vm/InstructionSet.h"
 #include "vm/VirtualMachine.h"
 
 namespace {
 
 std::atomic<CDebugEngine*> g_pausedEngine{nullptr};
+std::atomic<bool> g_interrupted{false};
 
 // Ctrl+C pauses the running program instead of ending it; the request is one atomic store.
 void PauseOnInterrupt(int) {
+    g_interrupted.store(true);
     if (CDebugEngine* engine = g_pausedEngine.load()) engine->RequestPause();
 }
+
+// The program's console while it is debugged: a Ctrl+C during a read for INPUT leaves the wait (the handler
+// does not restart the read) as the end of input would, so the machine stops there; the target then takes the
+// read back, and it is done again when the program goes on. Everything else goes to the plain console.
+class InterruptibleConsole : public CStream {
+public:
+    InterruptibleConsole() : m_plain(std::make_unique<StdioConsole>(stdin, stdout)) {}
+    bool TakeInterrupted() { return std::exchange(m_interrupted, false); }
+
+protected:
+    int DoEof() override { return m_interrupted ? 1 : m_plain->Eof(); }
+    int DoRead(void* buffer, int length) override {
+        g_interrupted.store(false);
+        m_plain->Read(buffer, length);
+        if (!g_interrupted.load() || !std::ferror(stdin)) return 0;
+        // What was typed before the Ctrl+C is dropped, and the plain console's count of reads at the end of
+        // input starts again: this read found no end.
+        std::clearerr(stdin);
+        if (length > 0) static_cast<char*>(buffer)[0] = 0;
+        m_plain = std::make_unique<StdioConsole>(stdin, stdout);
+        m_interrupted = true;
+        return 0;
+    }
+    int DoWrite(const void* buffer, int length) override { return m_plain->Write(buffer, length); }
+    int DoSeek(long offset, int whence) override { return m_plain->Seek(offset, whence); }
+    long DoTell() override { return m_plain->Tell(); }
+    int DoPutC(int c) override { return m_plain->PutC(c); }
+    int DoGetC() override { return m_plain->GetC(); }
+
+private:
+    std::unique_ptr<StdioConsole> m_plain;
+    bool m_interrupted = false;
+};
+
+// The runner's machine under the console debugger: a read that a Ctrl+C left is taken back (stop code 0, rp on
+// its instruction), so the engine sees a pause there.
+class ConsoleDebugTarget : public DesktopTarget {
+public:
+    ConsoleDebugTarget(TerminalMachine& machine, InterruptibleConsole& console)
+        : DesktopTarget(machine), m_machine(machine), m_console(console) {}
+    void StepInstruction() override {
+        DesktopTarget::StepInstruction();
+        TakeBackInterruptedRead();
+    }
+    void Run(std::uint64_t maxSteps) override {
+        DesktopTarget::Run(maxSteps);
+        TakeBackInterruptedRead();
+    }
+
+private:
+    void TakeBackInterruptedRead() {
+        if (!m_console.TakeInterrupted()) return;
+        m_machine.SetStopCode(0);
+        SetRegister(isa::RP, m_machine.InputEndAddress());
+    }
+    TerminalMachine& m_machine;
+    InterruptibleConsole& m_console;
+};
+
+// The console the machine reads for the length of the session; the runner's own comes back after it.
+class ConsoleRedirect {
+public:
+    ConsoleRedirect(CStream* console, CStream& to) : m_console(console) {
+        if (m_console) m_console->SetRedirect(&to);
+    }
+    ~ConsoleRedirect() {
+        if (m_console) m_console->SetRedirect(nullptr);
+    }
+
+private:
+    CStream* m_console;
+};
 
 // SIGINT pauses for the life of the session; the run's own handler comes back after it.
 class InterruptPauses {
@@ -26,7 +106,7 @@ public:
         g_pausedEngine.store(&engine);
         struct sigaction action = {};
         action.sa_handler = PauseOnInterrupt;
-        action.sa_flags = SA_RESTART;  // a command being typed is read on
+        action.sa_flags = 0;  // not restarted: a read for INPUT is left (the debugger's prompt reads on itself)
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, &m_previous);
     }
@@ -48,8 +128,13 @@ void RunUnderConsoleDebugger(VirtualMachine& machine, const CAssembler& assemble
     if (info.Statements().empty())
         std::fputs("no debug information for this program (build it with kestrel --build): stepping goes by "
                    "instruction\n", stderr);
-    DesktopTarget target(machine);
-    CDebugEngine engine(target, info);
+    // The runner's console host reads its lines through the console stream the global input is redirected to.
+    auto* terminal = dynamic_cast<TerminalMachine*>(&machine);
+    InterruptibleConsole console;
+    ConsoleRedirect redirect(terminal ? g_consoleIn.GetRedirect() : nullptr, console);
+    std::unique_ptr<DesktopTarget> target =
+        terminal ? std::make_unique<ConsoleDebugTarget>(*terminal, console) : std::make_unique<DesktopTarget>(machine);
+    CDebugEngine engine(*target, info);
     CConsoleDebugger debugger(engine, stdin, stderr);
     InterruptPauses pauses(engine);
     debugger.Run();

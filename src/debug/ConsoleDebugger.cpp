@@ -1,6 +1,7 @@
 #include "debug/ConsoleDebugger.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
@@ -42,6 +43,12 @@ bool CConsoleDebugger::Run() {
         std::fputs("(debug) ", m_out);
         std::fflush(m_out);
         if (std::fgets(buffer, sizeof buffer, m_commands) == nullptr) {
+            // A Ctrl+C at the prompt leaves the read (the host does not restart it): a fresh prompt.
+            if (std::ferror(m_commands) && errno == EINTR) {
+                std::clearerr(m_commands);
+                std::fputc('\n', m_out);
+                continue;
+            }
             Say("end of commands: the program is ended");
             return false;
         }

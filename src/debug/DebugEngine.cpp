@@ -206,8 +206,11 @@ StopEvent CDebugEngine::StepIn() {
 
 StopEvent CDebugEngine::StepInLive() {
     StopEvent event;
-    while (StepInstruction(event))
+    m_pauseRequested.store(false);
+    while (StepInstruction(event)) {
         if (m_info.IsStatementStart(Pc(m_target))) return Event(StopReason::Step);
+        if (m_pauseRequested.exchange(false)) return Event(StopReason::Pause);
+    }
     return event;
 }
 
@@ -220,6 +223,7 @@ StopEvent CDebugEngine::StepOver() {
     const std::uint32_t start = Rs(m_target);
     if (InPast())
         return StepForward([this, start] { return Rs(m_target) >= start; }, [this, start] { return StepToStatement(start); });
+    m_pauseRequested.store(false);
     return Recorded(StepToStatement(start));
 }
 
@@ -234,6 +238,8 @@ StopEvent CDebugEngine::StepToStatement(std::uint32_t highest) {
             if (event.reason != StopReason::Step) return event;
         } else if (!StepInstruction(event)) {
             return event;
+        } else if (m_pauseRequested.exchange(false)) {
+            return Event(StopReason::Pause);
         }
         highest = std::max(highest, Rs(m_target));
         if (m_info.IsStatementStart(Pc(m_target)) && Rs(m_target) >= highest) return Event(StopReason::Step);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs each console/*.bas under `gantry --console --debug` (or `kestrel --embedded-run --debug` when the file
 # says "' machine: embedded") with its "' stdin:" lines as the commands, and compares stdout with its
-# "' expect:" lines and stderr with its "' expect stderr:" lines. Then pauses an endless loop with SIGINT.
+# "' expect:" lines and stderr with its "' expect stderr:" lines. Then pauses an endless loop, and a wait for
+# INPUT, with SIGINT.
 # usage: ConsoleSession.sh BIN_FOLDER SOURCE_FOLDER
 bin=$(cd "$1" && pwd)
 src=$2
@@ -55,6 +56,30 @@ if grep -q "stopped (pause) at .*forever.bas:" "$work/pause.err" && grep -q "I >
 else
   echo "FAIL pause with SIGINT"
   cat "$work/pause.err"
+  failed=$((failed + 1))
+fi
+
+# Ctrl+C while the program waits for INPUT leaves the wait: the prompt comes back with the program paused at the
+# INPUT, which reads its line when the program goes on (the line typed after continue, not a command before it).
+printf 'INPUT N\nPRINT "got "; N\n' > "$work/wait.bas"
+"$bin/kestrel" --build --quiet "$work/wait.bas" > /dev/null 2>&1
+mkfifo "$work/wait-commands"
+"$bin/gantry" --console --debug "$work/wait.bin" < "$work/wait-commands" > "$work/wait.out" 2> "$work/wait.err" &
+runner=$!
+exec 3> "$work/wait-commands"
+echo continue >&3
+sleep 1
+kill -INT $runner
+sleep 0.5
+printf 'print N\ncontinue\n9\n' >&3
+exec 3>&-
+wait $runner
+if grep -q "stopped (pause) at .*wait.bas:1" "$work/wait.err" && grep -q "N = 0" "$work/wait.err" &&
+   grep -q "got 9" "$work/wait.out"; then
+  passed=$((passed + 1))
+else
+  echo "FAIL Ctrl+C during INPUT"
+  cat "$work/wait.err" "$work/wait.out"
   failed=$((failed + 1))
 fi
 
