@@ -325,6 +325,33 @@ TEST(DebugBreakpointList, WhatIsSentForAFile) {
     EXPECT_EQ(list.SetBreakpointsArguments("none.bas")["breakpoints"], Json::array());
 }
 
+// Lines added or removed in the text take the breakpoints below them along.
+TEST(DebugBreakpointList, BreakpointsFollowTheirLinesThroughEdits) {
+    const struct {
+        const char* edit;
+        int first, delta;
+        std::vector<int> lines; // where the breakpoints set on 3, 5 and 9 stand (the one on 3 was moved to 4)
+    } cases[] = {
+        {"two lines added after line 4", 5, 2, {4, 7, 11}},
+        {"a line added before line 3", 3, 1, {4, 6, 10}},
+        {"lines added below the last", 10, 4, {4, 5, 9}},
+        {"lines 5 and 6 removed", 5, -2, {4, 7}},
+        {"line 4 removed", 4, -1, {4, 4, 8}},
+        {"every line removed", 1, -20, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        CDebugBreakpointList list;
+        for (int line : {3, 5, 9}) list.Toggle("a.bas", line);
+        list.ApplyResponse("a.bas", {{"breakpoints", Json::parse(R"([{"verified":true,"line":4},{"verified":true,"line":5},{"verified":true,"line":9}])")}});
+        list.FollowLines("a.bas", c.first, c.delta);
+        list.FollowLines("other.bas", 1, 5);
+        std::vector<int> lines;
+        for (const DebugBreakpoint& b : list.Of("a.bas")) lines.push_back(b.ShownLine());
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 TEST(DebugAdapterTable, EachMachineHasItsAdapterFromTheKitFolder) {
     const auto desktop = AdapterLaunchFor(DebugOn::Desktop, "/kit", "/p/prog.bin");
     ASSERT_TRUE(desktop);

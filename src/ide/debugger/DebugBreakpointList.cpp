@@ -98,3 +98,16 @@ void CDebugBreakpointList::ForgetPlacement() {
             b.message.clear();
         }
 }
+
+void CDebugBreakpointList::FollowLines(const std::string& file, int first, int delta) {
+    auto found = m_files.find(file);
+    if (found == m_files.end() || delta == 0) return;
+    std::vector<DebugBreakpoint>& list = found->second;
+    std::erase_if(list, [&](const DebugBreakpoint& b) { return delta < 0 && b.line >= first && b.line < first - delta; });
+    for (DebugBreakpoint& b : list) {
+        if (b.line < first) continue;
+        b.line += delta;
+        b.actualLine = 0; // placed for the text before the edit
+    }
+    if (list.empty()) m_files.erase(found);
+}

@@ -40,6 +40,9 @@ public:
     nlohmann::json SetBreakpointsArguments(const std::string& file, int extraLine = 0) const;
     // The adapter's answer to those arguments: its breakpoints come in the order they were sent.
     void ApplyResponse(const std::string& file, const nlohmann::json& body);
+    // The text of `file` changed: `delta` lines were added (or, below 0, removed) from line `first` on. The
+    // breakpoints below follow their lines; those on removed lines go with them.
+    void FollowLines(const std::string& file, int first, int delta);
     // A session ended: nothing is placed any more.
     void ForgetPlacement();
 

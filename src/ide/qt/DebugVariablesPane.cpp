@@ -98,16 +98,15 @@ void CDebugVariablesPane::Edited(QTreeWidgetItem* item, int column) {
         container, item->text(NameColumn).toStdString(), item->text(ValueColumn).toStdString(),
         [this, self, generation, item](bool success, const nlohmann::json& body, const std::string& message) {
             if (!self || generation != m_generation) return;
-            const QSignalBlocker quiet(this);
-            if (!success) {
-                item->setText(ValueColumn, item->data(ValueColumn, kShownRole).toString());
-                Q_EMIT Refused(FromUtf8(message));
-                return;
+            {
+                const QSignalBlocker quiet(this);
+                if (success && body.is_object() && body.contains("value") && body["value"].is_string())
+                    item->setText(ValueColumn, FromUtf8(body["value"].get<std::string>()));
+                if (!success) item->setText(ValueColumn, item->data(ValueColumn, kShownRole).toString());
+                item->setData(ValueColumn, kShownRole, item->text(ValueColumn));
             }
-            if (body.is_object() && body.contains("value") && body["value"].is_string())
-                item->setText(ValueColumn, FromUtf8(body["value"].get<std::string>()));
-            item->setData(ValueColumn, kShownRole, item->text(ValueColumn));
-            Q_EMIT ValueChanged();
+            if (success) Q_EMIT ValueChanged();
+            else Q_EMIT Refused(FromUtf8(message));
         });
 }
 

@@ -55,6 +55,8 @@ void CDeviceConsole::WantInput() {
     m_input->setFocus(Qt::OtherFocusReason);
 }
 
+void CDeviceConsole::AllowInput() { m_input->setEnabled(true); }
+
 void CDeviceConsole::EndInput() {
     m_input->clear();
     m_input->setEnabled(false);

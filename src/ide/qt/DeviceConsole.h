@@ -21,6 +21,8 @@ public:
     void AppendOutput(const QString& text, bool cut = false);
     // The program waits for a line: the input takes the focus.
     void WantInput();
+    // Input is taken, but the focus stays where it is (a program under the debugger may read at any time).
+    void AllowInput();
     // The run ended: no more input is taken.
     void EndInput();
 

@@ -190,6 +190,8 @@ private:
     void ShowDebugMarks();
     void ShowDebugOutput(const QString& category, const QString& text);
     void OfferDebugRestart();
+    void SendDebugInput(const QString& line);
+    void FollowEditWithBreakpoints(int position, int added);
     QString DebugHoverText(int line, int column);
     bool IsDocumentFile(const std::string& path) const;
 
@@ -228,6 +230,8 @@ private:
     QHash<QString, QString> m_hoverValues; // the values of names under the pointer at this stop
     int m_debugFrame = 0;                   // the chosen frame of the call stack
     int m_stopRevision = -1;                // the text's revision at the stop; an edit after it offers a restart
+    int m_debugBlockCount = 1;              // the text's lines before the last change, which breakpoints follow
+    QStringList m_debugInput;               // lines typed into the device console while the program was stopped
 
     QToolBar* m_toolbar = nullptr;
     QHash<int, QAction*> m_actions;

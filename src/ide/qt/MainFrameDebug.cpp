@@ -2,6 +2,8 @@
 // Watch, Call Stack, Breakpoints, History). The program runs under a debug adapter in a process of its own
 // (CDebugController): on the desktop machine in the runner's window as Run would show it, on the embedded machine
 // with its output in the device console.
+#include <utility>
+
 #include <QAction>
 #include <QCursor>
 #include <QDockWidget>
@@ -183,6 +185,9 @@ void CMainFrame::ConnectDebugger() {
         if (IsDocumentFile(file.toStdString())) m_view->GoToLine(line);
     });
     connect(m_view, &CodeEditor::BreakpointClicked, this, &CMainFrame::ToggleBreakpoint);
+    connect(m_console, &CDeviceConsole::LineEntered, this, &CMainFrame::SendDebugInput);
+    connect(m_view->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { FollowEditWithBreakpoints(position, added); });
     connect(m_view->document(), &QTextDocument::contentsChanged, this, [this] {
         if (m_stopRevision >= 0 && m_view->document()->revision() != m_stopRevision) {
             m_stopRevision = -1;
@@ -215,6 +220,20 @@ bool CMainFrame::IsDocumentFile(const std::string& path) const {
     return !canonical.isEmpty() && canonical == QFileInfo(m_doc->SourcePath()).canonicalFilePath();
 }
 
+// Lines typed or deleted above a breakpoint move it with its line. A change at the very start of a line moves that
+// line too; a whole new text (a file opened or reloaded) moves nothing.
+void CMainFrame::FollowEditWithBreakpoints(int position, int added) {
+    QTextDocument* text = m_view->document();
+    const int count = text->blockCount();
+    const int delta = count - std::exchange(m_debugBlockCount, count);
+    if (delta == 0 || added >= text->characterCount() - 1) return;
+    const QTextBlock block = text->findBlock(position);
+    const int first = block.blockNumber() + (position == block.position() ? 1 : 2);
+    m_debugger->Breakpoints().FollowLines(m_doc->m_sourcePath, first, delta);
+    m_breakpointsPane->ShowBreakpoints();
+    ShowDebugMarks();
+}
+
 void CMainFrame::ToggleBreakpoint(int line) {
     if (m_doc->m_sourcePath.empty() || line < 1) return;
     m_debugger->Breakpoints().Toggle(m_doc->m_sourcePath, line);
@@ -241,13 +260,20 @@ void CMainFrame::ShowDebugState() {
         m_stopRevision = -1;
         m_hoverValues.clear();
     }
-    if (state == CDebugClient::State::Running) statusBar()->showMessage(IdeWindowText::kDebugRunning);
+    const bool embedded = m_debugger->Machine() == DebugOn::Embedded;
+    if (state == CDebugClient::State::Running) {
+        statusBar()->showMessage(IdeWindowText::kDebugRunning);
+        for (const QString& line : std::exchange(m_debugInput, {})) SendDebugInput(line);
+    }
+    if (active && embedded) m_console->AllowInput();
     if (state == CDebugClient::State::Ended) {
         m_variablesPane->Forget();
         m_callStackPane->ShowFrames({});
         m_watchPane->Refresh(0);
         m_breakpointsPane->ShowBreakpoints();
         statusBar()->showMessage(IdeWindowText::kDebugEnded.arg(client.ExitCode()), 8000);
+        m_debugInput.clear();
+        if (embedded) m_console->EndInput();
     }
     ShowDebugMarks();
 }
@@ -306,6 +332,18 @@ void CMainFrame::ShowDebugOutput(const QString& category, const QString& text) {
         return;
     }
     for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) m_info->AddMessage(line.toStdString());
+}
+
+// A line for the embedded program's INPUT: the adapter takes it while the program runs (a stopped program gets it
+// when it goes on).
+void CMainFrame::SendDebugInput(const QString& line) {
+    if (!m_debugger->Active() || m_debugger->Machine() != DebugOn::Embedded) return;
+    m_console->AllowInput();
+    if (m_debugger->Client().CurrentState() != CDebugClient::State::Running) {
+        m_debugInput << line;
+        return;
+    }
+    m_debugger->Client().Evaluate(line.toStdString(), 0, "repl", {});
 }
 
 // Once per stop: the text the program runs is not the text in the editor any more.

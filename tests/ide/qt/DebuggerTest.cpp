@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include "IdeTestSupport.h"
@@ -75,6 +78,8 @@ private Q_SLOTS:
     void initTestCase() { UsePrivateSettingsAndState(); }
     void BreakStepLookAndStop_data();
     void BreakStepLookAndStop();
+    void RunToCursorSetNextWatchHoverAndChangeAValue();
+    void ARunTimeErrorStopsAtItsStatementAndAnEditOffersARestart();
     void TheDebugMenuHoldsItsCommandsWithTheirKeys();
     void AClickInTheGutterSetsAndRemovesABreakpoint();
 };
@@ -135,6 +140,91 @@ void DebuggerTest::BreakStepLookAndStop() {
     QVERIFY(frame->Action(DebugStart)->isEnabled());
     // The breakpoint stays for the next session.
     QCOMPARE(frame->View().BreakpointMarks().size(), 1);
+}
+
+// On the embedded machine, whose output the device console shows: a breakpoint on a line without code stands on
+// the next one with code; Ctrl+F10 runs to the caret's line, Ctrl+Shift+F10 goes back to run a statement again,
+// a watch and the hover show values, and a value changed in the Variables pane changes what the program prints.
+void DebuggerTest::RunToCursorSetNextWatchHoverAndChangeAValue() {
+    ScratchKit kit;
+    UseRealAdapters(kit);
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+    WriteFileBytes(kit.File("debug.bas"), kProgram);
+    QVERIFY(frame->OpenFile(kit.File("debug.bas")));
+    frame->Action(Compile)->trigger();
+    for (int line : {9, 11}) {
+        frame->View().GoToLine(line);
+        Press(*frame, Qt::Key_F9);
+    }
+    frame->Action(DebugEmbeddedStart)->trigger();
+    QVERIFY(WaitForStop(*frame, 9));
+    QCOMPARE(frame->BreakpointsPane().topLevelItem(1)->text(CDebugBreakpointsPane::PlaceColumn),
+             QStringLiteral("debug.bas:12 (set on line 11)"));
+    QCOMPARE(frame->View().BreakpointMarks().last().line, 12);
+    QVERIFY(frame->Console().OutputText().startsWith("2"));
+
+    frame->WatchPane().AddExpression(QStringLiteral("I * 10"));
+    QVERIFY(QTest::qWaitFor([&] { return frame->WatchPane().topLevelItem(0)->text(1) == QStringLiteral("10"); }, kWaitMs));
+
+    frame->View().GoToLine(10);
+    Press(*frame, Qt::Key_F10, Qt::ControlModifier);
+    QVERIFY(WaitForStop(*frame, 10));
+    frame->View().GoToLine(9);
+    Press(*frame, Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(WaitForStop(*frame, 9));
+    QCOMPARE(GlobalValue(*frame, "TOTAL"), QStringLiteral("1"));
+
+    // The pointer on TOTAL: the first look asks the adapter, a later one shows the value.
+    const QTextBlock line = frame->View().document()->findBlockByNumber(8);
+    QTextCursor onTotal(line);
+    onTotal.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
+    const QPoint at = frame->View().cursorRect(onTotal).center();
+    QVERIFY(QTest::qWaitFor([&] {
+        QHelpEvent help(QEvent::ToolTip, at, frame->View().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(frame->View().viewport(), &help);
+        return QToolTip::text().contains(QStringLiteral("TOTAL = 1"));
+    }, kWaitMs));
+
+    QTreeWidgetItem* i = frame->VariablesPane().Find(QStringLiteral("Globals"), QStringLiteral("I"));
+    QVERIFY(i);
+    i->setText(CDebugVariablesPane::ValueColumn, QStringLiteral("3"));
+    QVERIFY2(QTest::qWaitFor([&] { return frame->WatchPane().topLevelItem(0)->text(1) == QStringLiteral("30"); }, kWaitMs), qPrintable(frame->statusBar()->currentMessage()));
+    Press(*frame, Qt::Key_F5);
+    QVERIFY(WaitForStop(*frame, 12));
+    Press(*frame, Qt::Key_F5);
+    QVERIFY(QTest::qWaitFor([&] { return StateOf(*frame) == CDebugClient::State::Ended; }, kWaitMs));
+    // The embedded machine writes each PRINT item as a line of its own.
+    QVERIFY2(frame->Console().OutputText().contains(QRegularExpression("total\\s+4\\b")), qPrintable(frame->Console().OutputText()));
+}
+
+// On the desktop machine: a division by zero stops the program at its statement with the runner's message; an
+// edit of the source then offers to rebuild and start again, once.
+void DebuggerTest::ARunTimeErrorStopsAtItsStatementAndAnEditOffersARestart() {
+    ScratchKit kit;
+    UseRealAdapters(kit);
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+    WriteFileBytes(kit.File("fail.bas"), "' fail.bas\nA = 0\nPRINT \"before\"\nB = 10 / A\nPRINT \"after\"\n");
+    QVERIFY(frame->OpenFile(kit.File("fail.bas")));
+    frame->Action(Compile)->trigger();
+    Press(*frame, Qt::Key_F5);
+    QVERIFY(WaitForStop(*frame, 4));
+    QCOMPARE(frame->Debugger().Client().LastStop().reason, std::string("exception"));
+    QVERIFY2(frame->statusBar()->currentMessage().contains(QStringLiteral("division by zero")),
+             qPrintable(frame->statusBar()->currentMessage()));
+    QVERIFY(!frame->Action(DebugStepBack)->isEnabled() || frame->Debugger().Client().Capabilities().stepBack);
+
+    QTest::keyClicks(&frame->View(), "' ");
+    QVERIFY(QTest::qWaitFor([&] { return !dialogs.calls.filter("restart?").isEmpty(); }, kWaitMs));
+    QTest::keyClicks(&frame->View(), "x");
+    QTest::qWait(50);
+    QCOMPARE(dialogs.calls.filter("restart?").size(), 1);
+    QCOMPARE(StateOf(*frame), CDebugClient::State::Stopped);
+    Press(*frame, Qt::Key_F5, Qt::ShiftModifier);
+    QVERIFY(QTest::qWaitFor([&] { return StateOf(*frame) == CDebugClient::State::Ended; }, kWaitMs));
 }
 
 void DebuggerTest::TheDebugMenuHoldsItsCommandsWithTheirKeys() {
