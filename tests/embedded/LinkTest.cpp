@@ -47,6 +47,8 @@ struct Loop {
     std::deque<uint8_t> toDevice, toHost;
     uint32_t now = 0;
     std::function<bool(std::vector<uint8_t>&)> filter;  // false: the frame is lost
+    std::function<bool(const std::vector<uint8_t>&)> replyFilter;  // the same for the device's frames
+    uint8_t lastSentType = 0;                                        // of the host's last frame
     std::function<void(LinkEvent)> onEvent;               // what the firmware would do with an event
     std::vector<LinkEvent> events;
 
@@ -56,10 +58,12 @@ struct Loop {
     }
     static Loop& Of(void* c) { return *static_cast<Loop*>(c); }
     static void DeviceSend(void* c, const uint8_t* bytes, uint32_t length) {
+        if (Of(c).replyFilter && !Of(c).replyFilter(std::vector<uint8_t>(bytes, bytes + length))) return;
         Of(c).toHost.insert(Of(c).toHost.end(), bytes, bytes + length);
     }
     static bool HostWrite(void* c, const uint8_t* bytes, uint32_t length) {
         std::vector<uint8_t> frame(bytes, bytes + length);
+        if (length > 2) Of(c).lastSentType = bytes[2];
         if (!Of(c).filter || Of(c).filter(frame)) Of(c).toDevice.insert(Of(c).toDevice.end(), frame.begin(), frame.end());
         return true;
     }
@@ -217,6 +221,29 @@ TEST(Link, DamagedLostAndRepeatedFramesAreSentAgain) {
         ASSERT_EQ(LinkHostReadBack(l.host, back.data(), uint32_t(back.size()), &size), LinkResult::kOk);
         EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + size), image);
         EXPECT_EQ(l.host.resends, fault.resends);
+    }
+}
+
+// An acknowledgement lost on its way back: the host sends the request again, and it must mean the
+// same to the device (a second End used to be refused, failing an upload that was stored).
+TEST(Link, LostAcknowledgementsAreSurvived) {
+    const std::vector<uint8_t> image = ProgramImage(900);
+    for (const uint8_t type : {devlink::kBegin, devlink::kChunk, devlink::kEnd}) {
+        SCOPED_TRACE(int(type));
+        Loop l;
+        bool dropped = false;
+        l.replyFilter = [&](const std::vector<uint8_t>& reply) {
+            if (dropped || l.lastSentType != type || !IsType(reply, devlink::kAck)) return true;
+            return dropped = true, false;
+        };
+        ASSERT_EQ(LinkHostHello(l.host), LinkResult::kOk);
+        ASSERT_EQ(LinkHostUpload(l.host, image.data(), uint32_t(image.size()), nullptr, nullptr), LinkResult::kOk);
+        EXPECT_TRUE(dropped);
+        EXPECT_EQ(l.host.resends, 1u);
+        std::vector<uint8_t> back(4096);
+        uint32_t size = 0;
+        ASSERT_EQ(LinkHostReadBack(l.host, back.data(), uint32_t(back.size()), &size), LinkResult::kOk);
+        EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + size), image);
     }
 }
 

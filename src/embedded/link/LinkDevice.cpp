@@ -65,6 +65,7 @@ void Begin(LinkDevice& d, const LinkFrame& f) {
     d.uploadSize = size;
     d.uploadCrc = GetU32(f.payload + 4);
     d.received = 0;
+    d.committed = 0;
     Ack(d, f.seq, 0);
 }
 
@@ -82,11 +83,13 @@ void Chunk(LinkDevice& d, const LinkFrame& f) {
 
 // The image becomes the stored one only after its whole CRC matched what Begin announced.
 void End(LinkDevice& d, const LinkFrame& f) {
+    if (d.uploadSize == 0 && d.committed != 0) return Ack(d, f.seq, d.committed);  // the same End again
     if (d.uploadSize == 0 || d.received != d.uploadSize) return Refuse(d, f.seq, kBadOffset, d.received);
     const uint32_t crc = Crc32(d.store->pending(d.store->context), d.uploadSize);
     if (crc != d.uploadCrc) return Refuse(d, f.seq, kImageCrc, crc);
     if (!d.store->commit(d.store->context, d.uploadSize, crc)) return Refuse(d, f.seq, kStoreFailed, 0);
     Ack(d, f.seq, d.uploadSize);
+    d.committed = d.uploadSize;
     d.uploadSize = 0;
 }
 

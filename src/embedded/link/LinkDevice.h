@@ -18,6 +18,7 @@ struct LinkDevice {
     uint32_t uploadSize;   // of the upload begun, 0 when none
     uint32_t uploadCrc;
     uint32_t received;     // bytes of it received in order
+    uint32_t committed;    // the size End last made the stored image (its Ack may be lost and End sent again)
     bool running;          // a program runs: uploads are refused, Stop and Input are passed on
     bool debugging;        // it runs under the debugger: the debug stub serves the debug requests
     bool executing;        // a DebugGo is under way: Pause is passed on, other debug requests are Busy
