@@ -9,14 +9,9 @@
 #include <cstdint>
 #include <string>
 
-// Operator codes. "-" is the two-operand minus in the infix list; the converter records a unary minus
-// as "^", so the power operator "^" of the text is "P". "C" copies the string handle on top of the stack into a
-// new string.
-enum OperatorCode : std::int32_t {
-    OcAdd = '+', OcSub = '-', OcMul = '*', OcDiv = '/', OcMod = '%', OcAnd = '&', OcOr = '|',
-    OcNeg = '^', OcNot = '!', OcEqual = '=', OcNotEqual = '#', OcLess = '<', OcGreater = '>',
-    OcLessEqual = '[', OcGreaterEqual = ']', OcOpen = '(', OcClose = ')', OcCopyString = 'C', OcPower = 'P',
-};
+#include "basic/OperatorTable.h"
+
+// The operator codes are defined in OperatorTable.h.
 
 inline constexpr std::int32_t kFirstOperand = 256;
 inline constexpr std::int32_t kEndCode = 0;

@@ -11,35 +11,22 @@
 
 namespace {
 
-bool IsComparison(std::int32_t code) {
-    return code == OcEqual || code == OcNotEqual || code == OcLess || code == OcGreater || code == OcLessEqual ||
-           code == OcGreaterEqual;
+// The operation and the jump condition come from the operator table (OperatorTable.h).
+const char* ArithmeticOperation(std::int32_t code) {
+    const BasicOperator* op = OperatorOf(code);
+    return op != nullptr ? op->operation : nullptr;
 }
 
 // The jump condition names the case in which the comparison is false.
 const char* FalseCondition(std::int32_t code) {
-    switch (code) {
-    case OcEqual: return "NZ";
-    case OcNotEqual: return "Z";
-    case OcLess: return "AE";
-    case OcLessEqual: return "A";
-    case OcGreater: return "BE";
-    default: return "B";  // ">="
-    }
+    const BasicOperator* op = OperatorOf(code);
+    return op != nullptr && op->falseJump != nullptr ? op->falseJump : "B";
 }
 
-// AND and OR are the product and the sum of their operands: logical on comparison results 0 and 1.
-const char* ArithmeticOperation(std::int32_t code) {
-    switch (code) {
-    case OcAdd:
-    case OcOr: return "ADD";
-    case OcSub: return "SUB";
-    case OcMul:
-    case OcAnd: return "MUL";
-    case OcDiv: return "DIV";
-    case OcMod: return "MOD";
-    default: return nullptr;
-    }
+// An operator as a program writes it, for messages.
+std::string WrittenOperator(std::int32_t code) {
+    const BasicOperator* op = OperatorOf(code);
+    return op != nullptr ? std::string(op->text) : std::string(1, static_cast<char>(code));
 }
 
 const char* NumberTypeName(std::int32_t type) { return type == VtFloat ? "float" : "int"; }
@@ -190,7 +177,7 @@ bool ExpressionCodeGen::UnaryOperator(std::int32_t code) {
         ReportUnplaced(CompileError::StringNotAllowed,
                        code == OcNot ? "Can not carry out the string operate NOT\n"
                                      : "Can not carry out the string operate -\n",
-                       {.subject = code == OcNot ? "NOT" : "-", .errorCode = CompileError::StringNotAllowed});
+                       {.subject = WrittenOperator(code), .errorCode = CompileError::StringNotAllowed});
         return false;
     }
     if (code == OcNot) {
@@ -221,7 +208,8 @@ bool ExpressionCodeGen::PowerOperator() {
     std::int32_t exponent, base;
     if (!Pop(exponent) || !Pop(base)) return false;
     if (exponent == VtString || base == VtString) {
-        ReportUnplaced(CompileError::StringOperator, "Sorry can carry out the string operate: ^\n", {.subject = "^"});
+        ReportUnplaced(CompileError::StringOperator, "Sorry can carry out the string operate: ^\n",
+                       {.subject = WrittenOperator(OcPower)});
         return false;
     }
     m_state.Emit("POP r1\nPOP r0\n");
@@ -331,13 +319,9 @@ bool ExpressionCodeGen::StringOperator(std::int32_t code) {
         m_types.push_back(VtInteger);
         return true;
     }
-    const std::string written = code == OcMod   ? "MOD"
-                                : code == OcAnd ? "AND"
-                                : code == OcOr  ? "OR"
-                                                : std::string(1, static_cast<char>(code));
     ReportUnplaced(CompileError::StringOperator,
                    Formatted("Sorry can carry out the string operate: %c\n", static_cast<char>(code)),
-                   {.subject = written});
+                   {.subject = WrittenOperator(code)});
     return false;
 }
 

@@ -41,13 +41,9 @@ bool ExpressionReader::ReadInfix(Reading& r) {
         if (depth == 0 && StopsHere(afterOperand)) return true;
         switch (in.Kind()) {
         case TkKeyword: {
-            std::int32_t code = in.Value() == KwMod ? OcMod
-                                : in.Value() == KwNot ? OcNot
-                                : in.Value() == KwAnd ? OcAnd
-                                : in.Value() == KwOr  ? OcOr
-                                                      : kEndCode;
-            if (code == kEndCode) return true;
-            r.infix.push_back(code);
+            const BasicOperator* op = OperatorWritten(m_state.keywords.Word(in.Value()));  // MOD, NOT, AND, OR
+            if (op == nullptr) return true;
+            r.infix.push_back(op->code);
             in.Next();
             break;
         }
@@ -84,33 +80,9 @@ bool ExpressionReader::ReadInfix(Reading& r) {
             } else if (c == ')') {
                 if (depth == 0) return true;  // it closes an enclosing argument or index list
                 --depth;
-            } else if (c == '<') {
-                in.Next();
-                if (in.IsChar('>')) {
-                    r.infix.push_back(OcNotEqual);
-                } else if (in.IsChar('=')) {
-                    r.infix.push_back(OcLessEqual);
-                } else {
-                    r.infix.push_back(OcLess);
-                    break;  // the token after "<" stays current
-                }
-                in.Next();
+            } else {
+                if (!ReadSymbolOperator(r)) return true;
                 break;
-            } else if (c == '>') {
-                in.Next();
-                if (in.IsChar('=')) {
-                    r.infix.push_back(OcGreaterEqual);
-                    in.Next();
-                } else {
-                    r.infix.push_back(OcGreater);
-                }
-                break;
-            } else if (c == '^') {
-                r.infix.push_back(OcPower);
-                in.Next();
-                break;
-            } else if (c != '*' && c != '+' && c != '-' && c != '/' && c != '=') {
-                return true;
             }
             r.infix.push_back(c);
             in.Next();
@@ -123,6 +95,31 @@ bool ExpressionReader::ReadInfix(Reading& r) {
             return true;
         }
     }
+}
+
+// The operator of one character, or of two ("<>", "<=", ">=", even written apart), is read; false (nothing read)
+// for a character that is none.
+bool ExpressionReader::ReadSymbolOperator(Reading& r) {
+    BasicReader& in = m_state.reader;
+    const BasicOperator* op = OperatorWritten(SymbolText(in.Value()));
+    if (op == nullptr) return false;
+    const std::string first(op->text);
+    in.Next();
+    if (in.Kind() == TkChar) {
+        const BasicOperator* pair = OperatorWritten(first + SymbolText(in.Value()));
+        if (pair != nullptr) {
+            op = pair;
+            in.Next();
+        }
+    }
+    r.infix.push_back(op->code);
+    return true;
+}
+
+// The text of a character token, or empty for a value that is no character of an operator.
+std::string ExpressionReader::SymbolText(std::int32_t value) {
+    if (value <= 0 || value >= 128) return {};
+    return std::string(1, static_cast<char>(value));
 }
 
 bool ExpressionReader::StopsHere(bool afterOperand) const {

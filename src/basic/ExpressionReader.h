@@ -47,6 +47,8 @@ private:
 
     bool ReadInfix(Reading& r);
     bool ReadOperand(Reading& r);
+    bool ReadSymbolOperator(Reading& r);
+    static std::string SymbolText(std::int32_t value);
     bool ReadList(Reading& r, OperandDesc& operand, const ListFailures& failures);
     bool ReadNested(Reading& r);
     void AddOperand(Reading& r, OperandDesc operand);

@@ -1,21 +1,6 @@
 #include "basic/PostfixConverter.h"
 
-#include <algorithm>
-#include <array>
-#include <span>
-
 #include "basic/ExprItem.h"
-
-namespace {
-
-// The two-operand operators by precedence, loosest first. AND and OR share the loosest level.
-constexpr std::int32_t kLogical[] = {OcOr, OcAnd};
-constexpr std::int32_t kComparisons[] = {OcNotEqual, OcLess, OcEqual, OcGreater, OcLessEqual, OcGreaterEqual};
-constexpr std::int32_t kSums[] = {OcAdd, OcSub};
-constexpr std::int32_t kProducts[] = {OcMul, OcDiv, OcMod};
-constexpr std::array<std::span<const std::int32_t>, 4> kLevels = {kLogical, kComparisons, kSums, kProducts};
-
-}  // namespace
 
 bool PostfixConverter::Convert(const std::vector<std::int32_t>& infix, std::vector<std::int32_t>& postfix) {
     m_infix = &infix;
@@ -62,15 +47,17 @@ void PostfixConverter::BinaryLevel(std::size_t level) {
 }
 
 void PostfixConverter::OperandOf(std::size_t level) {
-    if (level + 1 < kLevels.size()) {
+    if (level + 1 < kBinaryLevelCount) {
         BinaryLevel(level + 1);
     } else {
         Factor();
     }
 }
 
+// The precedence levels are those of the operator table (OperatorTable.h).
 bool PostfixConverter::IsOperatorOf(std::size_t level, std::int32_t code) {
-    return std::ranges::find(kLevels[level], code) != kLevels[level].end();
+    const BasicOperator* op = OperatorOf(code);
+    return op != nullptr && op->level == static_cast<OperatorLevel>(level);
 }
 
 void PostfixConverter::Factor() {

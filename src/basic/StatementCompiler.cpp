@@ -304,19 +304,7 @@ int StatementCompiler::InputStatement() {
     BasicReader& in = m_state.reader;
     in.Next();
     if (in.Kind() == TkString) return InputWithPrompt();
-    for (;;) {
-        if (in.Kind() == TkNewline || in.Kind() == TkEnd) return SrDone;
-        if (in.IsChar(';') || in.IsChar(',')) {
-            in.Next();
-            continue;
-        }
-        if (in.Kind() != TkIdentifier) return SrDone;
-        std::int32_t type = m_access.CompileReference(true);
-        if (type == 0) return SrFailed;
-        if (type == TcString) m_state.NoteStoredByInput(m_access.LastReference().local, m_access.LastReference().index, true);
-        m_state.EmitOut(services::OutPrintChar, "63");  // "?"
-        EmitReadInto(type);
-    }
+    return InputVariables(false);
 }
 
 // dim -> DIM [SHARED] name [suffix] ["(" size { "," size } ")"] { "," ... }

@@ -101,6 +101,7 @@ private:
     int RefuseConst(const std::string& written);
     bool RefusesConstant(const VariableRef& ref, std::int32_t column = 0);
     int InputWithPrompt();
+    int InputVariables(bool afterPrompt);
     int RefuseInputPrompt();
     void EmitReadInto(std::int32_t type);
     void EmitDropLineFeed();

@@ -57,6 +57,13 @@ int StatementCompiler::InputWithPrompt() {
         m_state.EmitOut(services::OutPrintChar, "63");  // "?"
         m_state.EmitOut(services::OutPrintChar, "32");
     }
+    return InputVariables(true);
+}
+
+// variables -> { [";" | ","] variable } up to the line's end; a token that is neither ends the statement. Without
+// a prompt each variable is asked for with "?"; after one, a text is stored without its line feed.
+int StatementCompiler::InputVariables(bool afterPrompt) {
+    BasicReader& in = m_state.reader;
     for (;;) {
         if (in.Kind() == TkNewline || in.Kind() == TkEnd) return SrDone;
         if (in.IsChar(';') || in.IsChar(',')) {
@@ -66,8 +73,11 @@ int StatementCompiler::InputWithPrompt() {
         if (in.Kind() != TkIdentifier) return SrDone;
         std::int32_t type = m_access.CompileReference(true);
         if (type == 0) return SrFailed;
+        if (!afterPrompt && type == TcString)
+            m_state.NoteStoredByInput(m_access.LastReference().local, m_access.LastReference().index, true);
+        if (!afterPrompt) m_state.EmitOut(services::OutPrintChar, "63");  // "?"
         EmitReadInto(type);
-        if (type == TcString) EmitDropLineFeed();
+        if (afterPrompt && type == TcString) EmitDropLineFeed();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CompileHelper.h"
+#include "basic/OperatorTable.h"
 
 namespace {
 
@@ -37,6 +38,23 @@ TEST(BasicExpression, OperatorOrderAndAssociativity) {
         {"MOD is a product", "X = A MOD 3 + 1", {"; Flush stack: 16 1 % 1 +  [5]\n", "CAL int MOD r0,r1\n"}},
     };
     for (const FragmentCase& c : cases) ExpectFragments(c);
+}
+
+// Every two-operand operator of the table, written as a program writes it, is read as its code and compiled to its
+// row's operation or jump, so the reader, the converter and the generator cannot drift apart from the table.
+TEST(BasicExpression, EveryTwoOperandOperatorOfTheTable) {
+    int checked = 0;
+    for (const BasicOperator& op : kBasicOperators) {
+        if (!op.read || op.level == OlNone) continue;
+        const std::string text(op.text);
+        const std::string source = "X = A " + text + " B";
+        const std::string order = std::string("; Flush stack: 16 16 ") + static_cast<char>(op.code) + "  [3]\n";
+        const std::string code = op.falseJump != nullptr ? std::string("CMP int r0,r1\nJPC ") + op.falseJump + " LABEL3\n"
+                                                         : std::string("CAL int ") + op.operation + " r0,r1\n";
+        ExpectFragments({text.c_str(), source.c_str(), {order.c_str(), code.c_str()}});
+        ++checked;
+    }
+    EXPECT_EQ(checked, 13);
 }
 
 TEST(BasicExpression, ComparisonsJumpOnTheFalseCase) {
