@@ -1,13 +1,11 @@
 #include "ConsoleDebugRun.h"
 
-#include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <utility>
 
 #include "debug/ConsoleDebugger.h"
+#include "debug/ConsoleInterrupt.h"
 #include "debug/DesktopTarget.h"
 #include "debug/ProgramDebugInfo.h"
 #include "runner/StdioConsole.h"
@@ -17,15 +15,6 @@
 #include "vm/VirtualMachine.h"
 
 namespace {
-
-std::atomic<CDebugEngine*> g_pausedEngine{nullptr};
-std::atomic<bool> g_interrupted{false};
-
-// Ctrl+C pauses the running program instead of ending it; the request is one atomic store.
-void PauseOnInterrupt(int) {
-    g_interrupted.store(true);
-    if (CDebugEngine* engine = g_pausedEngine.load()) engine->RequestPause();
-}
 
 // The program's console while it is debugged: a Ctrl+C during a read for INPUT leaves the wait (the handler
 // does not restart the read) as the end of input would, so the machine stops there; the target then takes the
@@ -38,12 +27,11 @@ public:
 protected:
     int DoEof() override { return m_interrupted ? 1 : m_plain->Eof(); }
     int DoRead(void* buffer, int length) override {
-        g_interrupted.store(false);
+        CConsoleInterrupt::BeforeRead();
         m_plain->Read(buffer, length);
-        if (!g_interrupted.load() || !std::ferror(stdin)) return 0;
+        if (!CConsoleInterrupt::TakeInterruptedRead(stdin)) return 0;
         // What was typed before the Ctrl+C is dropped, and the plain console's count of reads at the end of
         // input starts again: this read found no end.
-        std::clearerr(stdin);
         if (length > 0) static_cast<char*>(buffer)[0] = 0;
         m_plain = std::make_unique<StdioConsole>(stdin, stdout);
         m_interrupted = true;
@@ -99,26 +87,6 @@ private:
     CStream* m_console;
 };
 
-// SIGINT pauses for the life of the session; the run's own handler comes back after it.
-class InterruptPauses {
-public:
-    explicit InterruptPauses(CDebugEngine& engine) {
-        g_pausedEngine.store(&engine);
-        struct sigaction action = {};
-        action.sa_handler = PauseOnInterrupt;
-        action.sa_flags = 0;  // not restarted: a read for INPUT is left (the debugger's prompt reads on itself)
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_previous);
-    }
-    ~InterruptPauses() {
-        sigaction(SIGINT, &m_previous, nullptr);
-        g_pausedEngine.store(nullptr);
-    }
-
-private:
-    struct sigaction m_previous = {};
-};
-
 }  // namespace
 
 // The debugger talks on stderr and reads its commands from stdin, between the program's own reads.
@@ -136,7 +104,7 @@ void RunUnderConsoleDebugger(VirtualMachine& machine, const CAssembler& assemble
         terminal ? std::make_unique<ConsoleDebugTarget>(*terminal, console) : std::make_unique<DesktopTarget>(machine);
     CDebugEngine engine(*target, info);
     CConsoleDebugger debugger(engine, stdin, stderr);
-    InterruptPauses pauses(engine);
+    CConsoleInterrupt pauses(engine);
     debugger.Run();
     // EXIT ends the run as the machine's own Run ends it.
     if (machine.StopCode() == std::int32_t(isa::kStopExit)) machine.SetStopCode(0);

@@ -33,7 +33,10 @@ void ConsoleEmbeddedOutput::WriteConsole(std::string_view text) { Write(text); }
 // The machine keeps 255 bytes of a line; more is read and dropped here, so a huge line costs nothing.
 std::string ConsoleEmbeddedOutput::ReadLine() {
     std::string line;
+    errno = 0;
     int c = std::fgetc(m_in);
+    // A read that a signal left (the console debugger's Ctrl+C) found no end of input.
+    if (c == EOF && std::ferror(m_in) && errno == EINTR) return line;
     if (c == EOF && ++m_readsAtEnd >= 2) m_inputEnded = m_stop = true;
     for (; c != EOF && c != '\n'; c = std::fgetc(m_in)) {
         if (line.size() < embedded_config::kLineBytes - 1) line += char(c);

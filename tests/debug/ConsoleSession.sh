@@ -59,29 +59,35 @@ else
   failed=$((failed + 1))
 fi
 
-# Ctrl+C while the program waits for INPUT leaves the wait: the prompt comes back with the program paused at the
-# INPUT, which reads its line when the program goes on (the line typed after continue, not a command before it).
+# Ctrl+C while the program waits for INPUT leaves the wait, on either machine: the prompt comes back with the
+# program paused at the INPUT, which reads its line when the program goes on (the line typed after continue).
 printf 'INPUT N\nPRINT "got "; N\n' > "$work/wait.bas"
 "$bin/kestrel" --build --quiet "$work/wait.bas" > /dev/null 2>&1
 mkfifo "$work/wait-commands"
-"$bin/gantry" --console --debug "$work/wait.bin" < "$work/wait-commands" > "$work/wait.out" 2> "$work/wait.err" &
-runner=$!
-exec 3> "$work/wait-commands"
-echo continue >&3
-sleep 1
-kill -INT $runner
-sleep 0.5
-printf 'print N\ncontinue\n9\n' >&3
-exec 3>&-
-wait $runner
-if grep -q "stopped (pause) at .*wait.bas:1" "$work/wait.err" && grep -q "N = 0" "$work/wait.err" &&
-   grep -q "got 9" "$work/wait.out"; then
-  passed=$((passed + 1))
-else
-  echo "FAIL Ctrl+C during INPUT"
-  cat "$work/wait.err" "$work/wait.out"
-  failed=$((failed + 1))
-fi
+pause_input() {  # MACHINE COMMAND...
+  machine=$1
+  shift
+  "$@" "$work/wait.bin" < "$work/wait-commands" > "$work/wait.out" 2> "$work/wait.err" &
+  runner=$!
+  exec 3> "$work/wait-commands"
+  echo continue >&3
+  sleep 1
+  kill -INT $runner
+  sleep 0.5
+  printf 'print N\ncontinue\n9\n' >&3
+  exec 3>&-
+  wait $runner
+  if grep -q "stopped (pause) at .*wait.bas:1" "$work/wait.err" && grep -q "N = 0" "$work/wait.err" &&
+     tr '\n' ' ' < "$work/wait.out" | grep -q "got  *9"; then
+    passed=$((passed + 1))
+  else
+    echo "FAIL Ctrl+C during INPUT on the $machine machine"
+    cat "$work/wait.err" "$work/wait.out"
+    failed=$((failed + 1))
+  fi
+}
+pause_input desktop "$bin/gantry" --console --debug
+pause_input embedded "$bin/kestrel" --embedded-run --debug
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
