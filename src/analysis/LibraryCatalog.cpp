@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "analysis/SymbolIndex.h"
+#include "ide/BasicLineScanner.h"
 
 namespace {
 
@@ -176,6 +177,17 @@ const LibraryProcedure* CProcedureDocumentation::Find(const Symbol& procedure) {
     for (const LibraryProcedure& found : known->second)
         if (found.name == procedure.name) return &found;
     return nullptr;
+}
+
+int UseLineInsertion(std::string_view text, int line) {
+    int after = 0, index = 0;
+    for (std::size_t start = 0; index < line && start < text.size(); ++index) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        if (UseLineStart(text.substr(start, end - start)) != std::string_view::npos) after = index + 1;
+        start = end + 1;
+    }
+    return after;
 }
 
 std::vector<LibraryProcedure> ReadLibraryCatalog(const KitFolders& folders) {

@@ -9,6 +9,7 @@
 // characters ..."). The opening comment also gives the parameters the names a program sees (S$ rather than STR_S$).
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ide/KitFolders.h"
@@ -26,6 +27,10 @@ struct Symbol;
 
 // "FUNCTION MID$(S$, P%, N%)", "SUB PAUSE(MS%)": the header as a program calls it.
 std::string LibraryProcedureSignature(const LibraryProcedure& procedure);
+
+// Where a USE line goes so that its library is known at line `line` (from 0) of `text`: after the text's last USE
+// line above it, else on the first line. A line index from 0.
+int UseLineInsertion(std::string_view text, int line);
 
 // Every procedure of both folders, by file name then in the order of each file. Unreadable files are left out.
 std::vector<LibraryProcedure> ReadLibraryCatalog(const KitFolders& folders);

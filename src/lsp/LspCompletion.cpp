@@ -70,15 +70,6 @@ json SymbolItem(const LspDocument& document, const Symbol& symbol, CProcedureDoc
                 {"documentation", text + SymbolDescription(symbol, document.path)}};
 }
 
-// The line after the document's last USE line above `line` (so that the library is known from there on), else
-// the first line.
-int UseInsertionLine(const std::vector<std::string_view>& lines, int line) {
-    int after = 0;
-    for (int i = 0; i < line && i < static_cast<int>(lines.size()); ++i)
-        if (StartsWith(Statement(lines[static_cast<std::size_t>(i)]), "USE")) after = i + 1;
-    return after;
-}
-
 json LibraryItem(const LspDocument& document, const LibraryProcedure& procedure, int useLine) {
     const char* end = document.text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
     json at{{"line", useLine}, {"character", 0}};
@@ -130,7 +121,7 @@ json CompletionResult(const LspDocument& document, const json& position, const s
         if (offered.insert(name + (symbol.kind == SymbolKind::Procedure ? "()" : "")).second)
             items.push_back(SymbolItem(document, symbol, documentation));
     }
-    int useLine = UseInsertionLine(SplitLines(document.text), line);
+    int useLine = UseLineInsertion(document.text, line);
     for (const LibraryProcedure& library : catalog)
         if (procedures.insert(Spelled(library.name, library.suffix)).second) items.push_back(LibraryItem(document, library, useLine));
     return json{{"isIncomplete", false}, {"items", items}};

@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "analysis/DocumentAnalysis.h"
-#include "analysis/LibraryCatalog.h"
 #include "basic/KeywordTable.h"
 
 #include <QFileInfo>
@@ -156,181 +155,12 @@ void CMainFrame::ConnectEditor() {
     m_outlineTimer->setInterval(300);
     connect(m_outlineTimer, &QTimer::timeout, this, &CMainFrame::RefreshOutline);
     connect(m_view->document(), &QTextDocument::contentsChanged, m_outlineTimer, qOverload<>(&QTimer::start));
-    // The findings a Compile would report, while typing: after a pause, on the text in the editor, no file written.
-    m_analysisTimer = new QTimer(this);
-    m_analysisTimer->setSingleShot(true);
-    m_analysisTimer->setInterval(kAnalysisPauseMs);
-    connect(m_analysisTimer, &QTimer::timeout, this, &CMainFrame::AnalyseText);
-    m_view->SetHoverText([this](int line, int column) { return HoverText(line, column); });
-    connect(m_view, &CodeEditor::DefinitionWanted, this, &CMainFrame::GoToDefinition);
-    connect(m_view, &CodeEditor::SignatureWanted, this, &CMainFrame::ShowSignature);
-    connect(m_view, &CodeEditor::CompletionWanted, this, [this] { CompleteWord(true); });
-    connect(m_view->document(), &QTextDocument::contentsChanged, m_analysisTimer, qOverload<>(&QTimer::start));
+    ConnectAnalysis();
 }
 
 void CMainFrame::FollowDocumentFile(const QString& path, LineEnd lineEnd) {
     m_journal->SetDocumentPath(path, lineEnd == LineEnd::CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
     RefreshOutline();
-}
-
-// Very large texts are left to Compile: the analysis would take longer than a pause in typing.
-void CMainFrame::AnalyseText() {
-    m_analysisTimer->stop();
-    const QString text = m_view->EditorText();
-    if (text.size() > kMaxAnalysedChars) return;
-    const std::string path = m_doc->m_sourcePath.empty()
-                                 ? (m_settings.ReadLastFolder() + QStringLiteral("/untitled.bas")).toStdString()
-                                 : m_doc->m_sourcePath;
-    m_analysis =
-        AnalyseDocument(path, text.toStdString(), KitFolders::ForExecutableIn(m_environment.kitFolder.toStdString()));
-    m_analysedPath = path;
-    m_view->SetLineMarks(LineMarksFromDiagnostics(m_analysis.findings, path));
-}
-
-const DocumentAnalysis& CMainFrame::CurrentAnalysis() {
-    if (m_analysisTimer->isActive() || m_analysedPath.empty()) AnalyseText();
-    return m_analysis;
-}
-
-QString CMainFrame::HoverText(int line, int column) {
-    if (const QString value = DebugHoverText(line, column); !value.isEmpty()) return value;
-    const DocumentAnalysis& analysis = CurrentAnalysis();
-    const int found = analysis.symbols.SymbolAt(m_analysedPath, line, column);
-    if (found < 0) return QString();
-    const Symbol& symbol = analysis.symbols.symbols[size_t(found)];
-    // A procedure's documentation from the comment above it, in its own file, between its signature and its place.
-    CProcedureDocumentation comments(m_analysedPath, m_view->EditorText().toStdString());
-    std::string documentation = comments.Of(symbol);
-    if (!documentation.empty()) documentation += "\n";
-    return QString::fromStdString(comments.Signature(symbol) + "\n" + documentation +
-                                  SymbolDescription(symbol, m_analysedPath));
-}
-
-void CMainFrame::GoToDefinition() {
-    const DocumentAnalysis& analysis = CurrentAnalysis();
-    const int found = analysis.symbols.SymbolAt(m_analysedPath, m_view->CurrentLine(), m_view->CurrentColumn());
-    if (found < 0) {
-        statusBar()->showMessage(IdeWindowText::kNoDefinition, 4000);
-        return;
-    }
-    const Symbol& symbol = analysis.symbols.symbols[size_t(found)];
-    const SymbolPlace& place = symbol.definition;
-    if (place.file != m_analysedPath) {
-        statusBar()->showMessage(QString::fromStdString(SymbolSignature(symbol) + ": " + SymbolDescription(symbol, m_analysedPath)));
-        return;
-    }
-    m_view->GoToLine(place.line);
-    QTextCursor cursor = m_view->textCursor();
-    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, place.column - 1);
-    cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, place.length);
-    m_view->setTextCursor(cursor);
-}
-
-namespace {
-
-// A name the compiler takes: a letter first, then letters, digits and underscores, and no reserved word.
-bool IsUsableName(const QString& name) {
-    static const QRegularExpression shape(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
-    if (!shape.match(name).hasMatch()) return false;
-    const QByteArray upper = name.toUpper().toLatin1();
-    return KeywordTable().Find(upper.constData(), int(upper.size())) < 0;
-}
-
-} // namespace
-
-void CMainFrame::FindReferences() {
-    const DocumentAnalysis& analysis = CurrentAnalysis();
-    const int found = analysis.symbols.SymbolAt(m_analysedPath, m_view->CurrentLine(), m_view->CurrentColumn());
-    if (found < 0) {
-        statusBar()->showMessage(IdeWindowText::kNoDefinition, 4000);
-        return;
-    }
-    const Symbol& symbol = analysis.symbols.symbols[size_t(found)];
-    std::vector<SymbolPlace> places = symbol.uses;
-    places.insert(places.begin(), symbol.definition);
-    // Newest on top: the last place is added first, so the rows read in the text's order under the count.
-    for (auto place = places.rbegin(); place != places.rend(); ++place) {
-        const bool own = place->file == m_analysedPath;
-        const QString file = own ? QFileInfo(QString::fromStdString(place->file)).fileName()
-                                 : QString::fromStdString(place->file);
-        m_info->AddFindingRow(QStringLiteral("%1:%2:%3: %4").arg(file).arg(place->line).arg(place->column)
-                                  .arg(QString::fromStdString(symbol.name)),
-                              own ? QString() : QString::fromStdString(place->file), place->line);
-    }
-    m_info->AddFindingRow(IdeWindowText::kReferenceCount.arg(places.size()).arg(QString::fromStdString(symbol.name)),
-                          QString(), 0);
-}
-
-void CMainFrame::RenameSymbol() {
-    const DocumentAnalysis& analysis = CurrentAnalysis();
-    const int found = analysis.symbols.SymbolAt(m_analysedPath, m_view->CurrentLine(), m_view->CurrentColumn());
-    if (found < 0 || m_view->isReadOnly()) {
-        statusBar()->showMessage(IdeWindowText::kNoDefinition, 4000);
-        return;
-    }
-    const Symbol symbol = analysis.symbols.symbols[size_t(found)];
-    const QString current = QString::fromStdString(symbol.name);
-    const QString wanted = m_dialogs->AskNewName(this, current);
-    if (wanted.isEmpty() || wanted.compare(current, Qt::CaseInsensitive) == 0) return;
-    if (!IsUsableName(wanted)) {
-        m_dialogs->ShowMessageBox(this, IdeWindowText::kRenameRefused.arg(wanted));
-        return;
-    }
-    std::vector<SymbolPlace> places = symbol.uses;
-    places.push_back(symbol.definition);
-    // From the end of the text back, so that each place is still where the analysis found it.
-    std::sort(places.begin(), places.end(), [](const SymbolPlace& a, const SymbolPlace& b) {
-        return a.line != b.line ? a.line > b.line : a.column > b.column;
-    });
-    QTextCursor edit(m_view->document());
-    edit.beginEditBlock();
-    int renamed = 0;
-    for (const SymbolPlace& place : places) {
-        if (place.file != m_analysedPath) continue;
-        const QTextBlock block = m_view->document()->findBlockByNumber(place.line - 1);
-        if (!block.isValid()) continue;
-        edit.setPosition(block.position() + place.column - 1);
-        // The name without its type mark: the mark stays as written.
-        edit.setPosition(block.position() + place.column - 1 + int(current.size()), QTextCursor::KeepAnchor);
-        if (edit.selectedText().compare(current, Qt::CaseInsensitive) != 0) continue;
-        edit.insertText(wanted);
-        ++renamed;
-    }
-    edit.endEditBlock();
-    statusBar()->showMessage(IdeWindowText::kRenamedIn.arg(current).arg(renamed), 4000);
-}
-
-// After "NAME(" a procedure's signature shows beside the caret.
-void CMainFrame::ShowSignature() {
-    const DocumentAnalysis& analysis = CurrentAnalysis();
-    const int column = m_view->CurrentColumn() - 2; // the name's last character, before the parenthesis
-    const int found = column > 0 ? analysis.symbols.SymbolAt(m_analysedPath, m_view->CurrentLine(), column) : -1;
-    if (found < 0 || analysis.symbols.symbols[size_t(found)].kind != SymbolKind::Procedure) return;
-    const QString signature = QString::fromStdString(SymbolSignature(analysis.symbols.symbols[size_t(found)]));
-    m_lastSignature = signature;
-    QToolTip::showText(m_view->viewport()->mapToGlobal(m_view->cursorRect().bottomLeft()), signature, m_view->viewport());
-}
-
-// Keywords and statement words, then the program's own names (with the suffix they were written with) and those
-// of its libraries. Offered while typing, the list shows only when something longer than the word is in it.
-void CMainFrame::CompleteWord(bool whileTyping) {
-    QStringList words;
-    for (int i = 0; kKeywordWords[i]; ++i) words << QString::fromLatin1(kKeywordWords[i]);
-    for (const char* word : kStatementWords) words << QString::fromLatin1(word);
-    for (const Symbol& symbol : CurrentAnalysis().symbols.symbols) {
-        if (symbol.kind == SymbolKind::UseFile) continue;
-        words << QString::fromStdString(symbol.name) + (symbol.suffix ? QString(QLatin1Char(symbol.suffix)) : QString());
-    }
-    // The word being typed is a name of the program too: it completes nothing.
-    const QString typed = m_view->WordBeforeCaret();
-    words.removeIf([&typed](const QString& word) { return word.compare(typed, Qt::CaseInsensitive) == 0; });
-    words.removeDuplicates();
-    words.sort(Qt::CaseInsensitive);
-    if (whileTyping && !std::any_of(words.begin(), words.end(), [&typed](const QString& word) {
-            return word.startsWith(typed, Qt::CaseInsensitive);
-        }))
-        return;
-    m_view->ShowCompletions(words);
 }
 
 void CMainFrame::RefreshOutline() {

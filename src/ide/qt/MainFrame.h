@@ -3,7 +3,8 @@
 // the tree (left) and the editor (right) above, the message list across the bottom. Every resize gives the upper row
 // 7/10 of the height and the tree a fifth of the width. The commands are built once from the command table
 // (ide/IdeCommands.h); the document and build commands are in MainFrameCommands.cpp, Embedded Run and Stop in
-// MainFrameEmbeddedRun.cpp, the actions, menus and bars in MainFrameActions.cpp.
+// MainFrameEmbeddedRun.cpp, the actions, menus and bars in MainFrameActions.cpp, the help while typing (underlines,
+// F12, F2, completion) in MainFrameAnalysis.cpp.
 #include <memory>
 
 #include <QHash>
@@ -32,6 +33,7 @@ class DocumentJournal;
 class EditorCommands;
 class CIdeDialogs;
 class CInfoView;
+class CLiveAnalysis;
 class CKestrelDoc;
 class CKestrelView;
 class CLeftTreeView;
@@ -93,12 +95,14 @@ public:
     void OfferJournalRestore();
     // Reads the editor's text into the tree's outline now (it also follows edits after a short pause).
     void RefreshOutline();
-    // Marks the findings a Compile would report on the editor's text now (it also does so after a pause in typing).
+    // Marks the findings a Compile would report on the editor's text now (it also does so after a pause in typing,
+    // off the window's thread).
     void AnalyseText();
-    static constexpr int kAnalysisPauseMs = 600;
+    CLiveAnalysis& Analysis();
     // F12: the caret goes to where the name under it is declared (in a library file: the status bar names the place).
     void GoToDefinition();
-    // Ctrl+Space: the keywords and the program's names that complete the word before the caret.
+    // Ctrl+Space: the keywords, the program's names and the kit's library procedures (adding their USE line) that
+    // complete the word before the caret.
     void CompleteWord(bool whileTyping = false);
     void ShowSignature();
     // The signature shown last after an opening parenthesis (for tests).
@@ -108,7 +112,6 @@ public:
     void RenameSymbol();
     // Shift+F12: a row in the message list for every place that names the name under the caret (a click shows it).
     void FindReferences();
-    static constexpr qsizetype kMaxAnalysedChars = 2 * 1024 * 1024;
 
 public Q_SLOTS:
     void OnFileNew();
@@ -166,6 +169,9 @@ private:
     void ShowFindings();
     void ShowRunTimeError(const QString& line, const std::string& imagePath);
     void ShowRunWarning(const QString& line);
+    // MainFrameAnalysis.cpp
+    void ConnectAnalysis();
+    std::string AnalysisPath() const;
     // The analysis of the text now in the editor (run now when typing has not paused yet).
     const DocumentAnalysis& CurrentAnalysis();
     QString HoverText(int line, int column);
@@ -214,9 +220,7 @@ private:
     DocumentJournal* m_journal = nullptr;
     EditorCommands* m_editorCommands = nullptr;
     QTimer* m_outlineTimer = nullptr;
-    QTimer* m_analysisTimer = nullptr;
-    DocumentAnalysis m_analysis;
-    std::string m_analysedPath;
+    CLiveAnalysis* m_analysis = nullptr;
     QString m_lastSignature;
     CEmbeddedRunController* m_embeddedRunner = nullptr;
     CDebugController* m_debugger = nullptr;

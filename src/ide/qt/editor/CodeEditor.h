@@ -70,8 +70,16 @@ public:
     // What the text's tooltip adds at a place (1-based line and column): the window tells what a name is.
     using HoverText = std::function<QString(int line, int column)>;
     void SetHoverText(HoverText hoverText) { m_hoverText = std::move(hoverText); }
+    // A word offered for completion. Accepting it may also add a line before line `addedLineAt` (1-based), in the
+    // same undo step: the USE line a library procedure needs.
+    struct CompletionOffer {
+        QString word;
+        QString addedLine;  // without its line end; empty: none
+        int addedLineAt = 1;
+    };
     // Offers the words that complete the one before the caret (Ctrl+Space); the chosen one replaces it.
     void ShowCompletions(const QStringList& words);
+    void ShowCompletions(const QList<CompletionOffer>& offers);
     QCompleter* Completer() const { return m_completer; }
     // The word the caret stands in or after, up to the caret.
     QString WordBeforeCaret() const;
@@ -122,6 +130,7 @@ private:
     void ReplaceSelectedLines(const std::function<std::vector<std::string>(const std::vector<std::string>&)>& edit);
     QTextBlock LastVisibleBlock() const;
     void PaintDebugMarks(QPainter& painter, int line, const QRect& cell) const;
+    void AcceptCompletion(const QString& word);
 
     LineNumberGutter* m_gutter;
     BasicHighlighter* m_highlighter;
@@ -131,4 +140,5 @@ private:
     int m_zoom = 0;
     HoverText m_hoverText;
     QCompleter* m_completer = nullptr;
+    QList<CompletionOffer> m_offers;
 };

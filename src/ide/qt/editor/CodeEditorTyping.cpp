@@ -165,25 +165,53 @@ QString CodeEditor::WordBeforeCaret() const {
     return text.mid(start);
 }
 
-// The list filters as the user types on; the chosen word replaces the start typed so far.
 void CodeEditor::ShowCompletions(const QStringList& words) {
+    QList<CompletionOffer> offers;
+    for (const QString& word : words) offers.push_back({word, QString(), 1});
+    ShowCompletions(offers);
+}
+
+// The list filters as the user types on; the chosen word replaces the start typed so far.
+void CodeEditor::ShowCompletions(const QList<CompletionOffer>& offers) {
     if (!m_completer) {
         m_completer = new QCompleter(this);
         m_completer->setWidget(this);
         m_completer->setCompletionMode(QCompleter::PopupCompletion);
         m_completer->setCaseSensitivity(Qt::CaseInsensitive);
         m_completer->setModel(new QStringListModel(m_completer));
-        connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& word) {
-            QTextCursor cursor = textCursor();
-            cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, int(WordBeforeCaret().size()));
-            cursor.insertText(word);
-            setTextCursor(cursor);
-        });
+        connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this, &CodeEditor::AcceptCompletion);
     }
+    m_offers = offers;
+    QStringList words;
+    for (const CompletionOffer& offer : offers) words.push_back(offer.word);
     static_cast<QStringListModel*>(m_completer->model())->setStringList(words);
     m_completer->setCompletionPrefix(WordBeforeCaret());
     QRect at = cursorRect();
     at.setWidth(m_completer->popup()->sizeHintForColumn(0) + m_completer->popup()->verticalScrollBar()->sizeHint().width());
     m_completer->complete(at);
     m_completer->popup()->setCurrentIndex(m_completer->completionModel()->index(0, 0));
+}
+
+// The word, and the line it needs, in one undo step; the caret ends after the word.
+void CodeEditor::AcceptCompletion(const QString& word) {
+    const auto offer = std::find_if(m_offers.begin(), m_offers.end(), [&word](const CompletionOffer& o) { return o.word == word; });
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, int(WordBeforeCaret().size()));
+    cursor.insertText(word);
+    int caret = cursor.position();
+    if (offer != m_offers.end() && !offer->addedLine.isEmpty()) {
+        const QTextBlock block = document()->findBlockByNumber(std::max(0, offer->addedLineAt - 1));
+        const QString added = offer->addedLine + QChar::ParagraphSeparator;
+        if (block.isValid()) {
+            cursor.setPosition(block.position());
+        } else {  // after the last line
+            cursor.movePosition(QTextCursor::End);
+        }
+        if (cursor.position() <= caret) caret += int(added.size());
+        cursor.insertText(block.isValid() ? added : QChar::ParagraphSeparator + offer->addedLine);
+    }
+    cursor.endEditBlock();
+    cursor.setPosition(caret);
+    setTextCursor(cursor);
 }
