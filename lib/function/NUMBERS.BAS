@@ -5,8 +5,7 @@
 '   ISPRIME%(N%)      1 when N% is a prime, else 0
 '   FACTORIAL%(N%)    N! (fits a 32-bit number up to 12!)
 ' The locals of these procedures all begin with NUM_, so they never meet the names of your program.
-
-' The greatest common divisor of A% and B% (signs ignored); 0 when both are 0.
+''' The greatest common divisor of A% and B% (signs ignored); 0 when both are 0.
 FUNCTION GCD%(NUM_A%, NUM_B%)
   IF NUM_A < 0 THEN NUM_A = -NUM_A
   IF NUM_B < 0 THEN NUM_B = -NUM_B
@@ -17,15 +16,13 @@ FUNCTION GCD%(NUM_A%, NUM_B%)
   WEND
   GCD = NUM_A
 END FUNCTION
-
-' The least common multiple of A% and B%; 0 when either is 0.
+''' The least common multiple of A% and B%; 0 when either is 0.
 FUNCTION LCM%(NUM_A%, NUM_B%)
   LCM = 0
   NUM_G = GCD(NUM_A, NUM_B)
   IF NUM_G <> 0 THEN LCM = NUM_A / NUM_G * NUM_B
 END FUNCTION
-
-' B% multiplied by itself E% times; 1 when E% is 0 or below.
+''' B% multiplied by itself E% times; 1 when E% is 0 or below.
 FUNCTION POWER%(NUM_B%, NUM_E%)
   NUM_R = 1
   WHILE NUM_E > 0
@@ -34,8 +31,7 @@ FUNCTION POWER%(NUM_B%, NUM_E%)
   WEND
   POWER = NUM_R
 END FUNCTION
-
-' 1 when N% is a prime number, else 0 (0 and 1 are no primes).
+''' 1 when N% is a prime number, else 0 (0 and 1 are no primes).
 FUNCTION ISPRIME%(NUM_N%)
   NUM_R = 1
   IF NUM_N < 2 THEN NUM_R = 0
@@ -46,8 +42,7 @@ FUNCTION ISPRIME%(NUM_N%)
   WEND
   ISPRIME = NUM_R
 END FUNCTION
-
-' N! = 1 * 2 * ... * N%; 1 for N% up to 1. Fits a whole number up to 12!.
+''' N! = 1 * 2 * ... * N%; 1 for N% up to 1. Fits a whole number up to 12!.
 FUNCTION FACTORIAL%(NUM_N%)
   NUM_R = 1
   WHILE NUM_N > 1

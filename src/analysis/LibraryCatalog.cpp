@@ -24,6 +24,19 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// The comment block right above a procedure: its ''' lines when it has any (the others are notes on how the
+// procedure works), else the whole block; one line per comment line.
+std::string DocumentationOf(const std::vector<std::string>& block) {
+    std::string marked, all;
+    for (const std::string& comment : block) {
+        const bool isMarked = comment.rfind("''", 0) == 0;  // the first apostrophe is gone already
+        const std::string text = isMarked ? Trimmed(comment.substr(2)) : comment;
+        all += (all.empty() ? "" : "\n") + text;
+        if (isMarked) marked += (marked.empty() ? "" : "\n") + text;
+    }
+    return marked.empty() ? all : marked;
+}
+
 bool IsComment(const std::string& trimmed) {
     return !trimmed.empty() && (trimmed[0] == '\'' || Upper(trimmed.substr(0, 4)) == "REM " || Upper(trimmed) == "REM");
 }
@@ -125,8 +138,7 @@ std::vector<LibraryProcedure> ProceduresOfLibrary(const std::string& library, co
         procedure.library = library;
         if (ReadHeader(trimmed, procedure)) {
             // A file that opens with a procedure: its opening comment is the comment right above it.
-            for (const std::string& comment : inOpening ? opening : above)
-                procedure.documentation += (procedure.documentation.empty() ? "" : "\n") + comment;
+            procedure.documentation = DocumentationOf(inOpening ? opening : above);
             if (procedure.documentation.empty()) procedure.documentation = HeaderDocumentation(opening, procedure);
             UseDocumentedParameters(opening, procedure);
             found.push_back(std::move(procedure));

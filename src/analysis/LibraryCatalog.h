@@ -4,9 +4,10 @@
 // documentation from the file's comments. Completion offers them with the USE line they need; hover and
 // completion show the documentation.
 //
-// A procedure's documentation is the comment right above its SUB or FUNCTION line (no blank line between; notes
-// on how it works go inside its body), else its entry in the file's opening comment ("MID$(S$, P%, N%)  N%
-// characters ..."). The opening comment also gives the parameters the names a program sees (S$ rather than STR_S$).
+// A procedure's documentation is the comment right above its SUB or FUNCTION line (no blank line between): its
+// ''' lines when it has any (plain ' lines beside them are notes on how the procedure works), else all of it; without
+// such a comment, its entry in the file's opening comment ("MID$(S$, P%, N%)  N% characters ..."). The opening
+// comment also gives the parameters the names a program sees (S$ rather than STR_S$).
 #include <map>
 #include <string>
 #include <string_view>

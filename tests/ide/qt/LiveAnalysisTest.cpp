@@ -1,16 +1,18 @@
 // The help while typing, in a file of some thousands of lines: what is typed is analysed after a pause on the
 // worker thread, never on the window's while typing (the count of analyses on each proves it), and its findings
 // are underlined before any Compile; Ctrl+Space offers the program's names and a library procedure that brings
-// its USE line along; F12 and F2 work on the text as it now is.
+// its USE line along; F12 and F2 work on the text as it now is; the tooltip documents a library procedure.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QStringListModel>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolTip>
 
 #include "IdeTestSupport.h"
 #include "ide/qt/KestrelView.h"
@@ -125,6 +127,16 @@ void LiveAnalysisTest::TypingInALargeFileIsHelpedWithoutWaiting() {
     QCOMPARE(view.document()->findBlockByNumber(3).text(), QString("  SUM = SUM + AMOUNT"));
     view.undo();
     QCOMPARE(view.document()->findBlockByNumber(3).text(), QString("  TOTAL = TOTAL + AMOUNT"));
+
+    // The tooltip over a library procedure gives its signature, as its comments name the parameters, and its
+    // documentation from the comment above it in the library.
+    PutCaret(view, kCalls + 6, 12);
+    view.ensureCursorVisible();
+    const QPoint over = view.cursorRect().center();
+    QHelpEvent help(QEvent::ToolTip, over, view.viewport()->mapToGlobal(over));
+    QCoreApplication::sendEvent(view.viewport(), &help);
+    QVERIFY2(QToolTip::text().startsWith("FUNCTION GCD%(A%, B%) : integer\nThe greatest common divisor"),
+             qPrintable(QToolTip::text()));
 }
 
 int main(int argc, char** argv) {
