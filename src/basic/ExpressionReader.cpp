@@ -196,7 +196,7 @@ bool ExpressionReader::ReadOperand(Reading& r) {
 const ExpressionReader::ListFailures ExpressionReader::kArgumentList{
     .notOpenedMessage = "Not find (\n",
     .notOpened = CompileError::ArgumentsMissing,
-    .notOpenedSetsErrorCode = false,
+    .notOpenedErrorCode = CompileError::None,
     .itemFailed = CompileError::None,
     .notSeparated = CompileError::ArgumentNotSeparated,
     .badSeparator = CompileError::ArgumentSeparator,
@@ -207,7 +207,7 @@ const ExpressionReader::ListFailures ExpressionReader::kArgumentList{
 const ExpressionReader::ListFailures ExpressionReader::kIndexList{
     .notOpenedMessage = "expression error\n",
     .notOpened = CompileError::IndexListNotOpened,
-    .notOpenedSetsErrorCode = true,
+    .notOpenedErrorCode = CompileError::IndexListNotOpened,
     .itemFailed = CompileError::IndexFailed,
     .notSeparated = CompileError::IndexNotSeparated,
     .badSeparator = CompileError::IndexSeparator,
@@ -222,8 +222,7 @@ bool ExpressionReader::ReadList(Reading& r, OperandDesc& operand, const ListFail
     operand.start = r.side.size();
     if (!in.IsChar('(')) {
         m_state.Report(failures.notOpened, failures.notOpenedMessage,
-                       {.subject = operand.text,
-                        .errorCode = failures.notOpenedSetsErrorCode ? failures.notOpened : CompileError::None});
+                       {.subject = operand.text, .errorCode = failures.notOpenedErrorCode});
         return false;
     }
     in.Next();

@@ -35,7 +35,7 @@ private:
     struct ListFailures {
         const char* notOpenedMessage;
         CompileError notOpened;
-        bool notOpenedSetsErrorCode;
+        CompileError notOpenedErrorCode;  // None: ErrorCode keeps its value
         CompileError itemFailed;    // None: the failed item's own code stands
         CompileError notSeparated;  // no character at all after an item
         CompileError badSeparator;  // a character other than "," or ")" after an item
