@@ -34,10 +34,16 @@ void CDebugHistoryPane::ShowHistory(const DebugHistoryView& history) {
         item->setText(0, QStringLiteral("▶ ") + item->text(0));
         m_marked = indexOfTopLevelItem(item);
     }
+    // At the live end the position is past the newest entry: the statement about to run.
+    if (m_marked < 0 && !history.entries.empty() && history.position > history.entries.back().index) {
+        auto* now = new QTreeWidgetItem(this, {QStringLiteral("▶"), IdeWindowText::kHistoryLiveEnd});
+        QFont bold = now->font(0);
+        bold.setBold(true);
+        for (int column = 0; column < columnCount(); ++column) now->setFont(column, bold);
+        m_marked = indexOfTopLevelItem(now);
+    }
     if (m_marked >= 0) {
         setCurrentItem(topLevelItem(m_marked));
         scrollToItem(topLevelItem(m_marked), QAbstractItemView::PositionAtCenter);
-    } else if (topLevelItemCount() > 0) {
-        scrollToItem(topLevelItem(topLevelItemCount() - 1));
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // CDebugHistoryPane: the statements run most recently, oldest first, with the variable each one wrote; the one the
-// program stands at is marked. An adapter that keeps no history gets one row that says so.
+// program stands at is marked (at the live end, a last row for the statement about to run). An adapter that keeps no history gets one row that says so.
 #include <QTreeWidget>
 
 #include "ide/debugger/DebugReplies.h"

@@ -80,6 +80,7 @@ inline const QString kLogMessageColumn = QStringLiteral("Log Message");
 inline const QString kStatementColumn = QStringLiteral("Statement");
 inline const QString kWrittenColumn = QStringLiteral("Variable Written");
 inline const QString kAddWatch = QStringLiteral("(type an expression to watch)");
+inline const QString kHistoryLiveEnd = QStringLiteral("(now: the statement about to run)");
 inline const QString kNoHistory = QStringLiteral("This machine's debugger keeps no history.");
 inline const QString kAdapterDidNotStart = QStringLiteral("The debugger could not be started: %1: %2");
 inline const QString kDebugRefused = QStringLiteral("Debugger: %1");

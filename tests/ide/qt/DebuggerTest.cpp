@@ -92,7 +92,8 @@ void DebuggerTest::BreakStepLookAndStop_data() {
 
 // F9 on a line in the loop, start (F5 or the embedded start): the program stops there with the arrow on the line
 // and the Variables pane showing I; F11 goes into the procedure (two frames), Shift+F11 leaves it, F10 moves on a
-// line, F5 comes round to the breakpoint with I one more, and Shift+F5 ends the session.
+// line, F5 comes round to the breakpoint with I one more, two steps back show I as it was, and Shift+F5 ends the
+// session.
 void DebuggerTest::BreakStepLookAndStop() {
     QFETCH(int, start);
     ScratchKit kit;
@@ -132,6 +133,17 @@ void DebuggerTest::BreakStepLookAndStop() {
     QVERIFY(WaitForStop(*frame, 8));
     QCOMPARE(GlobalValue(*frame, "I"), QStringLiteral("2"));
     if (start == DebugEmbeddedStart) QVERIFY2(frame->Console().OutputText().contains("2"), qPrintable(frame->Console().OutputText()));
+    // Two steps back: before I = I + 1 of the first turn, with I as it was then; the History pane marks the place.
+    QVERIFY(frame->Action(DebugStepBack)->isEnabled());
+    QVERIFY(QTest::qWaitFor([&] { return frame->HistoryPane().MarkedRow() == frame->HistoryPane().topLevelItemCount() - 1; }, kWaitMs));
+    const int liveRow = frame->HistoryPane().MarkedRow();
+    Press(*frame, Qt::Key_F10, Qt::AltModifier);
+    QVERIFY(WaitForStop(*frame, 7));
+    Press(*frame, Qt::Key_F10, Qt::AltModifier);
+    QVERIFY(WaitForStop(*frame, 10));
+    QCOMPARE(GlobalValue(*frame, "I"), QStringLiteral("1"));
+    QVERIFY(QTest::qWaitFor([&] { return frame->HistoryPane().MarkedRow() >= 0 && frame->HistoryPane().MarkedRow() < liveRow - 1; }, kWaitMs));
+    QVERIFY(frame->HistoryPane().topLevelItem(frame->HistoryPane().MarkedRow())->text(1).endsWith(":10"));
 
     Press(*frame, Qt::Key_F5, Qt::ShiftModifier);
     QVERIFY(QTest::qWaitFor([&] { return StateOf(*frame) == CDebugClient::State::Ended; }, kWaitMs));

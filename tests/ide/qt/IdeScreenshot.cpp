@@ -6,7 +6,7 @@
 // embedded machine until its run-time error, which is marked), "typing" (FILE as the editor marks it before any
 // Compile), "debug" and "debug-history" (FILE, primes.bas, debugged on the embedded machine and stopped at a
 // breakpoint in its loop for the fourth time, with SIEVE() open in the Variables pane and two watches; the Call
-// Stack or the History pane in front).
+// Stack in front, or two steps back in the past with the History pane in front).
 #include <cstdio>
 #include <memory>
 
@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kBreakpointLine = 16; // SIEVE(J) = 1, in the loop that crosses out the multiples of I
 constexpr int kStopsBeforeThePicture = 4;
+constexpr int kStepsBack = 2;
 
 // F9 on the line, the embedded start, F5 until the fourth stop; then SIEVE() opens and the watches are typed.
 void ShowStoppedSession(CMainFrame& frame, bool history) {
@@ -40,7 +41,12 @@ void ShowStoppedSession(CMainFrame& frame, bool history) {
             frame.Debugger().Client().Continue();
             return;
         }
-        frame.View().GoToLine(kBreakpointLine);
+        // The history's picture is taken two statements back in the past.
+        if (history && *stops < kStopsBeforeThePicture + kStepsBack) {
+            frame.Debugger().Client().StepBack();
+            return;
+        }
+        if (*stops > kStopsBeforeThePicture + (history ? kStepsBack : 0)) return;
         frame.findChild<QDockWidget*>(history ? "HistoryDock" : "CallStackDock")->raise();
         frame.WatchPane().AddExpression(QStringLiteral("I * I"));
         frame.WatchPane().AddExpression(QStringLiteral("SIEVE(J)"));
