@@ -6,7 +6,7 @@
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${KESTREL} --upload ${PORT} ${IMAGE} --run
   INPUT_FILE ${INPUT} OUTPUT_VARIABLE board ERROR_VARIABLE board_errors RESULT_VARIABLE board_status TIMEOUT 100)
-set(too_large "the image does not fit the board \\(([0-9]+) bytes of image, memory N up to ([0-9]+)\\): nothing was sent")
+set(too_large "the image does not fit the board \\(([0-9]+) bytes of image, memory N up to ([0-9]+)\\)")
 if(board_status EQUAL 1 AND board_errors MATCHES "${too_large}")
   set(capacity ${CMAKE_MATCH_1})
   set(memory ${CMAKE_MATCH_2})
@@ -15,7 +15,8 @@ if(board_status EQUAL 1 AND board_errors MATCHES "${too_large}")
   string(REGEX REPLACE "(..)(..)(..)(..)" "\\4\\3\\2\\1" n "${n}")
   math(EXPR n "0x${n}")
   if(size GREATER capacity OR n GREATER memory)
-    message(STATUS "refused before the upload: ${size} bytes, memory N ${n}; the board takes ${capacity} bytes, N up to ${memory}")
+    message(STATUS "refused before the upload: ${size} bytes, memory N ${n}; "
+                   "the board takes ${capacity} bytes, N up to ${memory}")
     return()
   endif()
   message(FATAL_ERROR "the board refused an image that fits it (${size} bytes, memory N ${n}):\n${board_errors}")

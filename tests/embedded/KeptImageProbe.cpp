@@ -70,7 +70,9 @@ struct Tamper {
     static uint32_t Clock(void* context) { return Of(context).inner.milliseconds(Of(context).inner.context); }
 };
 
-void CountOutput(void* context, const uint8_t*, uint32_t length) { static_cast<Tamper*>(context)->outputBytes += length; }
+void CountOutput(void* context, const uint8_t*, uint32_t length) {
+    static_cast<Tamper*>(context)->outputBytes += length;
+}
 void PrintOutput(void*, const uint8_t* bytes, uint32_t length) {
     std::fwrite(bytes, 1, length, stdout);
     std::fflush(stdout);
@@ -107,8 +109,8 @@ int Running(LinkHost& host) {
 
 bool Hello(LinkHost& host, Tamper& tamper) {
     const LinkResult result = LinkHostHello(host);
-    Check(result == LinkResult::kOk && tamper.outputBytes == 0, "a hello at power-on is answered before any program runs",
-          LinkResultText(host, result) + ", " + std::to_string(tamper.outputBytes) + " bytes of output before it");
+    Check(result == LinkResult::kOk && tamper.outputBytes == 0,
+          "a hello at power-on is answered before any program runs", LinkResultText(host, result) + ", " + std::to_string(tamper.outputBytes) + " bytes of output before it");
     return result == LinkResult::kOk;
 }
 
@@ -122,7 +124,8 @@ void Stored(LinkHost& host, Tamper& tamper, const std::string& name, const std::
     uint32_t size = 0;
     const LinkResult result = LinkHostReadBack(host, back.data(), uint32_t(back.size()), &size);
     back.resize(size);
-    Check(result == LinkResult::kOk && back == image, "reading back gives " + name + "'s bytes", LinkResultText(host, result));
+    Check(result == LinkResult::kOk && back == image, "reading back gives " + name + "'s bytes",
+          LinkResultText(host, result));
 }
 
 void Cut(LinkHost& host, Tamper& tamper, const std::string& name, const std::vector<uint8_t>& image) {
@@ -161,7 +164,8 @@ int main(int argc, char** argv) {
         if (action == "listen") return Listen(host);
         if (action == "running") return Running(host);
         const size_t equals = action.find('=');
-        const std::string verb = action.substr(0, equals), path = equals == std::string::npos ? "" : action.substr(equals + 1);
+        const std::string verb = action.substr(0, equals);
+        const std::string path = equals == std::string::npos ? "" : action.substr(equals + 1);
         std::vector<uint8_t> image;
         if (path.empty() || !ReadImage(path, &image) || image.empty())
             return std::fprintf(stderr, "kept_image_probe: cannot read the image of %s\n", action.c_str()), 2;

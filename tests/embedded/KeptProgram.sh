@@ -72,7 +72,8 @@ alike() {
   if [ "$(sed "$normal" <<<"$board")" = "$(sed "$normal" <<<"$desktop")" ] && [ "$status" -eq 0 ]; then
     echo "ok: $(basename "$image") $what as on the desktop"
   else
-    fail "$(basename "$image") $what (status $status) printed"$'\n'"$board"$'\n'"--- kestrel --embedded-run printed"$'\n'"$desktop"
+    fail "$(basename "$image") $what (status $status) printed"$'\n'"$board"$'\n'\
+      "--- kestrel --embedded-run printed"$'\n'"$desktop"
   fi
 }
 

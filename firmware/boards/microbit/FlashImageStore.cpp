@@ -31,7 +31,9 @@ constexpr uint32_t kMagic = 0x4B455354;  // "KEST"
 constexpr uint32_t kHeaderWords = sizeof(SlotHeader) / 4;
 
 uint32_t SlotBytes() { return uint32_t(reinterpret_cast<uintptr_t>(kestrel_slot_bytes)); }
-uint32_t SlotAddress(uint32_t slot) { return uint32_t(reinterpret_cast<uintptr_t>(kestrel_slots_start)) + slot * SlotBytes(); }
+uint32_t SlotAddress(uint32_t slot) {
+    return uint32_t(reinterpret_cast<uintptr_t>(kestrel_slots_start)) + slot * SlotBytes();
+}
 const SlotHeader& Header(uint32_t slot) { return *reinterpret_cast<const SlotHeader*>(SlotAddress(slot)); }
 const uint8_t* Image(uint32_t slot) { return reinterpret_cast<const uint8_t*>(SlotAddress(slot) + sizeof(SlotHeader)); }
 uint32_t Capacity() { return SlotBytes() - uint32_t(sizeof(SlotHeader)); }
