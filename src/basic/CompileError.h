@@ -157,8 +157,8 @@ struct FaultDetails {
     std::string_view subject = {}; // the name or token the message is about
     std::string_view detail = {};  // a second one, for the few messages that name two things
     std::int32_t line = 0;         // 0: the line where the current statement starts
-    // kTokenColumn: the current token's, when it lies on that line (else unknown); 0: unknown, because the
-    // whole expression has been read and the current token no longer shows where the mistake is.
+    // kTokenColumn: the current token's, when it lies on that line (else unknown); 0: unknown (a failure found once
+    // the whole expression has been read, when the current token no longer shows the mistake); above 0: that one.
     std::int32_t column = kTokenColumn;
     CompileError errorCode = CompileError::None; // the number ErrorCode takes; None leaves it as it is
 };
