@@ -202,6 +202,29 @@ TEST(ExecutionHistory, ReverseContinueFindsTheEarlierBreakpointStops) {
     }
 }
 
+// A run-time error's stop can be stepped back from; going forward again comes back to the error.
+TEST(ExecutionHistory, StepsBackFromARunTimeErrorAndForwardToItAgain) {
+    const std::string text = "A = 6\nB = 3\nB = B - 3\nC = A / B\nPRINT C\n";
+    for (Machine machine : kMachines) {
+        SCOPED_TRACE(MachineName(machine));
+        Loaded program(machine, "fail.bas", text);
+        ASSERT_TRUE(program.Ok());
+        CDebugEngine& engine = program.Engine();
+        engine.Start(true);
+        EXPECT_EQ(program.Take(engine.RunTo("fail.bas", 4)).stop, "4:1");
+        const StopEvent error = engine.StepIn();
+        ASSERT_EQ(error.reason, StopReason::Exception);
+        EXPECT_EQ(program.Take(engine.StepBack()).stop, "4:1");
+        EXPECT_EQ(program.Value("A") + " " + program.Value("B"), "6 0");
+        EXPECT_EQ(program.Take(engine.StepBack()).stop, "1:1") << "run to is one entry";
+        EXPECT_EQ(program.Value("B"), "0");
+        EXPECT_EQ(program.Take(engine.StepIn()).stop, "4:1");
+        EXPECT_EQ(program.Value("B"), "0");
+        EXPECT_EQ(engine.StepIn().reason, StopReason::Exception);
+        EXPECT_FALSE(engine.InPast());
+    }
+}
+
 // The trace: each statement with the variable it wrote and its new value, in the frame it ran in.
 TEST(ExecutionHistory, TraceNamesTheVariableEachStatementWrote) {
     const std::string text =
