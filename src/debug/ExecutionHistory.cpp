@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::size_t kChunk = 64;      // memory is compared in pieces of this size
 constexpr std::size_t kJoinGap = 16;    // changes closer than this become one
+// A string array's elements looked through for the handle of a changed text: the first this many, so that a
+// step in a program with a huge array of strings stays quick.
+constexpr std::uint32_t kStringElementsSearched = std::uint32_t{1} << 16;
 
 // "A" for a scalar, "A(1, 2)" for an element of an array (row-major, as the compiler lays arrays out).
 std::string ElementName(const DebugVariable& variable, std::uint32_t element) {
@@ -166,7 +169,8 @@ void CExecutionHistory::NameVariable(Change& change) const {
     for (const StringChange& s : change.strings) {
         for (const VariablePlace& place : places) {
             if (place.variable->type != DebugType::String) continue;
-            for (std::uint32_t element = 0; element < place.variable->count; ++element) {
+            const std::uint32_t searched = std::min(place.variable->count, kStringElementsSearched);
+            for (std::uint32_t element = 0; element < searched; ++element) {
                 std::uint8_t word[4];
                 if (!m_target.ReadMemory(place.base + 4 * element, word, 4)) break;
                 if (static_cast<std::int32_t>(isa::ReadU32(word)) != s.reference) continue;
