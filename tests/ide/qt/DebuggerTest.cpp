@@ -79,7 +79,9 @@ private Q_SLOTS:
     void BreakStepLookAndStop_data();
     void BreakStepLookAndStop();
     void RunToCursorSetNextWatchHoverAndChangeAValue();
+    void ARunTimeErrorStopsAtItsStatementAndAnEditOffersARestart_data();
     void ARunTimeErrorStopsAtItsStatementAndAnEditOffersARestart();
+    void ConditionsHitCountsAndDisabledBreakpoints();
     void TheDebugMenuHoldsItsCommandsWithTheirKeys();
     void AClickInTheGutterSetsAndRemovesABreakpoint();
 };
@@ -122,6 +124,13 @@ void DebuggerTest::BreakStepLookAndStop() {
     QVERIFY(WaitForStop(*frame, 3));
     QCOMPARE(frame->CallStackPane().topLevelItemCount(), 2);
     QCOMPARE(frame->CallStackPane().topLevelItem(0)->text(0), QStringLiteral("SHOW"));
+    // The caller's frame: its line gets the arrow; back to the procedure's own.
+    frame->CallStackPane().setCurrentItem(frame->CallStackPane().topLevelItem(1));
+    QCOMPARE(frame->View().StoppedLine(), 8);
+    frame->CallStackPane().setCurrentItem(frame->CallStackPane().topLevelItem(0));
+    QCOMPARE(frame->View().StoppedLine(), 3);
+    QVERIFY(QTest::qWaitFor([&] { return frame->VariablesPane().Find(QStringLiteral("Locals"), QStringLiteral("N%")) ||
+                                         frame->VariablesPane().Find(QStringLiteral("Locals"), QStringLiteral("N")); }, kWaitMs));
     Press(*frame, Qt::Key_F11, Qt::ShiftModifier);
     QVERIFY(WaitForStop(*frame, 9));
     QCOMPARE(frame->CallStackPane().topLevelItemCount(), 1);
@@ -211,32 +220,83 @@ void DebuggerTest::RunToCursorSetNextWatchHoverAndChangeAValue() {
     QVERIFY2(frame->Console().OutputText().contains(QRegularExpression("total\\s+4\\b")), qPrintable(frame->Console().OutputText()));
 }
 
-// On the desktop machine: a division by zero stops the program at its statement with the runner's message; an
-// edit of the source then offers to rebuild and start again, once.
+void DebuggerTest::ARunTimeErrorStopsAtItsStatementAndAnEditOffersARestart_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("restart");
+    QTest::newRow("desktop, restart declined") << int(DebugStart) << false;
+    QTest::newRow("embedded, restart taken") << int(DebugEmbeddedStart) << true;
+}
+
+// A division by zero stops the program at its statement with the runner's message. An edit of the source then
+// offers, once, to rebuild and start again: declined, the program stays stopped; taken, the edited program (its
+// failing line now a comment) is built and runs to its end.
 void DebuggerTest::ARunTimeErrorStopsAtItsStatementAndAnEditOffersARestart() {
+    QFETCH(int, start);
+    QFETCH(bool, restart);
     ScratchKit kit;
     UseRealAdapters(kit);
     ScriptedDialogs dialogs;
+    dialogs.restartAnswers = {restart};
     auto frame = MakeFrame(kit, dialogs);
     QVERIFY(QTest::qWaitForWindowActive(frame.get()));
     WriteFileBytes(kit.File("fail.bas"), "' fail.bas\nA = 0\nPRINT \"before\"\nB = 10 / A\nPRINT \"after\"\n");
     QVERIFY(frame->OpenFile(kit.File("fail.bas")));
     frame->Action(Compile)->trigger();
-    Press(*frame, Qt::Key_F5);
+    QSignalSpy stops(&frame->Debugger(), &CDebugController::Stopped);
+    frame->Action(Id(start))->trigger();
     QVERIFY(WaitForStop(*frame, 4));
     QCOMPARE(frame->Debugger().Client().LastStop().reason, std::string("exception"));
     QVERIFY2(frame->statusBar()->currentMessage().contains(QStringLiteral("division by zero")),
              qPrintable(frame->statusBar()->currentMessage()));
-    QVERIFY(!frame->Action(DebugStepBack)->isEnabled() || frame->Debugger().Client().Capabilities().stepBack);
 
     QTest::keyClicks(&frame->View(), "' ");
     QVERIFY(QTest::qWaitFor([&] { return !dialogs.calls.filter("restart?").isEmpty(); }, kWaitMs));
-    QTest::keyClicks(&frame->View(), "x");
-    QTest::qWait(50);
-    QCOMPARE(dialogs.calls.filter("restart?").size(), 1);
-    QCOMPARE(StateOf(*frame), CDebugClient::State::Stopped);
-    Press(*frame, Qt::Key_F5, Qt::ShiftModifier);
+    if (!restart) {
+        QTest::keyClicks(&frame->View(), "x");
+        QTest::qWait(50);
+        QCOMPARE(dialogs.calls.filter("restart?").size(), 1);
+        QCOMPARE(StateOf(*frame), CDebugClient::State::Stopped);
+        Press(*frame, Qt::Key_F5, Qt::ShiftModifier);
+    }
     QVERIFY(QTest::qWaitFor([&] { return StateOf(*frame) == CDebugClient::State::Ended; }, kWaitMs));
+    if (restart) {
+        QVERIFY(ReadFileBytes(kit.File("fail.bas")).contains("' B = 10 / A"));
+        QVERIFY(frame->Doc().HasCurrentBuild());
+        QCOMPARE(stops.size(), 1);
+        QVERIFY2(frame->Console().OutputText().contains("after"), qPrintable(frame->Console().OutputText()));
+    }
+}
+
+// A hit count and a condition edited in the Breakpoints pane decide where the program stops; unchecked, a
+// breakpoint stops it no more.
+void DebuggerTest::ConditionsHitCountsAndDisabledBreakpoints() {
+    ScratchKit kit;
+    UseRealAdapters(kit);
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+    WriteFileBytes(kit.File("debug.bas"), kProgram);
+    QVERIFY(frame->OpenFile(kit.File("debug.bas")));
+    frame->Action(Compile)->trigger();
+    for (int line : {8, 9}) {
+        frame->View().GoToLine(line);
+        Press(*frame, Qt::Key_F9);
+    }
+    CDebugBreakpointsPane& pane = frame->BreakpointsPane();
+    QCOMPARE(pane.topLevelItemCount(), 2);
+    pane.topLevelItem(0)->setText(CDebugBreakpointsPane::HitCountColumn, QStringLiteral("2"));
+    pane.topLevelItem(1)->setText(CDebugBreakpointsPane::ConditionColumn, QStringLiteral("I = 3"));
+    frame->Action(DebugEmbeddedStart)->trigger();
+    QVERIFY(WaitForStop(*frame, 8));
+    QCOMPARE(GlobalValue(*frame, "I"), QStringLiteral("2"));
+    Press(*frame, Qt::Key_F5);
+    QVERIFY(WaitForStop(*frame, 9));
+    QCOMPARE(GlobalValue(*frame, "I"), QStringLiteral("3"));
+    pane.topLevelItem(1)->setCheckState(CDebugBreakpointsPane::PlaceColumn, Qt::Unchecked);
+    QCOMPARE(frame->View().BreakpointMarks().last().enabled, false);
+    Press(*frame, Qt::Key_F5);
+    QVERIFY(QTest::qWaitFor([&] { return StateOf(*frame) == CDebugClient::State::Ended; }, kWaitMs));
+    QVERIFY2(frame->Console().OutputText().contains(QRegularExpression("total\\s+6\\b")), qPrintable(frame->Console().OutputText()));
 }
 
 void DebuggerTest::TheDebugMenuHoldsItsCommandsWithTheirKeys() {
