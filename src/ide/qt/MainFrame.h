@@ -4,7 +4,7 @@
 // 7/10 of the height and the tree a fifth of the width. The commands are built once from the command table
 // (ide/IdeCommands.h); the document and build commands are in MainFrameCommands.cpp, Embedded Run and Stop in
 // MainFrameEmbeddedRun.cpp, the actions, menus and bars in MainFrameActions.cpp, the help while typing (underlines,
-// F12, F2, completion) in MainFrameAnalysis.cpp.
+// F12, F2, completion) in MainFrameAnalysis.cpp, the debugger's menu, toolbar, marks and panes in MainFrameDebug.cpp.
 #include <memory>
 
 #include <QHash>
