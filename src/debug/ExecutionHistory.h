@@ -22,8 +22,8 @@
 // engine's plain step records statement by statement; a run at full speed (continue, the call a step over runs
 // through) costs nothing while it runs and ends as one entry, so its inner statements are not listed and a step
 // back from its stop goes back to where it began. Memory: the shadow (one copy of memory and of the strings),
-// and per entry about 100 bytes and twice the bytes and texts it changed; at most kMaxEntries entries and
-// kMaxBytes of changes, the oldest dropped first.
+// and per entry about 300 bytes with twice the bytes and texts it changed (10,000 turns of a small loop hold
+// about 3 MB); at most kMaxEntries entries and kMaxBytes of changes, the oldest dropped first.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
