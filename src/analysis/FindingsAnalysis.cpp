@@ -47,7 +47,7 @@ FindingsResult AnalyseFindings(const std::string& sourcePath, std::string_view t
     CMemoryStream vasm;
     BasicCompiler compiler;
     bool compiled = compiler.compile(&input, &vasm) == 1;
-    AddCompileDiagnostics(compiler, !compiled, result.lines, sourcePath, result.findings);
+    AddCompileDiagnostics(compiler, !compiled, result.lines, sourcePath, result.findings, &folders);
     if (compiled) AddAssemblyFinding(vasm, compiler, sourcePath, result);
     return result;
 }

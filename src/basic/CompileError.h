@@ -95,6 +95,7 @@
     X(DeclarationConflict, 151,                                                                                        \
       "{0} is already a plain variable, so it cannot be declared as an array: put the DIM before the first use of "    \
       "{0}, or give the array another name")                                                                           \
+    X(ArgumentCount, 152, "{0} takes {1}")                                                                             \
     X(Unnamed, 199, "syntax error")
 
 //   UnknownStatement     also recorded for a name followed by neither "=" nor "("
@@ -127,6 +128,7 @@
 //   RestoreFormat        RESTORE followed by something other than a label
 //   RestoreLabelUndefined RESTORE names a label that is not defined
 //   DeclarationConflict  DIM of an array whose name is already a plain variable (Q = 1 : DIM Q(3))
+//   ArgumentCount        a call with too few or too many arguments (detail: how many, and the parameter list)
 //   Unnamed              a failure no more precise fault was recorded for
 
 enum class CompileError : std::int32_t {

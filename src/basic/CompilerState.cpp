@@ -116,6 +116,26 @@ void CompilerState::Report(CompileError error, std::string_view systemText, cons
     fault.detail = std::string(details.detail);
 }
 
+void CompilerState::ReportArgumentCount(int index) {
+    FunctionEntry& procedure = functions.Entry(index);
+    const int count = procedure.parameterCount;
+    const std::string name = WrittenName(procedure.name.Text());
+    // The parameters are the first locals, the last one first; a procedure only declared so far has no names yet.
+    const bool named = procedure.defined && procedure.locals.Count() >= count;
+    std::string list;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) list += ", ";
+        if (named) {
+            list += WrittenName(procedure.locals.Entry(count - 1 - i).name.Text());
+        } else {
+            const std::int32_t type = procedure.ParameterType(i);
+            list += type == TcString ? "text$" : type == TcFloat ? "number!" : "number%";
+        }
+    }
+    const std::string takes = count == 0 ? "no arguments" : count == 1 ? "1 argument" : std::to_string(count) + " arguments";
+    Report(CompileError::ArgumentCount, {}, {.subject = name, .detail = takes + ": " + name + "(" + list + ")"});
+}
+
 void CompilerState::Warn(CompileWarning warning, std::int32_t line, std::string_view subject,
                          std::string_view detail, std::int32_t column, std::int32_t relatedLine) {
     notes.push_back(CompileNote{warning, line, std::string(subject), std::string(detail), column, relatedLine});

@@ -226,7 +226,11 @@ bool ExpressionReader::ReadList(Reading& r, OperandDesc& operand, const ListFail
         return false;
     }
     in.Next();
+    const bool call = &failures == &kArgumentList;
+    bool afterComma = false;
     for (int i = 0; i < operand.count; ++i) {
+        // The list closed before the last argument (or at once): too few. The reading goes on as it always did.
+        if (call && in.IsChar(')')) m_state.ReportArgumentCount(operand.value);
         if (!ReadNested(r)) {
             m_state.Report(failures.itemFailed, {}, {.subject = operand.text, .errorCode = failures.itemFailed});
             return false;
@@ -236,6 +240,7 @@ bool ExpressionReader::ReadList(Reading& r, OperandDesc& operand, const ListFail
                            {.subject = operand.text, .errorCode = failures.notSeparated});
             return false;
         }
+        afterComma = in.IsChar(',');
         if (in.IsChar(',')) {
             in.Next();
         } else if (!in.IsChar(')')) {
@@ -245,6 +250,9 @@ bool ExpressionReader::ReadList(Reading& r, OperandDesc& operand, const ListFail
         }
     }
     if (!in.IsChar(')')) {
+        // A "," after the last argument and more, or anything in the parentheses of a procedure without
+        // parameters: too many.
+        if (call && (afterComma || operand.count == 0)) m_state.ReportArgumentCount(operand.value);
         m_state.Report(failures.notClosed, failures.notClosedMessage,
                        {.subject = operand.text, .errorCode = failures.notClosed});
         return false;

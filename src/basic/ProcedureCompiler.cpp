@@ -193,7 +193,10 @@ int ProcedureCompiler::CallStatement(int index) {
         return Refuse(CompileError::ArgumentsMissing, "Parameters required ",
                       {.subject = WrittenName(procedure.name.Text())});
     }
+    bool afterComma = false;
     for (int i = 0; i < count; ++i) {
+        // Too few arguments: the fault says how many; the compiler's own lines follow as they always did.
+        if (in.IsChar(')')) m_state.ReportArgumentCount(index);
         std::int32_t type = m_expressions.Compile();
         if (type == VtNone) return SrFailed;
         m_state.Emit("PUSH r3\n");
@@ -202,11 +205,13 @@ int ProcedureCompiler::CallStatement(int index) {
                           Formatted("Parameters type in %s do no match\n", procedure.name.Text()),
                           {.subject = WrittenName(procedure.name.Text())});
         }
-        if (in.IsChar(',')) in.Next();
+        afterComma = in.IsChar(',');
+        if (afterComma) in.Next();
     }
     if (in.IsChar(')')) {
         in.Next();
     } else if (count > 0) {
+        if (afterComma) m_state.ReportArgumentCount(index);  // more after the last argument: too many
         return Refuse(CompileError::ArgumentsNotClosed, "not find ) ", {.subject = WrittenName(procedure.name.Text())});
     }
     m_state.Emitf("CALL %s\n", procedure.name.Text());

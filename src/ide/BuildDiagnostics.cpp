@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "asm/Assembler.h"
+#include "ide/LibraryCatalog.h"
 #include "basic/BasicCompiler.h"
 #include "vm/VirtualMachine.h"
 
@@ -43,7 +44,7 @@ Diagnostic MakeDiagnostic(DiagnosticSeverity severity, const SourcePlace& place,
 }
 
 void AddCompileDiagnostics(const BasicCompiler& compiler, bool failed, const CSourceLineMap& sources,
-                           const std::string& sourcePath, std::vector<Diagnostic>& out) {
+                           const std::string& sourcePath, std::vector<Diagnostic>& out, const KitFolders* folders) {
     for (const CompileNote& note : compiler.Notes()) {
         const SourcePlace place = sources.PlaceOf(note.line);
         std::string detail = note.detail;
@@ -60,8 +61,13 @@ void AddCompileDiagnostics(const BasicCompiler& compiler, bool failed, const CSo
     if (!failed) return;
     const CompileFault& fault = compiler.Fault();
     CompileError error = fault.error == CompileError::None ? CompileError::Unnamed : fault.error;
+    std::string message = CompileErrorMessage(error, fault.subject, fault.detail);
+    if (error == CompileError::NotDeclared && folders != nullptr) {
+        const std::string advice = LibraryAdvice(ReadLibraryCatalog(*folders), fault.subject, sources.Files());
+        if (!advice.empty()) message += "; " + advice;
+    }
     out.push_back(MakeDiagnostic(DiagnosticSeverity::Error, sources.PlaceOf(fault.line), sourcePath, Code(error),
-                                 CompileErrorMessage(error, fault.subject, fault.detail), fault.column));
+                                 std::move(message), fault.column));
 }
 
 Diagnostic AssemblyDiagnostic(const CAssembler& assembler, int result, const BasicCompiler& compiler,

@@ -10,6 +10,7 @@
 #include "asm/LineMap.h"
 #include "ide/BuildMessages.h"
 #include "ide/Diagnostic.h"
+#include "ide/KitFolders.h"
 #include "ide/SourceLineMap.h"
 
 class BasicCompiler;
@@ -20,9 +21,11 @@ class VirtualMachine;
 Diagnostic MakeDiagnostic(DiagnosticSeverity severity, const SourcePlace& place, const std::string& sourcePath,
                           std::int32_t code, std::string message, std::int32_t column = 0);
 
-// The compiler's warnings, and its failure when `failed`.
+// The compiler's warnings, and its failure when `failed`. With `folders`, a call of a procedure that a kit
+// library defines but no USE line pulled in names the library to add.
 void AddCompileDiagnostics(const BasicCompiler& compiler, bool failed, const CSourceLineMap& sources,
-                           const std::string& sourcePath, std::vector<Diagnostic>& out);
+                           const std::string& sourcePath, std::vector<Diagnostic>& out,
+                           const KitFolders* folders = nullptr);
 
 // The failure of assembling tmp.cod (result < 0), placed at the BASIC line that produced the failing VAsm line.
 Diagnostic AssemblyDiagnostic(const CAssembler& assembler, int result, const BasicCompiler& compiler,

@@ -60,7 +60,8 @@ bool CBuildPipeline::Compile(CBuildDocument& document) {
     }
     if (compiled == CompileResult::CannotOpen) openErrno = errno;
     if (compiled != CompileResult::CannotOpen)
-        AddCompileDiagnostics(compiler, compiled == CompileResult::Failed, sources, document.m_sourcePath, m_diagnostics);
+        AddCompileDiagnostics(compiler, compiled == CompileResult::Failed, sources, document.m_sourcePath, m_diagnostics,
+                              &m_folders);
     switch (compiled) {
     case CompileResult::CannotOpen:
         m_host.AddMessage(IdeText::kOpenFailed);

@@ -32,6 +32,8 @@ public:
     SourcePlace PlaceOf(std::int32_t line) const;
     // The line that `file` has reached: the one its next byte belongs to.
     std::int32_t CurrentLine(const std::string& file) const;
+    // Every file read into tmp.a, the source first.
+    const std::vector<std::string>& Files() const { return m_files; }
 
 private:
     // Counts line ends byte by byte; a LF right after a CR belongs to the same line end.

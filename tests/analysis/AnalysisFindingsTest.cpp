@@ -107,6 +107,48 @@ TEST(AnalysisFindings, BrokenPrograms) {
     for (const std::string& text : cases) ExpectSameFindings(kit, "broken.bas", text);
 }
 
+// A call that no USE line declares names the kit library that defines it (read from the library files); a call
+// with too few or too many arguments says how many the procedure takes, with its parameter list. The build and
+// the analysis say the same.
+TEST(AnalysisFindings, CallsSayWhatTheyNeed) {
+    struct Case {
+        std::string text;
+        std::string finding;
+    };
+    const Case cases[] = {
+        {"A$ = \"abc\"\nPRINT LEN(A$)\n",
+         ":2:7: error: procedure or array LEN is not declared; LEN is in STRING.LIB: add USE \"STRING.LIB\" [code 115]"},
+        {"PRINT MID$(\"abc\", 2, 1)\n",
+         ":1:7: error: procedure or array MID$ is not declared; MID$ is in STRING.LIB: add USE \"STRING.LIB\" [code 115]"},
+        {"X = INT(2.5)\n",
+         ":1:5: error: procedure or array INT is not declared; INT is in MATH.LIB: add USE \"MATH.LIB\" [code 115]"},
+        {"PRINT GCD(4, 6)\n",
+         ":1:7: error: procedure or array GCD is not declared; GCD is in NUMBERS.BAS: add USE \"NUMBERS.BAS\" [code 115]"},
+        {"X! = SQR(2.0)\n",
+         ":1:6: error: procedure or array SQR is not declared; MATH.LIB has SQR!: add USE \"MATH.LIB\" and call SQR! "
+         "[code 115]"},
+        {"USE \"STRING.LIB\"\nX$ = UCASE(\"a\")\n",
+         ":2:6: error: procedure or array UCASE is not declared; did you mean UCASE$? [code 115]"},
+        {"PRINT NOSUCH(1)\n", ":1:7: error: procedure or array NOSUCH is not declared [code 115]"},
+        {"USE \"STRING.LIB\"\nPRINT MID$(\"abc\", 2)\n",
+         ":2:20: error: MID$ takes 3 arguments: MID$(STR_S$, STR_P, STR_N) [code 152]"},
+        {"USE \"STRING.LIB\"\nPRINT LEN(\"abc\", 2)\n", ":2:18: error: LEN takes 1 argument: LEN(STR_S$) [code 152]"},
+        {"FUNCTION F()\nEND FUNCTION\nX = F(1)\n", ":3:7: error: F takes no arguments: F() [code 152]"},
+        {"SUB SHOW(A, B$)\nEND SUB\nSHOW(1)\n", ":3:7: error: SHOW takes 2 arguments: SHOW(A, B$) [code 152]"},
+        {"SUB SHOW(A)\nEND SUB\nSHOW(1, 2)\n", ":3:9: error: SHOW takes 1 argument: SHOW(A) [code 152]"},
+        {"DECLARE FUNCTION F!(A!, B$)\nX! = F!(1.0)\n",
+         ":2:12: error: F! takes 2 arguments: F!(number!, text$) [code 152]"},
+    };
+    Kit kit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = kit.root + "/calls.bas";
+        FindingsResult analysed = AnalyseFindings(path, c.text, kit.folders);
+        EXPECT_EQ(AsLines(analysed.findings), std::vector<std::string>{path + c.finding});
+        ExpectSameFindings(kit, "calls.bas", c.text);
+    }
+}
+
 // The analysis writes nothing: not tmp.a, not tmp.cod, not an image, wherever the build would.
 TEST(AnalysisFindings, WritesNoFile) {
     Kit kit;

@@ -47,7 +47,7 @@ TEST(CompileFaults, FirstFailureWithTheLineItsStatementStartsOn) {
          CompileError::ProcedureNotDefined, 2, -1, "P"},
         {"text after a statement", "X = 1 THEN\n", CompileError::TextAfterStatement, 1, 7, "THEN"},
         {"argument of the wrong type", "DECLARE SUB P(A!)\nP(\"x\")\n", CompileError::ArgumentType, 2, -1, "P"},
-        {"too many arguments", "DECLARE FUNCTION F$(A)\nPRINT F$(1, 2)\n", CompileError::ArgumentsNotClosed, 2,
+        {"too many arguments", "DECLARE FUNCTION F$(A)\nPRINT F$(1, 2)\n", CompileError::ArgumentCount, 2,
          -1, "F$"},
         {"too many indexes", "DIM A(2)\nPRINT A(1, 2)\n", CompileError::IndexListNotClosed, 2, -1, "A"},
         {"call without parentheses", "DECLARE FUNCTION F$(A)\nPRINT F$\n", CompileError::ArgumentsMissing, 2, -1,

@@ -63,9 +63,8 @@ const ErrorRow kProgramRows[] = {
     {CompileError::ArgumentNotSeparated, "DECLARE FUNCTION F(A, B)\nPRINT F(1 THEN 2)\n",
      "expression error\nError Find in Expression: 31\nERROR FIND IN LINE 2 CODE=31\n",
      "arguments of F must be separated by ','"},
-    {CompileError::ArgumentsNotClosed, "DECLARE FUNCTION F$(A)\nPRINT F$(1, 2)\n",
-     "Not find )\nError Find in Expression: 32\nERROR FIND IN LINE 2 CODE=32\n",
-     "missing ')' after the arguments of F$, or too many arguments"},
+    {CompileError::ArgumentsNotClosed, "SUB S(A)\nEND SUB\nS(1\n", "not find ) ERROR FIND IN LINE 4 CODE=0\n",
+     "missing ')' after the arguments of S, or too many arguments"},
     {CompileError::VariableNotCreated, "PRINT " + std::string(260, 'A') + "\n",
      "Name is too long\nError Find in Expression: 0\nERROR FIND IN LINE 2 CODE=0\n",
      "variable " + std::string(260, 'A') + " cannot be used here"},
@@ -200,6 +199,9 @@ const ErrorRow kProgramRows[] = {
     {CompileError::DeclarationConflict, "Q = 1\nDIM Q(3)\n", "Variable types are not the same\nERROR FIND IN LINE 3 CODE=0\n",
      "Q is already a plain variable, so it cannot be declared as an array: put the DIM before the first use of Q, or "
      "give the array another name"},
+    {CompileError::ArgumentCount, "FUNCTION F(A, B$)\nEND FUNCTION\nX = F(1)\n",
+     "expression error\nError Find in Expression: 15\nERROR FIND IN LINE 3 CODE=15\n",
+     "F takes 2 arguments: F(A, B$)"},
 };
 
 // No program reaches these as the first failure of a compilation (a failure recorded earlier in the same
