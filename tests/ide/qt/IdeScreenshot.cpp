@@ -81,7 +81,6 @@ int main(int argc, char** argv) {
     frame.show();
     // "typing": no Compile; what the editor marks by itself after a pause.
     if (scene != QStringLiteral("typing")) frame.OnCompile();
-    if (scene.startsWith(QStringLiteral("debug"))) frame.resize(1100, 750);
     frame.View().moveCursor(QTextCursor::Start);
     frame.View().GoToLine(12);
     if (scene == QStringLiteral("console")) {
