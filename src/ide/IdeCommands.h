@@ -61,6 +61,11 @@ enum Id : int {
     DebugSetNextStatement = 32869,
     DebugStepBack = 32870,
     DebugReverseContinue = 32871,
+    DeviceUpload = 32872,
+    DeviceUploadRun = 32873,
+    DeviceStop = 32874,
+    DeviceDebug = 32875,
+    DevicePort = 32876,
 };
 
 struct Command {
@@ -129,6 +134,14 @@ inline constexpr std::array kCommands{
     Command{DebugStepBack, "Step Bac&k", "Alt+F10", "Go back one statement in the history\nStep Back"},
     Command{DebugReverseContinue, "&Reverse Continue", "Alt+F5",
             "Go back through the history to the last breakpoint\nReverse Continue"},
+    Command{DeviceUpload, "&Upload", "Ctrl+Alt+U", "Put the active document's program on the board\nUpload"},
+    Command{DeviceUploadRun, "Upload and &Run", "Ctrl+Alt+R",
+            "Put the program on the board and run it there, its output in the device console\nUpload and Run"},
+    Command{DeviceStop, "S&top", "", "Stop the program running on the board\nStop on the Board"},
+    Command{DeviceDebug, "&Debug on the Board", "Ctrl+Alt+D",
+            "Upload the program and debug it on the board\nDebug on the Board"},
+    Command{DevicePort, "Serial or TCP &Port...", "",
+            "Use a board on a serial port (/dev/ttyACM0) or an emulator's TCP port\nBoard Port"},
 };
 
 // The entry of `id`; every Id has one.

@@ -362,4 +362,8 @@ TEST(DebugAdapterTable, EachMachineHasItsAdapterFromTheKitFolder) {
     ASSERT_TRUE(embedded);
     EXPECT_EQ(embedded->program, "/kit/kestrel");
     EXPECT_EQ(embedded->arguments, std::vector<std::string>{"--embedded-dap"});
+    const auto board = AdapterLaunchFor(DebugOn::Board, "/kit", "/p/prog.bin", "tcp:127.0.0.1:4444");
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->program, "/kit/kestrel");
+    EXPECT_EQ(board->arguments, (std::vector<std::string>{"--device-dap", "tcp:127.0.0.1:4444"}));
 }

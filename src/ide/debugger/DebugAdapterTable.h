@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-enum class DebugOn { Desktop, Embedded };
+enum class DebugOn { Desktop, Embedded, Board };
 
 struct DebugAdapterRow {
     DebugOn machine;
@@ -20,6 +20,7 @@ struct DebugAdapterRow {
 inline constexpr DebugAdapterRow kDebugAdapters[] = {
     {DebugOn::Desktop, "gantry", "--dap"},
     {DebugOn::Embedded, "kestrel", "--embedded-dap"},
+    {DebugOn::Board, "kestrel", "--device-dap"},  // followed by the board's port
 };
 
 struct DebugAdapterLaunch {
@@ -29,5 +30,6 @@ struct DebugAdapterLaunch {
 };
 
 // The adapter for `machine` from the kit in `kitFolder`, to debug the image `imagePath`; none without a row.
+// `boardPort`: the board's port (a serial device or tcp:HOST:PORT), for DebugOn::Board.
 std::optional<DebugAdapterLaunch> AdapterLaunchFor(DebugOn machine, const std::string& kitFolder,
-                                                   const std::string& imagePath);
+                                                   const std::string& imagePath, const std::string& boardPort = {});

@@ -42,7 +42,7 @@ bool CDebugController::Active() const {
 
 bool CDebugController::Start(DebugOn machine, const QString& kitFolder, const QString& imagePath) {
     if (Active()) return false;
-    const auto launch = AdapterLaunchFor(machine, kitFolder.toStdString(), imagePath.toStdString());
+    const auto launch = AdapterLaunchFor(machine, kitFolder.toStdString(), imagePath.toStdString(), m_boardPort.toStdString());
     if (!launch) return false;
     Kill();
     MakeClient();

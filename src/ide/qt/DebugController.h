@@ -25,6 +25,8 @@ public:
 
     // Starts the adapter for `machine` on `imagePath`; false (and Refused) when it cannot be started.
     bool Start(DebugOn machine, const QString& kitFolder, const QString& imagePath);
+    // The port DebugOn::Board starts its adapter on (the Device menu's board).
+    void SetBoardPort(const QString& port) { m_boardPort = port; }
     // Ends the session and, soon after, the adapter.
     void Stop();
     // Ends the adapter now (the window closes).
@@ -53,5 +55,6 @@ private:
     std::unique_ptr<CDebugClient> m_client;
     QProcess* m_process = nullptr;
     DebugOn m_machine = DebugOn::Desktop;
+    QString m_boardPort;
     QByteArray m_adapterErrors;
 };

@@ -94,6 +94,20 @@ inline const QString kRestartAfterEdit =
 inline const QString kPlaceOfLine = QStringLiteral("%1:%2");
 inline const QString kBreakpointMoved = QStringLiteral("%1:%2 (set on line %3)");
 
+// The Device menu: a board on a port, or one emulated by QEMU with the kit's loader firmware.
+inline const QString kDeviceMenu = QStringLiteral("De&vice");
+inline const QString kBoardMenu = QStringLiteral("&Board");
+inline const QString kEmulatedBoard = QStringLiteral("Emulated %1");
+inline const QString kBoardPortCaption = QStringLiteral("Board Port");
+inline const QString kBoardPortPrompt = QStringLiteral("Serial device (/dev/ttyACM0) or tcp:HOST:PORT:");
+inline const QString kNoBoardPort = QStringLiteral("No board port is chosen (Device > Board)");
+inline const QString kNoBoardFirmware = QStringLiteral("The kit has no loader firmware for %1 (build the kit with the ARM toolchain)");
+inline const QString kNoQemu = QStringLiteral("qemu-system-arm could not be started (is QEMU installed?)");
+inline const QString kDeviceBusy = QStringLiteral("The board is busy with the last upload or run: stop it first");
+inline const QString kImageUnreadable = QStringLiteral("Cannot read %1");
+inline const QString kDeviceUploading = QStringLiteral("Uploading to %1");
+inline const QString kDeviceResult = QStringLiteral("Board: %1");
+
 // The About box.
 inline const QString kAboutCaption = QStringLiteral("About Kestrel");
 inline const QString kAboutVersion = QStringLiteral("Kestrel Version 1.0");

@@ -55,6 +55,7 @@ CMainFrame::CMainFrame(const CIdeEnvironment& environment)
     m_recentFiles = m_settings.ReadRecentFiles();
     CreateActions();
     CreateDebugger();
+    CreateDevice();
     CreateMenus();
     CreateToolbar();
     CreateDebugToolbar();
@@ -62,6 +63,7 @@ CMainFrame::CMainFrame(const CIdeEnvironment& environment)
     ConnectActions();
     ConnectEmbeddedRunner();
     ConnectDebugger();
+    ConnectDevice();
     OnLook(m_currentLook);
     connect(m_doc.get(), &CKestrelDoc::TitleChanged, this, &CMainFrame::UpdateTitle);
     connect(m_doc.get(), &CKestrelDoc::FormatChanged, this, &CMainFrame::ShowFileFormat);

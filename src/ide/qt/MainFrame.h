@@ -28,6 +28,8 @@ class CDebugVariablesPane;
 class CDebugWatchPane;
 class CEditorPrinting;
 class CDeviceConsole;
+class CDeviceController;
+class QProgressBar;
 class CEmbeddedRunController;
 class DocumentJournal;
 class EditorCommands;
@@ -77,6 +79,8 @@ public:
     EditorCommands& Find() { return *m_editorCommands; }
     CEmbeddedRunController& EmbeddedRunner() { return *m_embeddedRunner; }
     CDebugController& Debugger() { return *m_debugger; }
+    CDeviceController& Device() { return *m_device; }
+    QProgressBar& UploadProgress() { return *m_uploadProgress; }
     CDebugVariablesPane& VariablesPane() { return *m_variablesPane; }
     CDebugWatchPane& WatchPane() { return *m_watchPane; }
     CDebugCallStackPane& CallStackPane() { return *m_callStackPane; }
@@ -181,6 +185,14 @@ private:
     void OnEmbeddedRunFinished();
     // Ends an active embedded run before something that must not overlap it; quietly drops its last output.
     void EndEmbeddedRun(bool quietly);
+    // MainFrameDevice.cpp
+    void CreateDevice();
+    QMenu* CreateDeviceMenu();
+    void ConnectDevice();
+    void OnDeviceUpload(bool run);
+    void OnDeviceDebug();
+    void ChooseBoardPort();
+    void ShowDeviceState();
     // MainFrameDebug.cpp
     void CreateDebugger();
     void CreateDebugPanes();
@@ -224,6 +236,9 @@ private:
     QString m_lastSignature;
     CEmbeddedRunController* m_embeddedRunner = nullptr;
     CDebugController* m_debugger = nullptr;
+    CDeviceController* m_device = nullptr;
+    QProgressBar* m_uploadProgress = nullptr;
+    QActionGroup* m_boards = nullptr;
     CDebugVariablesPane* m_variablesPane = nullptr;
     CDebugWatchPane* m_watchPane = nullptr;
     CDebugCallStackPane* m_callStackPane = nullptr;

@@ -129,6 +129,7 @@ void CMainFrame::CreateMenus() {
     menuBar()->addMenu(CreateViewMenu());
     menuBar()->addMenu(CreateBuildMenu());
     menuBar()->addMenu(CreateDebugMenu());
+    menuBar()->addMenu(CreateDeviceMenu());
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(Action(IdeCommand::AppAbout));
 }

@@ -221,7 +221,13 @@ void MainFrameTest::MenusAndToolbar() {
     auto frame = MakeFrame(kit, dialogs);
     QStringList titles;
     for (QAction* menu : frame->menuBar()->actions()) titles << menu->text();
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Build", "&Debug", "&Help"}));
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Build", "&Debug", "De&vice", "&Help"}));
+    QCOMPARE(MenuItems(TopMenu(*frame, "De&vice")),
+             QStringList({"&Board", "-", "&Upload", "Upload and &Run", "S&top", "-", "&Debug on the Board"}));
+    QCOMPARE(MenuItems(TopMenu(*frame, "De&vice")->actions().at(0)->menu()),
+             QStringList({"Emulated micro:bit (nRF51, Cortex-M0)", "Emulated LM3S6965 evaluation board (Cortex-M3)",
+                          "Emulated MPS2 AN385 (Cortex-M3)", "Emulated Netduino Plus 2 (Cortex-M4)", "-",
+                          "Serial or TCP &Port..."}));
     QCOMPARE(MenuItems(TopMenu(*frame, "&Debug")),
              QStringList({"&Start Debugging / Continue", "Debug on &Embedded Machine", "Stop &Debugging", "&Pause", "-",
                           "Toggle &Breakpoint", "-", "Step &Over", "Step &Into", "Step O&ut", "-", "Run to &Cursor",
