@@ -116,6 +116,15 @@ void CompilerState::Report(CompileError error, std::string_view systemText, cons
     fault.detail = std::string(details.detail);
 }
 
+void CompilerState::ReplaceFault(CompileError error, std::string_view subject, std::string_view detail,
+                                 std::int32_t column) {
+    fault.error = error;
+    fault.line = statementLine;
+    fault.column = column;
+    fault.subject = std::string(subject);
+    fault.detail = std::string(detail);
+}
+
 void CompilerState::ReportArgumentCount(int index) {
     FunctionEntry& procedure = functions.Entry(index);
     const int count = procedure.parameterCount;

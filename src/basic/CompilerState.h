@@ -95,6 +95,9 @@ struct CompilerState {
     // and the failure becomes the compilation's fault when it is the first (later ones are consequences of it).
     // CompileError::None records nothing beyond the text: a line that adds to a failure reported before.
     void Report(CompileError error, std::string_view systemText, const FaultDetails& details = {});
+    // The first failure, found by the statement to be a better known one (PRINT USING for a value missing an
+    // operator): the same place, another name. The compiler's own lines are written already and stay.
+    void ReplaceFault(CompileError error, std::string_view subject, std::string_view detail, std::int32_t column);
     // A call of procedure `index` with too few or too many arguments, at the current token: the fault names how
     // many it takes and its parameter list, and writes no text (the lines that follow are the compiler's own).
     void ReportArgumentCount(int index);

@@ -96,6 +96,10 @@ int StatementCompiler::CompileStatement() {
     case TkIdentifier: return IdentifierStatement();
     case TkNewline: return SrDone;
     default:
+        // A number at a statement's start is a line number of other BASICs: the same lines, a finding that says so.
+        if (in.Kind() == TkInteger)
+            return RefuseHabit("line number " + std::string(in.Text()), ForeignHabitAdvice("line number"),
+                               Formatted("Unknow command %s\n", in.Text()), CompileError::UnknownStatement);
         return Refuse(CompileError::UnknownStatement, Formatted("Unknow command %s\n", in.Text()),
                       {.subject = in.Text(), .errorCode = CompileError::UnknownStatement});
     }
@@ -286,8 +290,15 @@ int StatementCompiler::PrintStatement() {
             m_state.EmitOut(services::OutPrintChar, "9");  // tab
             if (in.Kind() == TkNewline || in.Kind() == TkEnd) return SrDone;
         }
+        // PRINT USING "##.##"; X of other BASICs: USING is read as a variable, and the text after it fails.
+        const bool using_ = CurrentIsWord(in, SwUsing);
         std::int32_t type = m_expressions.Compile();
-        if (type == VtNone) return SrFailed;
+        if (type == VtNone) {
+            if (using_ && m_state.fault.error == CompileError::OperatorMissing)
+                m_state.ReplaceFault(CompileError::ForeignHabit, "PRINT USING", ForeignHabitAdvice("PRINT USING"),
+                                     m_state.statementColumn);
+            return SrFailed;
+        }
         if (type == VtInteger) m_state.EmitOut(services::OutPrintInt, "r3");
         if (type == VtFloat) m_state.EmitOut(services::OutPrintFloat, "r3");
         if (type == VtString) {

@@ -38,6 +38,13 @@ TEST(BasicValueStatements, MistakesFailAtTheirLine) {
         {"GOSUB a line number", "X = 1 : GOSUB 20\n", CompileError::ForeignHabit, 1, "GOSUB"},
         {"CALL of a number stays what it was", "CALL 20\n", CompileError::JumpWithoutLabel, 1, ""},
         {"a misspelt word is no habit", "PRIMT 1\n", CompileError::UnknownStatement, 1, "PRIMT"},
+        {"a line number", "PRINT 1\n20 PRINT 2\n", CompileError::ForeignHabit, 2, "line number 20"},
+        {"PRINT USING", "PRINT USING \"##.##\"; 2.5\n", CompileError::ForeignHabit, 1, "PRINT USING"},
+        {"DEF FN", "DEF FNA(X) = X * 2\n", CompileError::ForeignHabit, 1, "DEF"},
+        {"ON ... GOTO", "ON K GOTO A, B\n", CompileError::ForeignHabit, 1, "ON"},
+        {"LINE INPUT", "LINE INPUT A$\n", CompileError::ForeignHabit, 1, "LINE"},
+        {"STOP", "X = 1 : STOP\n", CompileError::ForeignHabit, 1, "STOP"},
+        {"COLOR", "COLOR 4\n", CompileError::ForeignHabit, 1, "COLOR"},
     };
     for (const FaultCase& c : cases) {
         Compiled result = CompileBasic(c.source);
@@ -57,8 +64,12 @@ TEST(BasicValueStatements, HabitsKeepTheCompilersLines) {
     Compiled jump = CompileBasic("PRINT 1 : GOSUB 20\n");
     EXPECT_EQ(jump.errorCode, 3);
     EXPECT_EQ(jump.fault.column, 11);
+    // A line number and PRINT USING keep the lines of before too.
+    EXPECT_EQ(CompileBasic("10 PRINT 1\n").diagnostics, "Unknow command 10\nERROR FIND IN LINE 1 CODE=7\n");
+    EXPECT_EQ(CompileBasic("PRINT USING \"#\"; 1\n").errorCode, 15);
     // As names, the words are what they were.
     EXPECT_EQ(CompileBasic("LET = 1 : CLS = LET\nPRINT CLS\n").result, 1);
+    EXPECT_EQ(CompileBasic("USING = 2 : STOP = 3\nPRINT USING; STOP\nPRINT USING\n").result, 1);
 }
 
 // CONST is a name wherever it was one: a variable, an array, a label, a procedure.

@@ -2,5 +2,5 @@
 ' expect build: fail
 ' expect stderr: Unknow command 5
 ' expect stderr: ERROR FIND IN LINE 6 CODE=7
-' expect stderr: compile_error.bas:6:1: error: unknown statement 5 [code 7]
+' expect stderr: compile_error.bas:6:1: error: line number 5 is not part of this BASIC: leave the numbers out; put a label (NAME:) on a line that GOTO or GOSUB reaches [code 146]
 5 = 1
