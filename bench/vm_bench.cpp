@@ -94,22 +94,38 @@ void Print(const char* name, const char* engine, uint64_t steps, double seconds,
                 vm.StopCode() == 1 ? "" : "  (stopped by an error)");
 }
 
+// The measured runs, kept out of line so that valgrind can count them alone, without the compile and assembly
+// before them (bench/vm_count_compare.sh: callgrind --toggle-collect='*Measured*').
+__attribute__((noinline)) uint64_t MeasuredPlainRun(VirtualMachine& vm) {
+    uint64_t steps = 0;
+    while (vm.StopCode() == 0) {
+        vm.Step();
+        ++steps;
+    }
+    return steps;
+}
+
+__attribute__((noinline)) uint64_t MeasuredFastRun(VirtualMachine& vm) {
+    uint64_t steps = 0;
+    while (vm.StopCode() == 0) steps += vm.Execute(UINT64_MAX);
+    return steps;
+}
+
+__attribute__((noinline)) void MeasuredAllocations(StringTable& strings, int count) {
+    for (int i = 0; i < count; ++i) strings.Allocate();
+}
+
 // A kernel on both engines; the plain count is the reference for the fast one's.
 void Measure(const Kernel& kernel) {
     VirtualMachine vm;
     if (!Assemble(vm, kernel.source)) return;
     vm.Reset();
-    uint64_t steps = 0;
     auto start = std::chrono::steady_clock::now();
-    while (vm.StopCode() == 0) {
-        vm.Step();
-        ++steps;
-    }
+    const uint64_t steps = MeasuredPlainRun(vm);
     Print(kernel.name, "plain", steps, SecondsSince(start), vm);
     vm.Reset();
     start = std::chrono::steady_clock::now();
-    uint64_t fast = 0;
-    while (vm.StopCode() == 0) fast += vm.Execute(UINT64_MAX);
+    const uint64_t fast = MeasuredFastRun(vm);
     Print(kernel.name, "fast", fast, SecondsSince(start), vm);
 }
 
@@ -134,8 +150,7 @@ void MeasureProgram(const std::filesystem::path& path) {
     g_consoleOut.SetRedirect(&output);
     vm.Reset();
     const auto start = std::chrono::steady_clock::now();
-    uint64_t steps = 0;
-    while (vm.StopCode() == 0) steps += vm.Execute(UINT64_MAX);
+    const uint64_t steps = MeasuredFastRun(vm);
     const double seconds = SecondsSince(start);
     g_consoleOut.SetRedirect(nullptr);
     Print(path.stem().c_str(), "fast", steps, seconds, vm);
@@ -148,21 +163,36 @@ void MeasureStringAllocation(int count) {
     if (!Assemble(vm, "EXIT\n")) return;
     StringTable& strings = *vm.Strings();
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < count; ++i) strings.Allocate();
+    MeasuredAllocations(strings, count);
     std::printf("%-22s %-6s %12d strings      %8.3f s\n", "string allocation", "", count, SecondsSince(start));
+}
+
+// With names, only those parts run (bench/vm_count_compare.sh counts each part on its own).
+bool Wanted(int argc, char** argv, const char* name) {
+    if (argc < 2) return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return true;
+    return false;
 }
 
 }  // namespace
 
-int main() {
-    const Kernel kernels[] = {
-        {"tight integer loop", kLoop},
-        {"calls and returns", kCalls},
-        {"string appends", kStrings},
+// vm_bench [PART...]: kernel-loop, kernel-calls, kernel-strings, fib, float, loop, sieve, string-allocation.
+int main(int argc, char** argv) {
+    const struct {
+        const char* part;
+        Kernel kernel;
+    } kernels[] = {
+        {"kernel-loop", {"tight integer loop", kLoop}},
+        {"kernel-calls", {"calls and returns", kCalls}},
+        {"kernel-strings", {"string appends", kStrings}},
     };
-    for (const auto& k : kernels) Measure(k);
+    for (const auto& k : kernels)
+        if (Wanted(argc, argv, k.part)) Measure(k.kernel);
     for (const char* name : {"fib", "float", "loop", "sieve"})
-        MeasureProgram(std::filesystem::path(KESTREL_BENCH_PROGRAMS) / (std::string(name) + ".bas"));
-    for (int count : {200000, 400000, 800000}) MeasureStringAllocation(count);
+        if (Wanted(argc, argv, name))
+            MeasureProgram(std::filesystem::path(KESTREL_BENCH_PROGRAMS) / (std::string(name) + ".bas"));
+    if (Wanted(argc, argv, "string-allocation"))
+        for (int count : {200000, 400000, 800000}) MeasureStringAllocation(count);
     return 0;
 }

@@ -100,8 +100,9 @@ void CEmbeddedDapMachine::PausableTarget::StepInstruction() {
 void CEmbeddedDapMachine::PausableTarget::Run(std::uint64_t maxSteps) {
     m_owner.m_interruptible = true;
     m_owner.m_interrupted = false;
-    for (std::uint64_t i = 0; i < maxSteps && State() == TargetState::Running && !m_owner.m_interrupted; ++i)
-        StepInstruction();
+    RunSlice(maxSteps, &m_owner.m_interrupted);
+    // The read that a pause interrupted is taken back: rp to its instruction, which reads again later.
+    if (m_owner.m_interrupted) SetRegister(isa::RP, ErrorAddress());
     m_owner.m_interruptible = false;
     m_owner.m_interrupted = false;
 }

@@ -66,9 +66,17 @@ void EmbeddedTarget::StepInstruction() {
     EmbeddedMachine::Step();
 }
 
-// The plain step is all the machine has; a slice of it, watching where each instruction began.
-void EmbeddedTarget::Run(std::uint64_t maxSteps) {
-    for (std::uint64_t i = 0; i < maxSteps && !EmbeddedMachine::Stopped(); ++i) StepInstruction();
+// The plain step is all the machine has: a slice of it, noting where each step begins. The machine's step is
+// called directly, not through the target's virtual StepInstruction: an adapter's target that went through its
+// own override for every instruction ran at 1.8x the plain run's time, this loop at 1.3x (debug_bench).
+void EmbeddedTarget::Run(std::uint64_t maxSteps) { RunSlice(maxSteps, nullptr); }
+
+void EmbeddedTarget::RunSlice(std::uint64_t maxSteps, const bool* interrupted) {
+    for (std::uint64_t i = 0; i < maxSteps && !EmbeddedMachine::Stopped(); ++i) {
+        if (interrupted != nullptr && *interrupted) return;
+        m_lastStep = g_embeddedState.registers[0];
+        EmbeddedMachine::Step();
+    }
 }
 
 TargetState EmbeddedTarget::State() const {

@@ -28,6 +28,10 @@ public:
     std::int32_t ErrorCode() const override;
     std::uint32_t ErrorAddress() const override { return m_lastStep; }
 
+protected:
+    // Runs like Run, and also ends before the next step once `*interrupted` is true (null: never).
+    void RunSlice(std::uint64_t maxSteps, const bool* interrupted);
+
 private:
     std::uint32_t m_initial[8] = {};
     std::uint32_t m_lastStep = 0;
