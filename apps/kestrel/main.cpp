@@ -10,6 +10,7 @@
 #include "dap/DapAdapters.h"
 #include "debug/EmbeddedDebugRun.h"
 #include "embedded/ConsoleEmbeddedOutput.h"
+#include "embedded/flashfile/BoardImageCommand.h"
 #include "embedded/link/DeviceCommands.h"
 #include "ide/BuildDiagnostics.h"
 #include "ide/BuildPipeline.h"
@@ -35,6 +36,8 @@ const char kUsage[] =
     "                                       the same under the console debugger (docs/debugging.md)\n"
     "       kestrel --upload PORT IMG [--run]  upload IMG to the board on PORT (and run it)\n"
     "       kestrel --device-console PORT   run the board's stored program, its output here, input from stdin\n"
+    "       kestrel --board-image BOARD IMG --hex OUT | --uf2 OUT [--firmware FW.bin]\n"
+    "                                       IMG as the flash file of a board that keeps programs (microbit)\n"
     "       kestrel --lsp                   serve the Language Server Protocol on stdin and stdout\n"
     "       kestrel --embedded-dap          debug on the embedded machine: the Debug Adapter Protocol\n"
     "       kestrel --device-dap PORT       debug on the board on PORT: the Debug Adapter Protocol\n"
@@ -53,7 +56,10 @@ const char kUsage[] =
     "--embedded-run prints the output list's lines, then the run time, on stdout; OUT 10-12 read\n"
     "stdin; it exits with 0 after EXIT, 1 after a run error or when the image cannot be read.\n"
     "PORT is a serial device (/dev/ttyACM0) or tcp:HOST:PORT (an emulator's UART); --upload shows\n"
-    "its progress on stderr and exits with 0 when the board keeps the image (and the run ended with EXIT).\n";
+    "its progress on stderr and exits with 0 when the board keeps the image (and the run ended with EXIT).\n"
+    "--board-image writes IMG into the board's first program slot, as Intel HEX or UF2 for its\n"
+    "drag-and-drop drive or a flash tool, with the firmware FW.bin at address 0 when given; exit 0\n"
+    "when OUT was written.\n";
 
 // The document's source path is absolute, so the build's files land beside the source whatever the current folder.
 std::string AbsolutePath(const char* path) {
@@ -174,6 +180,7 @@ int main(int argc, char** argv) {
         }
         return DeviceUpload(argv[2], argv[3], run);
     }
+    if (argc >= 2 && !std::strcmp(argv[1], "--board-image")) return BoardImageCommand(argc - 2, argv + 2);
     if (argc >= 2 && !std::strcmp(argv[1], "--device-console")) {
         if (argc != 3 || !*argv[2]) {
             std::fprintf(stderr, "usage: kestrel --device-console PORT\n");
