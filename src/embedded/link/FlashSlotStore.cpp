@@ -1,15 +1,22 @@
 #include "embedded/link/FlashSlotStore.h"
 
+#include <stddef.h>
+
 #include "embedded/link/Crc32.h"
+#include "embedded/link/KeptImage.h"
 #include "embedded/link/LinkBytes.h"
 
 namespace {
 
-// A slot: this header, then the image. Written in this order, the magic word last: until it is
-// there the slot holds no image.
+// A slot: its header (KeptImage.h, the layout kestrel --board-image writes too), then the image.
+// Written in this order, the magic word last: until it is there the slot holds no image.
 enum HeaderWord : uint32_t { kGeneration, kSize, kCrc, kMagicWord, kHeaderWords };
-constexpr uint32_t kHeaderBytes = kHeaderWords * 4;
-constexpr uint32_t kMagic = 0x4B455354;  // "KEST"
+constexpr uint32_t kHeaderBytes = kKeptImageHeaderBytes;
+constexpr uint32_t kMagic = kKeptImageMagic;
+static_assert(kHeaderBytes == kHeaderWords * 4 && offsetof(KeptImageHeader, generation) == 4 * kGeneration &&
+                  offsetof(KeptImageHeader, size) == 4 * kSize && offsetof(KeptImageHeader, crc) == 4 * kCrc &&
+                  offsetof(KeptImageHeader, magic) == 4 * kMagicWord,
+              "the header's words are KeptImageHeader's");
 
 const uint8_t* Slot(const FlashSlots& s, uint32_t slot) { return s.base + slot * s.slotBytes; }
 uint32_t Word(const FlashSlots& s, uint32_t slot, HeaderWord word) { return GetU32(Slot(s, slot) + 4 * word); }

@@ -1,8 +1,8 @@
-// How a board that keeps programs in flash holds one in a program slot: this header, then the image
-// file's bytes (36 + N). The header is written last and its magic word last of all, so a slot whose
-// write was cut off holds no image; at power-on the slot whose header and image check out (the higher
-// generation if both do) is the kept program. The host writes slots in the same layout when it makes
-// a board's flash file (embedded/flashfile/BoardFlash.h).
+// How a board that keeps programs in flash holds one in a program slot (FlashSlotStore.h): this
+// header, four little-endian words, then the image file's bytes (36 + N). The header is written last
+// and its magic word last of all, so a slot whose write was cut off holds no image; at power-on the
+// slot whose header and image check out (the higher generation if both do) is the kept program. The
+// host writes slots in the same layout when it makes a board's flash file (embedded/flashfile).
 #pragma once
 
 #include <stdint.h>
