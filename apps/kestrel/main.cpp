@@ -36,7 +36,7 @@ const char kUsage[] =
     "                                       the same under the console debugger (docs/debugging.md)\n"
     "       kestrel --upload PORT IMG [--run]  upload IMG to the board on PORT (and run it)\n"
     "       kestrel --device-console PORT   run the board's stored program, its output here, input from stdin\n"
-    "       kestrel --board-image BOARD IMG --hex OUT | --uf2 OUT [--firmware FW.bin]\n"
+    "       kestrel --board-image BOARD IMG --hex OUT | --uf2 OUT [--firmware FW]\n"
     "                                       IMG as the flash file of a board that keeps programs (microbit)\n"
     "       kestrel --lsp                   serve the Language Server Protocol on stdin and stdout\n"
     "       kestrel --embedded-dap          debug on the embedded machine: the Debug Adapter Protocol\n"
@@ -58,8 +58,8 @@ const char kUsage[] =
     "PORT is a serial device (/dev/ttyACM0) or tcp:HOST:PORT (an emulator's UART); --upload shows\n"
     "its progress on stderr and exits with 0 when the board keeps the image (and the run ended with EXIT).\n"
     "--board-image writes IMG into the board's first program slot, as Intel HEX or UF2 for its\n"
-    "drag-and-drop drive or a flash tool, with the firmware FW.bin at address 0 when given; exit 0\n"
-    "when OUT was written.\n";
+    "drag-and-drop drive or a flash tool, with the firmware FW (Intel HEX, or a raw binary for\n"
+    "address 0) when given; exit 0 when OUT was written.\n";
 
 // The document's source path is absolute, so the build's files land beside the source whatever the current folder.
 std::string AbsolutePath(const char* path) {

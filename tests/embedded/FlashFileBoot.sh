@@ -3,8 +3,9 @@
 # writes, booted on the QEMU board MACHINE (its generic loader reads Intel HEX into flash, as a board's drive
 # or a flash tool would write it). With no host calling, the kept program runs at power-on:
 #   1. the program's HEX file over the loader firmware (-kernel LOADER);
-#   2. one HEX file holding the firmware (LOADER as a raw binary, --firmware) and the program, and nothing else:
-#      what a drive that erases the whole chip before it writes gets.
+#   2. one HEX file holding the firmware (the build's loader.hex beside LOADER, --firmware) and the program, and
+#      nothing else: what a drive that erases the whole chip before it writes gets;
+#   3. the same with the firmware given as a raw binary (objcopy -O binary).
 # Each run's output is held to kestrel --embedded-run's, the run time aside.
 set -uo pipefail
 qemu=$1 machine=$2 loader=$3 objcopy=$4 kestrel=$5 probe=$6 image=$7 work=$8
@@ -62,10 +63,15 @@ boot -kernel "$loader" -device "loader,file=$work/program.hex"
 expect_run "the program's HEX file over the firmware boots the program"
 stop
 
-"$objcopy" -O binary "$loader" "$work/loader.bin" || { fail "objcopy of $loader"; exit 1; }
-write "$image" --hex "$work/whole.hex" --firmware "$work/loader.bin"
+write "$image" --hex "$work/whole.hex" --firmware "${loader%.elf}.hex"
 boot -device "loader,file=$work/whole.hex"
-expect_run "one HEX file with the firmware and the program boots the program"
+expect_run "one HEX file with the firmware's HEX file and the program boots the program"
+stop
+
+"$objcopy" -O binary "$loader" "$work/loader.bin" || { fail "objcopy of $loader"; exit 1; }
+write "$image" --hex "$work/whole-raw.hex" --firmware "$work/loader.bin"
+boot -device "loader,file=$work/whole-raw.hex"
+expect_run "one HEX file with the raw firmware and the program boots the program"
 stop
 
 [ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "embedded/flashfile/IntelHex.h"
 #include "embedded/link/Crc32.h"
 #include "embedded/link/KeptImage.h"
 
@@ -69,7 +70,7 @@ std::string BoardFlashNames() {
 }
 
 bool BoardFlashSegments(const BoardFlash& board, const std::vector<std::uint8_t>& image,
-                        const std::vector<std::uint8_t>& firmware, std::vector<FlashSegment>& segments,
+                        const std::vector<FlashSegment>& firmware, std::vector<FlashSegment>& segments,
                         std::string& error) {
     segments.clear();
     if (!board.KeepsPrograms()) {
@@ -78,12 +79,14 @@ bool BoardFlashSegments(const BoardFlash& board, const std::vector<std::uint8_t>
         return false;
     }
     if (!CheckImage(board, image, error)) return false;
-    if (firmware.size() > board.slotAddress) {
-        error = "the firmware (" + std::to_string(firmware.size()) + " bytes) reaches into the program slots at " +
-                Hex(board.slotAddress);
-        return false;
+    for (const FlashSegment& part : firmware) {
+        if (std::uint64_t(part.address) + part.bytes.size() > board.slotAddress) {
+            error = "the firmware (up to " + Hex(std::uint32_t(part.address + part.bytes.size())) +
+                    ") reaches into the program slots at " + Hex(board.slotAddress);
+            return false;
+        }
+        if (!part.bytes.empty()) segments.push_back(part);
     }
-    if (!firmware.empty()) segments.push_back(FlashSegment{0, firmware});
     FlashSegment slot{board.slotAddress, {}};
     AppendU32(slot.bytes, 1);
     AppendU32(slot.bytes, std::uint32_t(image.size()));
@@ -94,4 +97,15 @@ bool BoardFlashSegments(const BoardFlash& board, const std::vector<std::uint8_t>
     segments.push_back(FlashSegment{board.slotAddress + board.slotBytes,
                                     std::vector<std::uint8_t>(kKeptImageHeaderBytes, 0xFF)});
     return true;
+}
+
+bool FirmwareSegments(const std::vector<std::uint8_t>& file, std::vector<FlashSegment>& segments, std::string& error) {
+    segments.clear();
+    if (file.empty() || file[0] != ':') {
+        if (!file.empty()) segments.push_back(FlashSegment{0, file});
+        return true;
+    }
+    if (ReadIntelHex(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), segments, error)) return true;
+    error = "not Intel HEX: " + error;
+    return false;
 }

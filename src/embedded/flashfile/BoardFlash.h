@@ -26,11 +26,14 @@ const BoardFlash* FindBoardFlash(std::string_view name);
 // The boards' names, comma-separated, for messages.
 std::string BoardFlashNames();
 
-// The flash contents that make `board` boot `image` (an image file, 36 + N bytes) at power-on: `firmware`
-// (a raw binary, may be empty) at address 0, the image in the first slot behind its header (generation 1), and
-// the second slot's header erased, so that no program kept there earlier wins. False with a message when the
-// board keeps no program, the image is no image file or does not fit the board, or the firmware reaches into
-// the slots.
+// The flash contents that make `board` boot `image` (an image file, 36 + N bytes) at power-on: the firmware's
+// segments (may be none) first, the image in the first slot behind its header (generation 1), and the second
+// slot's header erased, so that no program kept there earlier wins. False with a message when the board keeps
+// no program, the image is no image file or does not fit the board, or the firmware reaches into the slots.
 bool BoardFlashSegments(const BoardFlash& board, const std::vector<std::uint8_t>& image,
-                        const std::vector<std::uint8_t>& firmware, std::vector<FlashSegment>& segments,
+                        const std::vector<FlashSegment>& firmware, std::vector<FlashSegment>& segments,
                         std::string& error);
+
+// A firmware file as flash contents: Intel HEX (a text that begins with ':', as the firmware's build writes
+// loader.hex) at its own addresses, anything else a raw binary at address 0. False with the reader's message.
+bool FirmwareSegments(const std::vector<std::uint8_t>& file, std::vector<FlashSegment>& segments, std::string& error);

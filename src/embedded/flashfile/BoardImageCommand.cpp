@@ -15,7 +15,8 @@
 
 namespace {
 
-const char kUsage[] = "usage: kestrel --board-image BOARD IMAGE --hex OUT.hex | --uf2 OUT.uf2 [--firmware FIRMWARE.bin]\n";
+const char kUsage[] =
+    "usage: kestrel --board-image BOARD IMAGE --hex OUT.hex | --uf2 OUT.uf2 [--firmware FIRMWARE.hex|FIRMWARE.bin]\n";
 // Larger than any board's flash: a file beyond it is no image or firmware for one.
 constexpr std::streamoff kMaxInputBytes = 16 * 1024 * 1024;
 
@@ -88,8 +89,11 @@ int BoardImageCommand(int argc, char** argv) {
     std::string error;
     if (!ReadFile(request.image, image, error) || (request.firmware && !ReadFile(request.firmware, firmware, error)))
         return Fail(error);
-    std::vector<FlashSegment> segments;
-    if (!BoardFlashSegments(*board, image, firmware, segments, error)) return Fail(std::string(request.image) + ": " + error);
+    std::vector<FlashSegment> firmwareSegments, segments;
+    if (request.firmware && !FirmwareSegments(firmware, firmwareSegments, error))
+        return Fail(std::string(request.firmware) + ": " + error);
+    if (!BoardFlashSegments(*board, image, firmwareSegments, segments, error))
+        return Fail(std::string(request.image) + ": " + error);
     std::string text;
     std::vector<std::uint8_t> blocks;
     const bool made = request.uf2 ? WriteUf2(segments, board->uf2Family, blocks, error) : WriteIntelHex(segments, text, error);
@@ -99,6 +103,6 @@ int BoardImageCommand(int argc, char** argv) {
     if (!WriteFileAtomically(request.output, bytes, size))
         return Fail(std::string("cannot write ") + request.output + ": " + std::strerror(errno));
     std::printf("%s written: %s for the %s, the program at 0x%X%s\n", request.output, request.uf2 ? "UF2" : "Intel HEX",
-                board->name, board->slotAddress, request.firmware ? ", the firmware at 0x0" : "");
+                board->name, board->slotAddress, firmwareSegments.empty() ? "" : ", with the firmware");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "embedded/flashfile/IntelHex.h"
 #include "embedded/flashfile/Uf2.h"
 #include "embedded/link/Crc32.h"
+#include "embedded/link/FlashSlotStore.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +46,7 @@ TEST(BoardFlash, TheMicrobitBootsTheProgramFromItsFirstSlot) {
     const std::vector<std::uint8_t> firmware(3000, 0x5A);
     std::vector<FlashSegment> segments;
     std::string error;
-    ASSERT_TRUE(BoardFlashSegments(*board, image, firmware, segments, error)) << error;
+    ASSERT_TRUE(BoardFlashSegments(*board, image, {{0, firmware}}, segments, error)) << error;
     ASSERT_EQ(segments.size(), 3u);
     EXPECT_EQ(segments[0].address, 0u);
     EXPECT_EQ(segments[0].bytes, firmware);
@@ -60,6 +62,41 @@ TEST(BoardFlash, TheMicrobitBootsTheProgramFromItsFirstSlot) {
     // The second slot's header erased, so an older upload kept there cannot win at power-on.
     EXPECT_EQ(segments[2].address, 0x38000u + 16 * 1024);
     EXPECT_EQ(segments[2].bytes, std::vector<std::uint8_t>(16, 0xFF));
+
+    // The firmware's own slot code finds the program in flash written so, over an older program kept in the
+    // second slot (a newer generation than the file's), whose header the file erases.
+    std::vector<std::uint8_t> flash(2 * 16 * 1024, 0xFF);
+    const std::vector<std::uint8_t> older = Image(200);
+    const std::uint32_t olderHeader[4] = {7, std::uint32_t(older.size()), Crc32(older.data(), std::uint32_t(older.size())), 0x4B455354};
+    std::memcpy(flash.data() + 16 * 1024, olderHeader, 16);
+    std::copy(older.begin(), older.end(), flash.begin() + 16 * 1024 + 16);
+    FlashSlots slots{flash.data(), 16 * 1024, 1024, nullptr, nullptr, nullptr, 0};
+    std::uint32_t size = 0;
+    ASSERT_NE(FlashSlotsStored(slots, &size), nullptr);
+    EXPECT_EQ(size, older.size());
+    for (std::size_t i = 1; i < segments.size(); ++i)
+        std::copy(segments[i].bytes.begin(), segments[i].bytes.end(), flash.begin() + (segments[i].address - 0x38000));
+    const std::uint8_t* stored = FlashSlotsStored(slots, &size);
+    ASSERT_EQ(stored, flash.data() + 16);
+    EXPECT_EQ(std::vector<std::uint8_t>(stored, stored + size), image);
+}
+
+TEST(BoardFlash, TakesTheFirmwareAsIntelHexOrRawBytes) {
+    std::vector<FlashSegment> segments;
+    std::string error;
+    ASSERT_TRUE(FirmwareSegments({7, 8, 9}, segments, error));
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0].address, 0u);
+    const std::string hex = ":020000040000FA\n:0400100001020304E2\n:00000001FF\n";
+    ASSERT_TRUE(FirmwareSegments(std::vector<std::uint8_t>(hex.begin(), hex.end()), segments, error)) << error;
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0].address, 0x10u);
+    EXPECT_EQ(segments[0].bytes, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    const std::string broken = ":0400100001020304E3\n:00000001FF\n";
+    EXPECT_FALSE(FirmwareSegments(std::vector<std::uint8_t>(broken.begin(), broken.end()), segments, error));
+    EXPECT_EQ(error, "not Intel HEX: line 1: wrong checksum");
+    ASSERT_TRUE(FirmwareSegments({}, segments, error));
+    EXPECT_TRUE(segments.empty());
 }
 
 TEST(BoardFlash, RefusesWhatTheBoardCannotBoot) {
@@ -69,7 +106,7 @@ TEST(BoardFlash, RefusesWhatTheBoardCannotBoot) {
     const struct {
         const char* board;
         std::vector<std::uint8_t> image;
-        std::vector<std::uint8_t> firmware;
+        std::vector<FlashSegment> firmware;
         const char* says;
     } cases[] = {
         {"lm3s6965evb", Image(100), {}, "the lm3s6965evb keeps no program in flash"},
@@ -78,7 +115,8 @@ TEST(BoardFlash, RefusesWhatTheBoardCannotBoot) {
         {"microbit", Image(1), {}, "not a program image"},
         {"microbit", {1, 2, 3}, {}, "not a program image"},
         {"microbit", Image(8 * 1024 + 1), {}, "the program needs 8193 bytes of memory; the microbit runs at most 8192"},
-        {"microbit", Image(100), std::vector<std::uint8_t>(0x38001), "the firmware (229377 bytes) reaches into"},
+        {"microbit", Image(100), {{0, std::vector<std::uint8_t>(0x38001)}}, "the firmware (up to 0x38001) reaches into"},
+        {"microbit", Image(100), {{0x37FF0, std::vector<std::uint8_t>(17)}}, "the firmware (up to 0x38001) reaches into"},
     };
     for (const auto& c : cases) {
         const BoardFlash* board = FindBoardFlash(c.board);
