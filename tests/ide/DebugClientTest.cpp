@@ -191,6 +191,24 @@ TEST(DebugClient, CommandsWhileStoppedAndWhileRunning) {
     }
 }
 
+// A pause asked for before the adapter answered the command that runs the program goes out after that answer: an
+// adapter looks for a pause only in a run that has begun.
+TEST(DebugClient, APauseWaitsForTheRunToBegin) {
+    ScriptedAdapter adapter;
+    adapter.StartSession();
+    adapter.TakeCommands();
+    adapter.client.Pause();
+    EXPECT_EQ(adapter.TakeCommands(), Commands{});
+    adapter.Answer("configurationDone", Json::object());
+    EXPECT_EQ(adapter.TakeCommands(), Commands{"pause"});
+    adapter.StopAt("pause", 4);
+    adapter.TakeCommands();
+    adapter.client.Continue();
+    adapter.Answer("continue", Json::object());
+    adapter.client.Pause();
+    EXPECT_EQ(adapter.TakeCommands(), (Commands{"continue", "pause"}));
+}
+
 TEST(DebugClient, ARefusedStepLeavesTheProgramStoppedAndSaysWhy) {
     ScriptedAdapter adapter;
     adapter.StartSession();

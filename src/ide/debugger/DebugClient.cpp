@@ -1,5 +1,7 @@
 #include "ide/debugger/DebugClient.h"
 
+#include <utility>
+
 #include "dap/DapJson.h"
 #include "protocol/FramedOutput.h"
 
@@ -99,8 +101,16 @@ void CDebugClient::OnInitializeAnswered(bool success, const Json& body, const st
 void CDebugClient::OnInitialized() {
     for (const std::string& file : m_breakpoints.Files()) SendBreakpoints(file);
     Request("setExceptionBreakpoints", {{"filters", Json::array({"errors"})}});
-    Request("configurationDone", Json::object());
+    m_awaitingRun = true;
+    Request("configurationDone", Json::object(), [this](bool, const Json&, const std::string&) { RunAnswered(); });
     SetState(State::Running);
+}
+
+// The adapter looks for a pause only once the run has begun, which its answer to the command says; a pause asked
+// for before that would wait behind a run that may never end.
+void CDebugClient::RunAnswered() {
+    m_awaitingRun = false;
+    if (std::exchange(m_pauseWanted, false) && m_state == State::Running) Request("pause", {{"threadId", m_stop.threadId}});
 }
 
 void CDebugClient::SendBreakpoints(const std::string& file) {
@@ -138,7 +148,9 @@ void CDebugClient::Resume(const std::string& command, Json arguments) {
     if (m_state != State::Stopped) return;
     arguments["threadId"] = m_stop.threadId;
     SetState(State::Running);
+    m_awaitingRun = true;
     Request(command, arguments, [this, command](bool success, const Json&, const std::string& message) {
+        RunAnswered();
         if (success) return;
         Refuse(message.empty() ? command : message);
         if (m_state == State::Running) SetState(State::Stopped);
@@ -157,7 +169,9 @@ void CDebugClient::ReverseContinue() {
 }
 
 void CDebugClient::Pause() {
-    if (m_state == State::Running) Request("pause", {{"threadId", m_stop.threadId}});
+    if (m_state != State::Running) return;
+    if (m_awaitingRun) m_pauseWanted = true;
+    else Request("pause", {{"threadId", m_stop.threadId}});
 }
 
 void CDebugClient::Stop() {
@@ -220,6 +234,7 @@ void CDebugClient::Evaluate(const std::string& expression, int frameId, const st
 
 void CDebugClient::SetState(State state) {
     if (state == State::Ended) {
+        m_awaitingRun = m_pauseWanted = false;
         m_frames.clear();
         m_runToFile.clear();
         m_breakpoints.ForgetPlacement();

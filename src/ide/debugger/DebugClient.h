@@ -87,6 +87,7 @@ private:
     void OnStackTrace(bool success, const Json& body);
     void RequestHistory();
     void Resume(const std::string& command, Json arguments = Json::object());
+    void RunAnswered();
     void ForgetRunTo();
     void SetState(State state);
     void Refuse(const std::string& message);
@@ -104,5 +105,7 @@ private:
     std::vector<DebugFrameRow> m_frames;
     DebugHistoryView m_history;
     int m_exitCode = 0;
+    bool m_awaitingRun = false; // a command that runs the program is not answered yet
+    bool m_pauseWanted = false; // ... and a pause waits for that answer
     std::string m_runToFile; // the file a run to the cursor placed its extra breakpoint in
 };

@@ -77,9 +77,13 @@ void CDebugController::ReadAdapter() {
 void CDebugController::AdapterEnded() {
     ReadAdapter();
     const bool wasActive = Active();
+    const bool beforeTheProgram = m_client->CurrentState() == CDebugClient::State::Starting;
+    const QString program = m_process ? m_process->program() : QString();
     m_client->TransportClosed();
     if (wasActive && !m_adapterErrors.trimmed().isEmpty())
         Q_EMIT Refused(QString::fromUtf8(m_adapterErrors.trimmed()));
+    else if (beforeTheProgram)
+        Q_EMIT Refused(IdeWindowText::kAdapterEndedEarly.arg(program));
     if (m_process) m_process->deleteLater();
     m_process = nullptr;
 }

@@ -83,6 +83,7 @@ inline const QString kAddWatch = QStringLiteral("(type an expression to watch)")
 inline const QString kHistoryLiveEnd = QStringLiteral("(now: the statement about to run)");
 inline const QString kNoHistory = QStringLiteral("This machine's debugger keeps no history.");
 inline const QString kAdapterDidNotStart = QStringLiteral("The debugger could not be started: %1: %2");
+inline const QString kAdapterEndedEarly = QStringLiteral("%1 ended before the program was started");
 inline const QString kDebugRefused = QStringLiteral("Debugger: %1");
 inline const QString kDebugRunning = QStringLiteral("Running under the debugger");
 inline const QString kDebugStoppedAt = QStringLiteral("Stopped (%1) at %2:%3");

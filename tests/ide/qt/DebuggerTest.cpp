@@ -82,6 +82,8 @@ private Q_SLOTS:
     void ARunTimeErrorStopsAtItsStatementAndAnEditOffersARestart_data();
     void ARunTimeErrorStopsAtItsStatementAndAnEditOffersARestart();
     void ConditionsHitCountsAndDisabledBreakpoints();
+    void PauseStopsAnEndlessLoop();
+    void AnAdapterThatCannotStartIsNamed();
     void TheDebugMenuHoldsItsCommandsWithTheirKeys();
     void AClickInTheGutterSetsAndRemovesABreakpoint();
 };
@@ -297,6 +299,47 @@ void DebuggerTest::ConditionsHitCountsAndDisabledBreakpoints() {
     Press(*frame, Qt::Key_F5);
     QVERIFY(QTest::qWaitFor([&] { return StateOf(*frame) == CDebugClient::State::Ended; }, kWaitMs));
     QVERIFY2(frame->Console().OutputText().contains(QRegularExpression("total\\s+6\\b")), qPrintable(frame->Console().OutputText()));
+}
+
+void DebuggerTest::PauseStopsAnEndlessLoop() {
+    ScratchKit kit;
+    UseRealAdapters(kit);
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    WriteFileBytes(kit.File("loop.bas"), "' loop.bas\nI = 0\nWHILE 1 = 1\n  I = I + 1\nWEND\n");
+    QVERIFY(frame->OpenFile(kit.File("loop.bas")));
+    frame->Action(Compile)->trigger();
+    frame->Action(DebugEmbeddedStart)->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return frame->Action(DebugPause)->isEnabled(); }, kWaitMs));
+    QVERIFY(!frame->Action(DebugStepOver)->isEnabled());
+    frame->Action(DebugPause)->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return StateOf(*frame) == CDebugClient::State::Stopped; }, kWaitMs));
+    QCOMPARE(frame->Debugger().Client().LastStop().reason, std::string("pause"));
+    QVERIFY(frame->View().StoppedLine() == 3 || frame->View().StoppedLine() == 4);
+    QVERIFY(GlobalValue(*frame, "I").toInt() > 0);
+    frame->Action(DebugStop)->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return StateOf(*frame) == CDebugClient::State::Ended; }, kWaitMs));
+}
+
+// The scratch kit's runner is a stand-in that ends at once, and it has no `kestrel`: neither start hangs, and the
+// status bar tells what went wrong.
+void DebuggerTest::AnAdapterThatCannotStartIsNamed() {
+    ScratchKit kit;
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+    WriteFileBytes(kit.File("debug.bas"), kProgram);
+    QVERIFY(frame->OpenFile(kit.File("debug.bas")));
+    QFile::link(QStringLiteral(KESTREL_BIN_DIR "/stdlib"), kit.File("stdlib"));
+    frame->Action(Compile)->trigger();
+    frame->Action(DebugEmbeddedStart)->trigger();
+    QVERIFY2(frame->statusBar()->currentMessage().contains(kit.File("kestrel")), qPrintable(frame->statusBar()->currentMessage()));
+    QVERIFY(!frame->Debugger().Active());
+    Press(*frame, Qt::Key_F5);
+    QVERIFY(QTest::qWaitFor([&] { return StateOf(*frame) == CDebugClient::State::Ended; }, kWaitMs));
+    QVERIFY(frame->Action(DebugStart)->isEnabled());
+    QVERIFY(!frame->Action(DebugStop)->isEnabled());
+    QVERIFY2(frame->statusBar()->currentMessage().contains(kit.File("gantry")), qPrintable(frame->statusBar()->currentMessage()));
 }
 
 void DebuggerTest::TheDebugMenuHoldsItsCommandsWithTheirKeys() {
