@@ -8,6 +8,13 @@ if(KESTREL_ARM_GCC AND KESTREL_ARM_SIZE)
   foreach(board ${KESTREL_BOARDS})
     kestrel_firmware_build(kestrel_loader_footprint_${board} ${CMAKE_BINARY_DIR}/loader-${board} BOARD ${board})
   endforeach()
+  # The same loader without the debug stub, to show that a run without the debugger costs the same either way.
+  kestrel_firmware_build(kestrel_loader_footprint_nostub ${CMAKE_BINARY_DIR}/loader-nostub BOARD lm3s6965evb
+                         OPTIONS -DKESTREL_DEBUG_STUB=OFF)
+  set(NOSTUB_LOADER ${CMAKE_BINARY_DIR}/loader-nostub/loader.elf)
+  set(QEMU ${KESTREL_QEMU_ARM})
+  set(KESTREL ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kestrel)
+  set(BOARD_RUN ${PROJECT_SOURCE_DIR}/tests/embedded/BoardRun.sh)
   string(REPLACE ";" " " BOARDS "${KESTREL_BOARDS}")  # a word list for the shell
   set(LOADER_DIR_PREFIX ${CMAKE_BINARY_DIR}/loader-)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/firmware_footprint_bench.sh.in

@@ -15,12 +15,13 @@ set(KESTREL_BOARD_CPU_microbit cortex-m0)
 # The boards whose flash the firmware writes: their programs are kept across a reset.
 set(KESTREL_BOARD_KEPT_microbit ON)
 
-# kestrel_firmware_build(TARGET BINARY_DIR [BOARD board] [IMAGES name=image.bin ...] [DEPENDS target ...])
+# kestrel_firmware_build(TARGET BINARY_DIR [BOARD board] [IMAGES name=image.bin ...] [DEPENDS target ...]
+#                        [OPTIONS -DNAME=VALUE ...])
 # builds the firmware project for BOARD (lm3s6965evb unless told) into BINARY_DIR: loader.elf and
 # its core library, and on the lm3s6965evb the linked-program core library, firmware_empty.elf and
 # one firmware_<name>.elf per image. It is rebuilt with every build of the kit.
 function(kestrel_firmware_build target binary_dir)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "BOARD" "IMAGES;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "BOARD" "IMAGES;DEPENDS;OPTIONS")
   if(NOT arg_BOARD)
     set(arg_BOARD lm3s6965evb)
   endif()
@@ -30,7 +31,7 @@ function(kestrel_firmware_build target binary_dir)
     BINARY_DIR ${binary_dir}
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/firmware/arm-none-eabi.cmake
                -DCMAKE_BUILD_TYPE=MinSizeRel -DKESTREL_BOARD=${arg_BOARD}
-               -DKESTREL_FIRMWARE_CPU=${KESTREL_BOARD_CPU_${arg_BOARD}}
+               -DKESTREL_FIRMWARE_CPU=${KESTREL_BOARD_CPU_${arg_BOARD}} ${arg_OPTIONS}
     CMAKE_CACHE_ARGS "-DKESTREL_FIRMWARE_IMAGES:STRING=${images}"
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""

@@ -60,7 +60,9 @@ void ReadLine(void*, char* buffer, uint32_t capacity) {
             const LinkEvent event = FeedWaiting();
             if (event == LinkEvent::kInput) return TakeInput(buffer, capacity);
             if (event == LinkEvent::kStop) return void(g_run.stopRequested = true);
+#ifndef KESTREL_NO_DEBUG_STUB
             if (event == LinkEvent::kPause) return DebugStubTakeBackStep();
+#endif
             if (BoardMilliseconds() - asked >= link_config::kInputRepeatMs) {
                 LinkDeviceWantInput(g_device, true);
                 asked = BoardMilliseconds();
@@ -107,6 +109,7 @@ void RunStored() {
     g_device.running = false;
 }
 
+#ifndef KESTREL_NO_DEBUG_STUB
 LinkEvent PollForStub(void*) {
     const LinkEvent event = FeedWaiting();
     if (event == LinkEvent::kStop) g_run.stopRequested = true;
@@ -127,6 +130,10 @@ void DebugStored() {
     DebugStubSession(g_device, g_stubIo, image, size, g_programMemory, sizeof g_programMemory);
     EmbeddedMachine::ReleaseMemory();
 }
+#else
+// A debug request is refused as one with no program under the debugger.
+void DebugStored() { LinkDeviceRefuse(g_device, g_device.request.seq, devlink::kNotDebugging, 0); }
+#endif
 
 // The way out of a kept program that locks the board: a hello within the window keeps it from running.
 bool HelloWithinBootWindow() {
