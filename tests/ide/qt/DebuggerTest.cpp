@@ -21,6 +21,7 @@
 #include "ide/qt/DebugVariablesPane.h"
 #include "ide/qt/DebugWatchPane.h"
 #include "ide/qt/DeviceConsole.h"
+#include "ide/qt/InfoView.h"
 #include "ide/qt/KestrelDoc.h"
 #include "ide/qt/KestrelView.h"
 
@@ -269,8 +270,8 @@ void DebuggerTest::ARunTimeErrorStopsAtItsStatementAndAnEditOffersARestart() {
     }
 }
 
-// A hit count and a condition edited in the Breakpoints pane decide where the program stops; unchecked, a
-// breakpoint stops it no more.
+// A hit count and a condition edited in the Breakpoints pane decide where the program stops, a log message makes
+// a breakpoint print instead; unchecked, a breakpoint stops the program no more.
 void DebuggerTest::ConditionsHitCountsAndDisabledBreakpoints() {
     ScratchKit kit;
     UseRealAdapters(kit);
@@ -280,22 +281,26 @@ void DebuggerTest::ConditionsHitCountsAndDisabledBreakpoints() {
     WriteFileBytes(kit.File("debug.bas"), kProgram);
     QVERIFY(frame->OpenFile(kit.File("debug.bas")));
     frame->Action(Compile)->trigger();
-    for (int line : {8, 9}) {
+    for (int line : {8, 9, 10}) {
         frame->View().GoToLine(line);
         Press(*frame, Qt::Key_F9);
     }
     CDebugBreakpointsPane& pane = frame->BreakpointsPane();
-    QCOMPARE(pane.topLevelItemCount(), 2);
+    QCOMPARE(pane.topLevelItemCount(), 3);
     pane.topLevelItem(0)->setText(CDebugBreakpointsPane::HitCountColumn, QStringLiteral("2"));
     pane.topLevelItem(1)->setText(CDebugBreakpointsPane::ConditionColumn, QStringLiteral("I = 3"));
+    pane.topLevelItem(2)->setText(CDebugBreakpointsPane::LogMessageColumn, QStringLiteral("I is {I}"));
     frame->Action(DebugEmbeddedStart)->trigger();
     QVERIFY(WaitForStop(*frame, 8));
     QCOMPARE(GlobalValue(*frame, "I"), QStringLiteral("2"));
+    // The logpoint printed instead of stopping, into the message list.
+    QVERIFY2(frame->Info().Lines().contains(QStringLiteral("I is 1")), qPrintable(frame->Info().Lines().join(" | ")));
     Press(*frame, Qt::Key_F5);
     QVERIFY(WaitForStop(*frame, 9));
     QCOMPARE(GlobalValue(*frame, "I"), QStringLiteral("3"));
     pane.topLevelItem(1)->setCheckState(CDebugBreakpointsPane::PlaceColumn, Qt::Unchecked);
-    QCOMPARE(frame->View().BreakpointMarks().last().enabled, false);
+    QCOMPARE(frame->View().BreakpointMarks().at(1).line, 9);
+    QCOMPARE(frame->View().BreakpointMarks().at(1).enabled, false);
     Press(*frame, Qt::Key_F5);
     QVERIFY(QTest::qWaitFor([&] { return StateOf(*frame) == CDebugClient::State::Ended; }, kWaitMs));
     QVERIFY2(frame->Console().OutputText().contains(QRegularExpression("total\\s+6\\b")), qPrintable(frame->Console().OutputText()));
