@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the pictures of docs/images: the IDE with examples/primes.bas open and compiled, once per application look
 # and once in Chinese, its device console during a game of guess.bas, a run-time error marked in the editor, and
-# primes stopped at a breakpoint under the debugger (with the Call Stack, then the History in front), and the
+# primes stopped at a breakpoint under the debugger (with the Call Stack, then the History in front), primes run
+# on an emulated micro:bit from the Device menu, and the
 # runner's window after running primes and the chart example. Needs xvfb-run and ImageMagick's import; uses
 # openbox as the window manager where it is installed.
 #   docs/images/make-screenshots.sh [BUILD]     (BUILD: a build folder with bin/ide_screenshot; default build-test)
@@ -42,6 +43,7 @@ printf "' typo.bas: a misspelt keyword, marked while typing\nCOUNT = 3\nPRIMT CO
 ide "$out/ide-typing.png" en 32834 "$work/typo.bas" typing
 ide "$out/ide-debug.png" en 32834 "$work/primes.bas" debug
 ide "$out/ide-debug-history.png" en 32834 "$work/primes.bas" debug-history
+ide "$out/ide-board.png" en 32834 "$work/primes.bas" board
 "$bin/kestrel" --build "$work/primes.bas" >/dev/null
 # The runner's window after its program has ended: 544 x 375 of console and the note below it.
 for run in "runner-primes:$work/primes.bin" "runner-chart:$root/examples/chart.cod"; do

@@ -6,7 +6,8 @@
 // embedded machine until its run-time error, which is marked), "typing" (FILE as the editor marks it before any
 // Compile), "debug" and "debug-history" (FILE, primes.bas, debugged on the embedded machine and stopped at a
 // breakpoint in its loop for the fourth time, with SIEVE() open in the Variables pane and two watches; the Call
-// Stack in front, or two steps back in the past with the History pane in front).
+// Stack in front, or two steps back in the past with the History pane in front), "board" (FILE uploaded to an
+// emulated micro:bit and run there, its output in the device console, the Device menu open).
 #include <cstdio>
 #include <memory>
 
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include "IdeTestSupport.h"
@@ -22,6 +25,7 @@
 #include "ide/qt/DebugVariablesPane.h"
 #include "ide/qt/DebugWatchPane.h"
 #include "ide/qt/DeviceConsole.h"
+#include "ide/qt/DeviceController.h"
 #include "ide/qt/KestrelView.h"
 
 namespace {
@@ -62,12 +66,23 @@ void ShowStoppedSession(CMainFrame& frame, bool history) {
     });
 }
 
+// Device > Board > emulated micro:bit, Upload and Run; once the run has ended the Device menu opens.
+void ShowBoardRun(CMainFrame& frame) {
+    frame.Device().ChooseEmulated(QStringLiteral("microbit"));
+    frame.Action(IdeCommand::DeviceUploadRun)->trigger();
+    QObject::connect(&frame.Device(), &CDeviceController::Finished, &frame, [&frame] {
+        for (QAction* menu : frame.menuBar()->actions())
+            if (menu->text() == QStringLiteral("De&vice")) frame.menuBar()->setActiveAction(menu);
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 3 && argc != 4) {
-        std::fputs("usage: ide_screenshot LOOK FILE [compile|console|run-error|typing|debug|debug-history]\n", stderr);
+        std::fputs("usage: ide_screenshot LOOK FILE [compile|console|run-error|typing|debug|debug-history|board]\n",
+                   stderr);
         return 2;
     }
     const QString scene = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("compile");
@@ -93,6 +108,8 @@ int main(int argc, char** argv) {
         });
     } else if (scene == QStringLiteral("run-error")) {
         frame.OnEmbeddedRun();
+    } else if (scene == QStringLiteral("board")) {
+        ShowBoardRun(frame);
     } else if (scene.startsWith(QStringLiteral("debug"))) {
         ShowStoppedSession(frame, scene == QStringLiteral("debug-history"));
     }
