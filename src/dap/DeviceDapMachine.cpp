@@ -7,6 +7,7 @@
 #include "debug/ProgramDebugInfo.h"
 #include "embedded/EmbeddedMachine.h"
 #include "embedded/EmbeddedRunError.h"
+#include "embedded/link/LinkProtocol.h"
 #include "embedded/link/LinkResultText.h"
 #include "vm/InstructionSet.h"
 
@@ -44,7 +45,14 @@ bool CDeviceDapMachine::Connect(std::string& error) {
     m_host.output = [](void* context, const std::uint8_t* bytes, std::uint32_t length) {
         static_cast<CDeviceDapMachine*>(context)->m_output("stdout", std::string(reinterpret_cast<const char*>(bytes), length));
     };
-    const LinkResult result = LinkHostHello(m_host);
+    LinkResult result = LinkHostHello(m_host);
+    // A board that keeps its program runs it at power-on, and one left by a debugger that went away still holds
+    // its program: a Stop ends either, and the board then listens.
+    if (result == LinkResult::kRefused && m_host.refusal == devlink::kBusy) {
+        m_output("console", "board: stopping the program it runs\n");
+        result = LinkHostStop(m_host);
+        if (result == LinkResult::kOk) result = LinkHostHello(m_host);
+    }
     if (result != LinkResult::kOk) error = LinkResultText(m_host, result);
     else m_output("console", "board: " + LinkDeviceText(m_host.info) + "\n");
     return result == LinkResult::kOk;

@@ -1,7 +1,7 @@
 // The Device menu offscreen against boards QEMU emulates with the kit's loader firmware, which the IDE starts
 // itself: Upload and Run with the output and a typed line in the device console and the upload's progress, Stop of
 // an endless loop and an upload after it on the same board, and the debugger on the board (F9, the board's start,
-// the Variables pane, F10, Shift+F5). Skipped without QEMU or the firmware (the ARM toolchain).
+// the Variables pane, F10, Shift+F5, and a session after one whose adapter was killed). Skipped without QEMU or the firmware (the ARM toolchain).
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -142,6 +142,14 @@ void DeviceMenuTest::TheDebuggerStopsOnTheBoard() {
     QVERIFY(stoppedAt(5));
     QTest::keyClick(&frame->View(), Qt::Key_F5, Qt::ShiftModifier);
     QVERIFY(QTest::qWaitFor([&] { return frame->Debugger().Client().CurrentState() == CDebugClient::State::Ended; }, kWaitMs));
+
+    // An adapter killed while its program is stopped leaves the board holding it; the next session takes it back.
+    frame->Action(DeviceDebug)->trigger();
+    QVERIFY(stoppedAt(4));
+    frame->Debugger().Kill();
+    frame->Action(DeviceDebug)->trigger();
+    QVERIFY2(stoppedAt(4), qPrintable(frame->Info().Lines().join('\n')));
+    QVERIFY(frame->Info().Lines().join('\n').contains("stopping the program it runs"));
 }
 
 QTEST_MAIN(DeviceMenuTest)
