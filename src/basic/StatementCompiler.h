@@ -80,6 +80,7 @@ private:
     bool StatementWordStatement(const std::string& name, int& result);
     bool FollowsAsName() const;
     bool ClosesInnermost(const std::string& name, BlockKind kind, StatementWord word) const;
+    bool IsArrayName(const std::string& name) const;
     int CloseWith(Closer closer);
     int RemStatement();
     int ForStatement();

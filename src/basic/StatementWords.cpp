@@ -44,10 +44,24 @@ bool StatementCompiler::FollowsAsName() const {
 }
 
 // NEXT, LOOP, CASE and ELSEIF close a block only when it is the innermost one of the body being compiled.
+// "ELSEIF (A > 1) THEN" and "CASE (N)": a "(" after the word makes it a name only when an array of that name
+// exists (without one, the text was an error before).
 bool StatementCompiler::ClosesInnermost(const std::string& name, BlockKind kind, StatementWord word) const {
-    if (!IsWord(name, word) || m_blocks.empty() || FollowsAsName()) return false;
+    if (!IsWord(name, word) || m_blocks.empty()) return false;
+    if (FollowsAsName() && !(m_state.reader.IsChar('(') && !IsArrayName(name))) return false;
     const OpenBlock& innermost = m_blocks.back();
     return innermost.kind == kind && innermost.procedure == m_state.procedureContext;
+}
+
+bool StatementCompiler::IsArrayName(const std::string& name) const {
+    const std::string variable = VariableName(TcInteger, name);
+    VariableTable& globals = m_state.globals;
+    const int global = globals.find(variable);
+    if (global >= 0) return globals.Entry(global).dimensionCount > 0;
+    FunctionEntry* procedure = m_state.Context();
+    if (procedure == nullptr) return false;
+    const int local = procedure->locals.find(variable);
+    return local >= 0 && procedure->locals.Entry(local).dimensionCount > 0;
 }
 
 int StatementCompiler::CloseWith(Closer closer) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "CompiledImage.h"
 #include "MachineFixture.h"
+#include "RandomConstructs.h"
 #include "RandomPrograms.h"
 #include "embedded/EmbeddedMachine.h"
 #include "vm/ServiceNumbers.h"
@@ -114,6 +116,28 @@ TEST(MachinesDifferential, RandomProgramsRunAlikeOnBothMachines) {
         compared += desktop.stopped;
     }
     EXPECT_GT(compared, 2000) << "most random programs end within the shared services";
+}
+
+// Random BASIC programs of FOR, DO, EXIT, ELSEIF, SELECT CASE, CONST, ^ and DATA/READ/RESTORE on numbers, built
+// by the compiler and the assembler: the same image gives the same output, run error, registers and memory on
+// both machines.
+TEST(MachinesDifferential, RandomProgramsOfTheAddedStatementsRunAlike) {
+    int compared = 0, endedAtExit = 0;
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
+        const std::string source = random_programs::ConstructGenerator(seed).Program();
+        std::vector<uint8_t> memory;
+        uint32_t registers[kRegisterCount];
+        ASSERT_TRUE(CompileBasicImage(source, memory, registers)) << "seed " << seed << ":\n" << source;
+        const Outcome desktop = RunDesktop(memory, registers, 2000000);
+        ASSERT_FALSE(desktop.leftSharedServices) << "seed " << seed << ":\n" << source;
+        ExpectSame(desktop, RunEmbedded(memory, registers, 2000000), "seed " + std::to_string(seed) + ":\n" + source);
+        if (::testing::Test::HasFailure()) return;
+        compared += desktop.stopped;
+        endedAtExit += desktop.stopped && desktop.error == 0;
+    }
+    EXPECT_EQ(compared, 400) << "every program ends";
+    // The others stop at a READ past the last item, alike too.
+    EXPECT_GT(endedAtExit, 150) << endedAtExit << " programs ran to their end";
 }
 
 // The stack floor's rule on both machines, rb 200 and rs 600 unless a case says otherwise: what stops the run
