@@ -93,6 +93,7 @@ inline const QString kDebugActive = QStringLiteral("A program is being debugged:
 inline const QString kRestartAfterEdit =
     QStringLiteral("The source was changed while the program is stopped.\nRebuild it and start debugging again?");
 inline const QString kPlaceOfLine = QStringLiteral("%1:%2");
+inline const QString kBreakpointNeedsFile = QStringLiteral("Save the document first: breakpoints belong to a file");
 inline const QString kBreakpointMoved = QStringLiteral("%1:%2 (set on line %3)");
 
 // The Device menu: a board on a port, or one emulated by QEMU with the kit's loader firmware.

@@ -234,8 +234,13 @@ void CMainFrame::FollowEditWithBreakpoints(int position, int added) {
     ShowDebugMarks();
 }
 
+// Breakpoints belong to a file: an untitled text is saved first.
 void CMainFrame::ToggleBreakpoint(int line) {
-    if (m_doc->m_sourcePath.empty() || line < 1) return;
+    if (line < 1) return;
+    if (m_doc->m_sourcePath.empty()) {
+        statusBar()->showMessage(IdeWindowText::kBreakpointNeedsFile, 5000);
+        return;
+    }
     m_debugger->Breakpoints().Toggle(m_doc->m_sourcePath, line);
     m_debugger->Client().SendBreakpoints(m_doc->m_sourcePath);
     m_breakpointsPane->ShowBreakpoints();

@@ -21,6 +21,7 @@
 #include "ide/qt/DebugVariablesPane.h"
 #include "ide/qt/DebugWatchPane.h"
 #include "ide/qt/DeviceConsole.h"
+#include "ide/qt/IdeWindowTexts.h"
 #include "ide/qt/InfoView.h"
 #include "ide/qt/KestrelDoc.h"
 #include "ide/qt/KestrelView.h"
@@ -377,6 +378,9 @@ void DebuggerTest::AClickInTheGutterSetsAndRemovesABreakpoint() {
     ScratchKit kit;
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
+    Q_EMIT frame->View().BreakpointClicked(1); // an untitled text has no file to hold it
+    QCOMPARE(frame->View().BreakpointMarks().size(), 0);
+    QCOMPARE(frame->statusBar()->currentMessage(), IdeWindowText::kBreakpointNeedsFile);
     WriteFileBytes(kit.File("debug.bas"), kProgram);
     QVERIFY(frame->OpenFile(kit.File("debug.bas")));
     QSignalSpy clicked(&frame->View(), &CodeEditor::BreakpointClicked);
