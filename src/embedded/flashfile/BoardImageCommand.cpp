@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -48,6 +49,12 @@ bool ReadRequest(int argc, char** argv, Request& request) {
 }
 
 bool ReadFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& error) {
+    // Opening a FIFO would wait for a writer, and a folder or device has no image in it.
+    std::error_code status;
+    if (std::filesystem::exists(path, status) && !std::filesystem::is_regular_file(path, status)) {
+        error = std::string(path) + " is not a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const std::streamoff length = in ? std::streamoff(in.tellg()) : -1;
     if (length < 0) {

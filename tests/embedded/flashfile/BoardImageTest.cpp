@@ -227,6 +227,11 @@ TEST_F(BoardImageCommandTest, TakesOnlyItsOwnCommandLine) {
     EXPECT_EQ(Run({"pico", Path("prog.bin"), "--hex", Path("a.hex")}), 1);
     EXPECT_EQ(Run({"microbit", Path("missing.bin"), "--hex", Path("a.hex")}), 1);
     EXPECT_EQ(Run({"microbit", Path("prog.bin"), "--hex", Path("a.hex"), "--firmware", Path("missing.bin")}), 1);
+    // Inputs that are no files are refused before they are opened (a FIFO would wait for a writer forever).
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(Run({"microbit", Path("fifo"), "--hex", Path("a.hex")}), 1);
+    EXPECT_EQ(Run({"microbit", Path("prog.bin"), "--hex", Path("a.hex"), "--firmware", Path("fifo")}), 1);
+    EXPECT_EQ(Run({"microbit", m_folder.string(), "--hex", Path("a.hex")}), 1);
     EXPECT_FALSE(fs::exists(Path("a.hex")));
 }
 
