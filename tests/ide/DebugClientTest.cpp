@@ -209,6 +209,33 @@ TEST(DebugClient, APauseWaitsForTheRunToBegin) {
     EXPECT_EQ(adapter.TakeCommands(), (Commands{"continue", "pause"}));
 }
 
+// A variable's watch is asked for by its place, set with every other one, and taken away by asking again.
+TEST(DebugClient, DataBreakpointsAreNamedByTheAdapterAndSentTogether) {
+    ScriptedAdapter adapter;
+    adapter.StartSession();
+    adapter.StopAt("step", 3);
+    adapter.TakeCommands();
+    for (const char* name : {"TOTAL", "A(2)"}) {
+        adapter.client.ToggleDataBreakpoint(7, name);
+        EXPECT_EQ(adapter.Last("dataBreakpointInfo")["arguments"], (Json{{"variablesReference", 7}, {"name", name}}));
+        adapter.Answer("dataBreakpointInfo", {{"dataId", std::string("id-") + name}, {"description", "changes"}});
+        adapter.Answer("setDataBreakpoints", Json::object());
+    }
+    EXPECT_EQ(adapter.Last("setDataBreakpoints")["arguments"]["breakpoints"],
+              Json::parse(R"js([{"dataId":"id-TOTAL","accessType":"write"},{"dataId":"id-A(2)","accessType":"write"}])js"));
+    EXPECT_EQ(adapter.client.DataBreakpoints(), (std::vector<std::string>{"TOTAL", "A(2)"}));
+    adapter.client.ToggleDataBreakpoint(7, "TOTAL");
+    adapter.Answer("dataBreakpointInfo", {{"dataId", "id-TOTAL"}});
+    EXPECT_EQ(adapter.Last("setDataBreakpoints")["arguments"]["breakpoints"],
+              Json::parse(R"js([{"dataId":"id-A(2)","accessType":"write"}])js"));
+    // A register or a whole array cannot be watched: the adapter says so and nothing is set.
+    adapter.TakeCommands();
+    adapter.client.ToggleDataBreakpoint(9, "A");
+    adapter.Answer("dataBreakpointInfo", {{"dataId", nullptr}, {"description", "only a variable or an array's element can be watched"}});
+    EXPECT_EQ(adapter.TakeCommands(), Commands{"dataBreakpointInfo"});
+    EXPECT_EQ(adapter.refusals, std::vector<std::string>{"only a variable or an array's element can be watched"});
+}
+
 TEST(DebugClient, ARefusedStepLeavesTheProgramStoppedAndSaysWhy) {
     ScriptedAdapter adapter;
     adapter.StartSession();

@@ -1,5 +1,6 @@
 #include "ide/debugger/DebugClient.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "dap/DapJson.h"
@@ -209,6 +210,35 @@ void CDebugClient::JumpTo(const std::string& file, int line) {
             });
 }
 
+void CDebugClient::ToggleDataBreakpoint(std::int64_t container, const std::string& name) {
+    if (m_state != State::Stopped) return;
+    Request("dataBreakpointInfo", {{"variablesReference", container}, {"name", name}},
+            [this, name](bool success, const Json& body, const std::string& message) {
+                const Json& id = Field(body, "dataId");
+                if (!success || !id.is_string()) {
+                    Refuse(success ? TextField(body, "description") : message);
+                    return;
+                }
+                const auto known = std::find(m_dataBreakpointIds.begin(), m_dataBreakpointIds.end(), id.get<std::string>());
+                if (known != m_dataBreakpointIds.end()) {
+                    m_dataBreakpointNames.erase(m_dataBreakpointNames.begin() + (known - m_dataBreakpointIds.begin()));
+                    m_dataBreakpointIds.erase(known);
+                } else {
+                    m_dataBreakpointIds.push_back(id.get<std::string>());
+                    m_dataBreakpointNames.push_back(name);
+                }
+                SendDataBreakpoints();
+            });
+}
+
+void CDebugClient::SendDataBreakpoints() {
+    Json watched = Json::array();
+    for (const std::string& id : m_dataBreakpointIds) watched.push_back({{"dataId", id}, {"accessType", "write"}});
+    Request("setDataBreakpoints", {{"breakpoints", watched}}, [this](bool, const Json&, const std::string&) {
+        if (m_events.breakpointsChanged) m_events.breakpointsChanged();
+    });
+}
+
 void CDebugClient::Scopes(int frameId, std::function<void(const std::vector<DebugScopeRow>&)> answer) {
     Request("scopes", {{"frameId", frameId}}, [answer = std::move(answer)](bool success, const Json& body, const std::string&) {
         answer(success ? ReadScopes(body) : std::vector<DebugScopeRow>{});
@@ -235,6 +265,8 @@ void CDebugClient::Evaluate(const std::string& expression, int frameId, const st
 void CDebugClient::SetState(State state) {
     if (state == State::Ended) {
         m_awaitingRun = m_pauseWanted = false;
+        m_dataBreakpointIds.clear();
+        m_dataBreakpointNames.clear();
         m_frames.clear();
         m_runToFile.clear();
         m_breakpoints.ForgetPlacement();

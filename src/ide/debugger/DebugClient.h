@@ -61,6 +61,12 @@ public:
     // Sends the breakpoints of `file` again after the user changed them (nothing while no session runs).
     void SendBreakpoints(const std::string& file);
 
+    // Stops the program after a statement that changes the variable `name` of the container `container` (a scope
+    // or an array's elements); calling it again for the same variable takes the watch away. Watches last for the
+    // session.
+    void ToggleDataBreakpoint(std::int64_t container, const std::string& name);
+    const std::vector<std::string>& DataBreakpoints() const { return m_dataBreakpointNames; }
+
     void Scopes(int frameId, std::function<void(const std::vector<DebugScopeRow>&)> answer);
     void Variables(std::int64_t reference, std::function<void(const std::vector<DebugVariableRow>&)> answer);
     void SetVariable(std::int64_t container, const std::string& name, const std::string& value, Reply reply);
@@ -88,6 +94,7 @@ private:
     void RequestHistory();
     void Resume(const std::string& command, Json arguments = Json::object());
     void RunAnswered();
+    void SendDataBreakpoints();
     void ForgetRunTo();
     void SetState(State state);
     void Refuse(const std::string& message);
@@ -107,5 +114,7 @@ private:
     int m_exitCode = 0;
     bool m_awaitingRun = false; // a command that runs the program is not answered yet
     bool m_pauseWanted = false; // ... and a pause waits for that answer
+    std::vector<std::string> m_dataBreakpointIds;   // as the adapter named them
+    std::vector<std::string> m_dataBreakpointNames; // as the user sees them
     std::string m_runToFile; // the file a run to the cursor placed its extra breakpoint in
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QHeaderView>
+#include <QMenu>
+#include <QTreeWidgetItemIterator>
 #include <QPointer>
 #include <QSignalBlocker>
 
@@ -15,6 +17,7 @@ constexpr int kReferenceRole = Qt::UserRole;     // what the item opens into (0:
 constexpr int kContainerRole = Qt::UserRole + 1; // the scope or array the item stands in
 constexpr int kFilledRole = Qt::UserRole + 2;
 constexpr int kShownRole = Qt::UserRole + 3; // the name and value as the adapter gave them
+constexpr int kWatchedRole = Qt::UserRole + 4; // a data breakpoint watches it
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
@@ -30,6 +33,36 @@ CDebugVariablesPane::CDebugVariablesPane(CDebugController& debugger, QWidget* pa
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(this, &QTreeWidget::itemExpanded, this, &CDebugVariablesPane::Expand);
     connect(this, &QTreeWidget::itemChanged, this, &CDebugVariablesPane::Edited);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &CDebugVariablesPane::OfferMenu);
+}
+
+void CDebugVariablesPane::OfferMenu(const QPoint& at) {
+    QTreeWidgetItem* item = itemAt(at);
+    if (!item || !item->parent() || item->data(0, kReferenceRole).toLongLong() > 0) return;
+    QMenu menu(this);
+    QAction* watch = menu.addAction(IdeWindowText::kBreakWhenChanged);
+    watch->setCheckable(true);
+    watch->setChecked(item->data(0, kWatchedRole).toBool());
+    if (menu.exec(viewport()->mapToGlobal(at)) == watch) ToggleWatch(item);
+}
+
+void CDebugVariablesPane::ToggleWatch(QTreeWidgetItem* item) {
+    m_debugger.Client().ToggleDataBreakpoint(item->data(0, kContainerRole).toLongLong(),
+                                             item->text(NameColumn).toStdString());
+}
+
+// By name: the adapter's watches are per variable, and a name stands once in a scope.
+void CDebugVariablesPane::ShowWatched() {
+    const std::vector<std::string>& watched = m_debugger.Client().DataBreakpoints();
+    const QSignalBlocker quiet(this);
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        QTreeWidgetItem* item = *it;
+        if (!item->parent()) continue;
+        const bool on = std::find(watched.begin(), watched.end(), item->text(NameColumn).toStdString()) != watched.end();
+        item->setData(0, kWatchedRole, on);
+        item->setIcon(NameColumn, on ? QIcon(QStringLiteral(":/icons/debug-breakpoint.svg")) : QIcon());
+    }
 }
 
 void CDebugVariablesPane::Forget() {
@@ -80,6 +113,7 @@ void CDebugVariablesPane::Fill(QTreeWidgetItem* parent, qint64 reference) {
             else item->setFlags(item->flags() | Qt::ItemIsEditable);
         }
         if (rows.empty()) parent->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+        ShowWatched();
     });
 }
 

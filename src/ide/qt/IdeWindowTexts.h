@@ -79,6 +79,7 @@ inline const QString kHitCountColumn = QStringLiteral("Hit Count");
 inline const QString kLogMessageColumn = QStringLiteral("Log Message");
 inline const QString kStatementColumn = QStringLiteral("Statement");
 inline const QString kWrittenColumn = QStringLiteral("Variable Written");
+inline const QString kBreakWhenChanged = QStringLiteral("&Break When Value Changes");
 inline const QString kAddWatch = QStringLiteral("(type an expression to watch)");
 inline const QString kHistoryLiveEnd = QStringLiteral("(now: the statement about to run)");
 inline const QString kNoHistory = QStringLiteral("This machine's debugger keeps no history.");

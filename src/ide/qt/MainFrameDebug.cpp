@@ -163,6 +163,7 @@ void CMainFrame::ConnectDebugger() {
     connect(m_debugger, &CDebugController::BreakpointsChanged, this, [this] {
         ShowDebugMarks();
         m_breakpointsPane->ShowBreakpoints();
+        m_variablesPane->ShowWatched();
     });
     connect(m_debugger, &CDebugController::HistoryChanged, this,
             [this] { m_historyPane->ShowHistory(m_debugger->Client().History()); });

@@ -272,7 +272,8 @@ void DebuggerTest::ARunTimeErrorStopsAtItsStatementAndAnEditOffersARestart() {
 }
 
 // A hit count and a condition edited in the Breakpoints pane decide where the program stops, a log message makes
-// a breakpoint print instead; unchecked, a breakpoint stops the program no more.
+// a breakpoint print instead, a watched variable stops the program after it changed; unchecked, a breakpoint stops
+// the program no more.
 void DebuggerTest::ConditionsHitCountsAndDisabledBreakpoints() {
     ScratchKit kit;
     UseRealAdapters(kit);
@@ -296,6 +297,20 @@ void DebuggerTest::ConditionsHitCountsAndDisabledBreakpoints() {
     QCOMPARE(GlobalValue(*frame, "I"), QStringLiteral("2"));
     // The logpoint printed instead of stopping, into the message list.
     QVERIFY2(frame->Info().Lines().contains(QStringLiteral("I is 1")), qPrintable(frame->Info().Lines().join(" | ")));
+    // Watching TOTAL: the program stops after the statement that changed it, on the statement after it.
+    (void)GlobalValue(*frame, "TOTAL");
+    frame->VariablesPane().ToggleWatch(frame->VariablesPane().Find(QStringLiteral("Globals"), QStringLiteral("TOTAL")));
+    QVERIFY(QTest::qWaitFor([&] { return frame->Debugger().Client().DataBreakpoints().size() == 1; }, kWaitMs));
+    Press(*frame, Qt::Key_F5);
+    QVERIFY(WaitForStop(*frame, 10));
+    QCOMPARE(frame->Debugger().Client().LastStop().reason, std::string("data breakpoint"));
+    QCOMPARE(GlobalValue(*frame, "TOTAL"), QStringLiteral("3"));
+    QVERIFY(QTest::qWaitFor([&] {
+        QTreeWidgetItem* total = frame->VariablesPane().Find(QStringLiteral("Globals"), QStringLiteral("TOTAL"));
+        return total && !total->icon(0).isNull();
+    }, kWaitMs));
+    frame->VariablesPane().ToggleWatch(frame->VariablesPane().Find(QStringLiteral("Globals"), QStringLiteral("TOTAL")));
+    QVERIFY(QTest::qWaitFor([&] { return frame->Debugger().Client().DataBreakpoints().empty(); }, kWaitMs));
     Press(*frame, Qt::Key_F5);
     QVERIFY(WaitForStop(*frame, 9));
     QCOMPARE(GlobalValue(*frame, "I"), QStringLiteral("3"));
