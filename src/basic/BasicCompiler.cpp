@@ -102,7 +102,12 @@ void BasicCompiler::NoteTextAfterEnd() {
     const std::int32_t line = m_state->statementLine;
     const std::int32_t column = m_state->statementColumn;
     std::string word = in.IsKeyword(KwWend) ? "WEND" : in.IsKeyword(KwElse) ? "ELSE" : "END";
+    // END IF, END SUB, END FUNCTION and END SELECT that close nothing are stray closers; a bare END ends on purpose.
     if (word == "END" && in.IsKeyword(KwIf)) word = "END IF";
+    if (word == "END" && in.IsKeyword(KwSub)) word = "END SUB";
+    if (word == "END" && in.IsKeyword(KwFunction)) word = "END FUNCTION";
+    if (word == "END" && in.Kind() == TkIdentifier && IsStatementWord(in.Text(), in.TextLength(), SwSelect))
+        word = "END SELECT";
     std::int32_t closingLine = in.TokenLine();
     while (in.Kind() != TkEnd && in.TokenLine() == closingLine) in.Next();
     int lines = 0;

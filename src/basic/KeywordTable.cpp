@@ -10,7 +10,7 @@ const char* const kKeywordWords[kKeywordCount + 1] = {
 const char* const kStatementWords[kStatementWordCount] = {"FOR",    "TO",   "STEP",   "NEXT", "DO",
                                                           "LOOP",   "UNTIL", "EXIT",  "ELSEIF", "SELECT",
                                                           "CASE",   "IS",   "REM",  "CONST",
-                                                          "DATA",   "READ", "RESTORE", "USING"};
+                                                          "DATA",   "READ", "RESTORE"};
 
 bool IsStatementWord(const char* text, int length, StatementWord word) {
     const char* w = kStatementWords[word];

@@ -21,10 +21,10 @@ extern const char* const kKeywordWords[kKeywordCount + 1];
 // a FOR, ...), in places where the word would otherwise be an error.
 enum StatementWord : std::int32_t {
     SwFor = 0, SwTo, SwStep, SwNext, SwDo, SwLoop, SwUntil, SwExit, SwElseIf, SwSelect, SwCase, SwIs, SwRem,
-    SwConst, SwData, SwRead, SwRestore, SwUsing
+    SwConst, SwData, SwRead, SwRestore
 };
 
-inline constexpr int kStatementWordCount = 18;
+inline constexpr int kStatementWordCount = 17;
 
 extern const char* const kStatementWords[kStatementWordCount];
 

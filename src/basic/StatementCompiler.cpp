@@ -291,7 +291,7 @@ int StatementCompiler::PrintStatement() {
             if (in.Kind() == TkNewline || in.Kind() == TkEnd) return SrDone;
         }
         // PRINT USING "##.##"; X of other BASICs: USING is read as a variable, and the text after it fails.
-        const bool using_ = CurrentIsWord(in, SwUsing);
+        const bool using_ = in.Kind() == TkIdentifier && std::string_view(in.Text()) == "USING";
         std::int32_t type = m_expressions.Compile();
         if (type == VtNone) {
             if (using_ && m_state.fault.error == CompileError::OperatorMissing)

@@ -138,6 +138,9 @@ TEST_F(Findings, TrapsAreWarnedAtTheirPlace) {
         {"a stray END IF", "PRINT 1\nEND IF\nPRINT 2\n\nPRINT 3\n",
          {"prog.bas:2:1: warning: END IF closes no block here, so it ends the main program and the text after it "
           "is never compiled (2 lines): remove it, or open the block it closes [code 203]"}},
+        {"a stray END SELECT", "PRINT 1\nEND SELECT\nPRINT 2\n",
+         {"prog.bas:2:1: warning: END SELECT closes no block here, so it ends the main program and the text after it "
+          "is never compiled (1 line): remove it, or open the block it closes [code 203]"}},
         {"a stray ELSE after a statement", "PRINT 1 : ELSE\nPRINT 2\n",
          {"prog.bas:1:11: warning: ELSE closes no block here, so it ends the main program and the text after it is "
           "never compiled (1 line): remove it, or open the block it closes [code 203]"}},
