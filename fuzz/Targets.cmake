@@ -1,7 +1,7 @@
 # Every fuzz target once: its source, the libraries it links and the folders of seeds its runs start from (relative
 # to the project). fuzz/CMakeLists.txt builds them for libFuzzer, tests/fuzz/ as replay programs; fuzz/run-all.sh
 # names the same seeds together with each target's dictionary and length limit.
-set(kestrel_fuzz_targets image vasm basic tga console build embedded)
+set(kestrel_fuzz_targets image vasm basic tga console build embedded link)
 
 set(kestrel_fuzz_image_source ImageFuzzer.cpp)
 set(kestrel_fuzz_image_libraries kestrel_runner)
@@ -30,5 +30,9 @@ set(kestrel_fuzz_build_seeds fuzz/corpus/build)
 set(kestrel_fuzz_embedded_source EmbeddedImageFuzzer.cpp)
 set(kestrel_fuzz_embedded_libraries kestrel_embedded_core)
 set(kestrel_fuzz_embedded_seeds fuzz/corpus/image)
+set(kestrel_fuzz_link_source LinkDeviceFuzzer.cpp)
+set(kestrel_fuzz_link_libraries kestrel_debug_stub)
+set(kestrel_fuzz_link_seeds fuzz/corpus/link)
+
 include(${CMAKE_CURRENT_LIST_DIR}/LspTargets.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/DapTargets.cmake)

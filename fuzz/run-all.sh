@@ -10,7 +10,7 @@
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=${FUZZ_WORK:-/tmp/kestrel-fuzz}
-all_targets="image vasm basic build tga console embedded"
+all_targets="image vasm basic build tga console embedded link"
 
 seeds_for() {
     case $1 in
@@ -21,6 +21,7 @@ seeds_for() {
     tga) echo "$root/examples $root/tests/runner/data" ;;
     console) echo "$root/fuzz/corpus/console" ;;
     embedded) echo "-max_len=65536 $root/fuzz/corpus/image" ;;
+    link) echo "-max_len=4096 $root/fuzz/corpus/link" ;;
     esac
 }
 
