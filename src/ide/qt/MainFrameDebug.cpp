@@ -321,7 +321,7 @@ void CMainFrame::ShowDebugMarks() {
     const bool active = m_debugger->Active();
     QList<BreakpointMark> marks;
     for (const DebugBreakpoint& b : m_debugger->Breakpoints().Of(m_doc->m_sourcePath))
-        marks.append({b.ShownLine(), b.enabled, !active || b.verified});
+        marks.append({b.ShownLine(), b.enabled, !active || b.verified, !b.logMessage.empty()});
     int stoppedLine = 0;
     const auto& frames = m_debugger->Client().Frames();
     if (m_debugger->Client().CurrentState() == CDebugClient::State::Stopped && m_debugFrame < int(frames.size()) &&

@@ -292,6 +292,8 @@ void DebuggerTest::ConditionsHitCountsAndDisabledBreakpoints() {
     pane.topLevelItem(0)->setText(CDebugBreakpointsPane::HitCountColumn, QStringLiteral("2"));
     pane.topLevelItem(1)->setText(CDebugBreakpointsPane::ConditionColumn, QStringLiteral("I = 3"));
     pane.topLevelItem(2)->setText(CDebugBreakpointsPane::LogMessageColumn, QStringLiteral("I is {I}"));
+    QVERIFY(frame->View().BreakpointMarks().at(2).logs);
+    QVERIFY(!frame->View().BreakpointMarks().at(0).logs);
     frame->Action(DebugEmbeddedStart)->trigger();
     QVERIFY(WaitForStop(*frame, 8));
     QCOMPARE(GlobalValue(*frame, "I"), QStringLiteral("2"));

@@ -22,6 +22,7 @@
 #include "IdeTestSupport.h"
 #include "ide/KitFolders.h"
 #include "ide/qt/DebugController.h"
+#include "ide/qt/KestrelDoc.h"
 #include "ide/qt/DebugVariablesPane.h"
 #include "ide/qt/DebugWatchPane.h"
 #include "ide/qt/DeviceConsole.h"
@@ -31,11 +32,15 @@
 namespace {
 
 constexpr int kBreakpointLine = 16; // SIEVE(J) = 1, in the loop that crosses out the multiples of I
+constexpr int kLogpointLine = 14;   // J = I * I: a logpoint says where each crossing out begins
 constexpr int kStopsBeforeThePicture = 4;
 constexpr int kStepsBack = 2;
 
-// F9 on the line, the embedded start, F5 until the fourth stop; then SIEVE() opens and the watches are typed.
+// A logpoint, F9 on the line, the embedded start, F5 until the fourth stop; then SIEVE() opens and the watches are typed.
 void ShowStoppedSession(CMainFrame& frame, bool history) {
+    frame.View().GoToLine(kLogpointLine);
+    frame.Action(IdeCommand::DebugToggleBreakpoint)->trigger();
+    frame.Debugger().Breakpoints().Find(frame.Doc().m_sourcePath, kLogpointLine)->logMessage = "crossing out from {I * I}, step {I}";
     frame.View().GoToLine(kBreakpointLine);
     frame.Action(IdeCommand::DebugToggleBreakpoint)->trigger();
     frame.Action(IdeCommand::DebugEmbeddedStart)->trigger();

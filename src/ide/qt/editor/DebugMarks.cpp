@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPolygonF>
 #include <QRect>
 
 #include <algorithm>
@@ -28,7 +29,15 @@ void PaintBreakpoint(QPainter& painter, const QRect& cell, const BreakpointMark&
     const bool solid = mark.enabled && mark.placed;
     painter.setPen(QPen(kBreakpointRed, solid ? 1.0 : 1.6));
     painter.setBrush(solid ? QBrush(kBreakpointRed) : Qt::NoBrush);
-    painter.drawEllipse(Square(cell, 2));
+    const QRectF box = Square(cell, 2);
+    if (mark.logs) {
+        const QPointF c = box.center();
+        const qreal r = box.width() / 2;
+        painter.drawPolygon(QPolygonF({QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y()), QPointF(c.x(), c.y() + r),
+                                       QPointF(c.x() - r, c.y())}));
+    } else {
+        painter.drawEllipse(box);
+    }
     painter.restore();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The debugger's marks in the editor's gutter: a breakpoint is a red dot (a red ring while it is disabled, or not
-// placed by the running program), the statement the program stopped at a yellow arrow with its line tinted.
+// placed by the running program), a logpoint a red diamond, the statement the program stopped at a yellow arrow with
+// its line tinted.
 #include <QColor>
 #include <QList>
 
@@ -12,6 +13,7 @@ struct BreakpointMark {
     int line = 0; // 1-based
     bool enabled = true;
     bool placed = true; // false: the running program refused it
+    bool logs = false;  // a logpoint: it prints instead of stopping
 };
 
 namespace DebugMarks {
