@@ -2,18 +2,9 @@
 // names, and a program that reads nothing gets no table.
 #include <gtest/gtest.h>
 
-#include "CompileHelper.h"
+#include "FaultCases.h"
 
 namespace {
-
-struct FaultCase {
-    const char* what;
-    const char* source;
-    CompileError error;
-    std::int32_t line;
-    std::int32_t column;
-    const char* subject;
-};
 
 TEST(BasicDataStatements, MistakesFailAtTheirPlace) {
     const FaultCase cases[] = {
@@ -31,14 +22,7 @@ TEST(BasicDataStatements, MistakesFailAtTheirPlace) {
         {"RESTORE to a label of another procedure", "SUB P()\nL: DATA 1\nEND SUB\nRESTORE L\n",
          CompileError::RestoreLabelUndefined, 4, 9, "L"},
     };
-    for (const FaultCase& c : cases) {
-        Compiled result = CompileBasic(c.source);
-        EXPECT_EQ(result.result, 0) << c.what;
-        EXPECT_EQ(result.fault.error, c.error) << c.what << ": " << result.diagnostics;
-        EXPECT_EQ(result.fault.line, c.line) << c.what;
-        EXPECT_EQ(result.fault.column, c.column) << c.what;
-        EXPECT_EQ(result.fault.subject, c.subject) << c.what;
-    }
+    for (const FaultCase& c : cases) ExpectFault(c);
 }
 
 // DATA, READ and RESTORE are names wherever they were one; a label RESTORE: stays a label.

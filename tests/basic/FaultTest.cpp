@@ -4,18 +4,9 @@
 
 #include <string>
 
-#include "CompileHelper.h"
+#include "FaultCases.h"
 
 namespace {
-
-struct FaultCase {
-    const char* what;
-    const char* source;
-    CompileError error;
-    std::int32_t line;
-    std::int32_t column;  // -1: not checked
-    const char* subject;
-};
 
 TEST(CompileFaults, FirstFailureWithTheLineItsStatementStartsOn) {
     const FaultCase cases[] = {
@@ -55,17 +46,7 @@ TEST(CompileFaults, FirstFailureWithTheLineItsStatementStartsOn) {
          "F$"},
         {"DIM without a name", "DIM 5\n", CompileError::DimFormat, 1, -1, "5"},
     };
-    for (const FaultCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        Compiled r = CompileBasic(c.source);
-        EXPECT_EQ(0, r.result);
-        EXPECT_EQ(Code(c.error), Code(r.fault.error));
-        EXPECT_EQ(c.line, r.fault.line);
-        if (c.column >= 0) {
-            EXPECT_EQ(c.column, r.fault.column);
-        }
-        EXPECT_EQ(c.subject, r.fault.subject);
-    }
+    for (const FaultCase& c : cases) ExpectFault(c);
 }
 
 TEST(CompileFaults, TheOldErrorCodesKeepTheirNumbers) {

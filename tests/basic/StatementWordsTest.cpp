@@ -2,16 +2,9 @@
 // the words stay names wherever they were names before.
 #include <gtest/gtest.h>
 
-#include "CompileHelper.h"
+#include "FaultCases.h"
 
 namespace {
-
-struct FaultCase {
-    const char* what;
-    const char* source;
-    CompileError error;
-    std::int32_t line;
-};
 
 TEST(BasicStatementWords, MistakesFailAtTheirLine) {
     const FaultCase cases[] = {
@@ -34,18 +27,13 @@ TEST(BasicStatementWords, MistakesFailAtTheirLine) {
         {"CASE after CASE ELSE", "SELECT CASE 1\nCASE ELSE\nCASE 1\nEND SELECT\n", CompileError::SelectFormat, 3},
         {"SELECT never closed", "SELECT CASE 1\nCASE 1\nPRINT 1\n", CompileError::EndSelectMissing, 1},
     };
-    for (const FaultCase& c : cases) {
-        Compiled result = CompileBasic(c.source);
-        EXPECT_EQ(result.result, 0) << c.what;
-        EXPECT_EQ(result.fault.error, c.error) << c.what << ": " << result.diagnostics;
-        EXPECT_EQ(result.fault.line, c.line) << c.what;
-    }
+    for (const FaultCase& c : cases) ExpectFault(c);
 }
 
 // Where the words were names, they are names still: each of these built before and builds the same way as the
 // same program with the word renamed.
 TEST(BasicStatementWords, WordsStayNames) {
-    const char* sources[] = {
+    ExpectEachBuilds({
         "FOR = 1\nPRINT FOR\n",
         "NEXT = 1 : STEP = 2 : TO = 3 : PRINT NEXT + STEP + TO\n",
         "DO: PRINT 1\nGOTO DO\n",
@@ -53,11 +41,7 @@ TEST(BasicStatementWords, WordsStayNames) {
         "SUB LOOP()\nPRINT 1\nEND SUB\nLOOP\n",
         "REM$ = \"x\" : PRINT REM$\n",
         "X = 1\nEND\nFOR I = 1 TO 3 : NEXT\nSELECT CASE X\n",
-    };
-    for (const char* source : sources) {
-        Compiled result = CompileBasic(source);
-        EXPECT_EQ(result.result, 1) << source << result.diagnostics;
-    }
+    });
 }
 
 TEST(BasicStatementWords, LimitAndStepAreEvaluatedOnce) {
