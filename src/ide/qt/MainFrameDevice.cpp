@@ -78,15 +78,17 @@ void CMainFrame::ConnectDevice() {
         statusBar()->showMessage(IdeWindowText::kDeviceResult.arg(message), 8000);
         ShowDeviceState();
     });
+    // The board is the debugger's while a session runs on it, and the upload's while one is under way.
+    connect(m_debugger, &CDebugController::StateChanged, this, &CMainFrame::ShowDeviceState);
     statusBar()->addPermanentWidget(m_uploadProgress);
     ShowDeviceState();
 }
 
 void CMainFrame::ShowDeviceState() {
     using namespace IdeCommand;
-    const bool busy = m_device->Busy();
+    const bool busy = m_device->Busy() || m_debugger->Active();
     for (Id id : {DeviceUpload, DeviceUploadRun, DeviceDebug}) Action(id)->setEnabled(!busy);
-    Action(DeviceStop)->setEnabled(busy);
+    Action(DeviceStop)->setEnabled(m_device->Busy());
     m_boards->setEnabled(!busy);
 }
 

@@ -135,6 +135,7 @@ void DeviceMenuTest::TheDebuggerStopsOnTheBoard() {
     };
     QVERIFY2(stoppedAt(4), qPrintable(frame->Info().Lines().join('\n')));
     QCOMPARE(frame->Debugger().Machine(), DebugOn::Board);
+    QVERIFY(!frame->Action(DeviceUploadRun)->isEnabled());  // the board is the debugger's now
     QTreeWidgetItem* item = nullptr;
     QVERIFY(QTest::qWaitFor([&] { return (item = frame->VariablesPane().Find(QStringLiteral("Globals"), "I")) != nullptr; }, kWaitMs));
     QCOMPARE(item->text(CDebugVariablesPane::ValueColumn), QStringLiteral("1"));
