@@ -236,6 +236,28 @@ TEST(DebugClient, DataBreakpointsAreNamedByTheAdapterAndSentTogether) {
     EXPECT_EQ(adapter.refusals, std::vector<std::string>{"only a variable or an array's element can be watched"});
 }
 
+// A line for INPUT goes as the adapter reads it, while the program runs; typed earlier, it waits for the run.
+TEST(DebugClient, InputGoesWhileTheProgramRuns) {
+    ScriptedAdapter adapter;
+    adapter.StartSession();
+    adapter.TakeCommands();
+    adapter.client.SendInput("early");
+    EXPECT_EQ(adapter.TakeCommands(), Commands{});
+    adapter.Answer("configurationDone", Json::object());
+    EXPECT_EQ(adapter.TakeCommands(), Commands{"evaluate"});
+    EXPECT_EQ(adapter.Last("evaluate")["arguments"], (Json{{"expression", "early"}, {"context", "repl"}}));
+    adapter.StopAt("breakpoint", 3);
+    adapter.TakeCommands();
+    adapter.client.SendInput("while stopped");
+    EXPECT_EQ(adapter.TakeCommands(), Commands{});
+    adapter.client.Continue();
+    adapter.Answer("continue", Json::object());
+    EXPECT_EQ(adapter.TakeCommands(), (Commands{"continue", "evaluate"}));
+    EXPECT_EQ(adapter.Last("evaluate")["arguments"]["expression"], "while stopped");
+    adapter.client.SendInput("now");
+    EXPECT_EQ(adapter.TakeCommands(), Commands{"evaluate"});
+}
+
 TEST(DebugClient, ARefusedStepLeavesTheProgramStoppedAndSaysWhy) {
     ScriptedAdapter adapter;
     adapter.StartSession();

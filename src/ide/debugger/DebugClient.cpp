@@ -111,7 +111,16 @@ void CDebugClient::OnInitialized() {
 // for before that would wait behind a run that may never end.
 void CDebugClient::RunAnswered() {
     m_awaitingRun = false;
-    if (std::exchange(m_pauseWanted, false) && m_state == State::Running) Request("pause", {{"threadId", m_stop.threadId}});
+    if (m_state != State::Running) return;
+    for (const std::string& line : std::exchange(m_input, {})) SendInput(line);
+    if (std::exchange(m_pauseWanted, false)) Request("pause", {{"threadId", m_stop.threadId}});
+}
+
+// The adapter takes a line of the debug console ("repl") as input while the program runs.
+void CDebugClient::SendInput(const std::string& line) {
+    if (m_state == State::Idle || m_state == State::Ended) return;
+    if (m_state != State::Running || m_awaitingRun) m_input.push_back(line);
+    else Request("evaluate", {{"expression", line}, {"context", "repl"}});
 }
 
 void CDebugClient::SendBreakpoints(const std::string& file) {
@@ -265,6 +274,7 @@ void CDebugClient::Evaluate(const std::string& expression, int frameId, const st
 void CDebugClient::SetState(State state) {
     if (state == State::Ended) {
         m_awaitingRun = m_pauseWanted = false;
+        m_input.clear();
         m_dataBreakpointIds.clear();
         m_dataBreakpointNames.clear();
         m_frames.clear();

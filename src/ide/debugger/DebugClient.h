@@ -61,6 +61,10 @@ public:
     // Sends the breakpoints of `file` again after the user changed them (nothing while no session runs).
     void SendBreakpoints(const std::string& file);
 
+    // A line for the program's INPUT (on a machine whose adapter reads it from the debug console). It goes once the
+    // program runs: a line typed while it is stopped, or before the run has begun, waits for that.
+    void SendInput(const std::string& line);
+
     // Stops the program after a statement that changes the variable `name` of the container `container` (a scope
     // or an array's elements); calling it again for the same variable takes the watch away. Watches last for the
     // session.
@@ -114,6 +118,7 @@ private:
     int m_exitCode = 0;
     bool m_awaitingRun = false; // a command that runs the program is not answered yet
     bool m_pauseWanted = false; // ... and a pause waits for that answer
+    std::vector<std::string> m_input; // lines waiting for the program to run
     std::vector<std::string> m_dataBreakpointIds;   // as the adapter named them
     std::vector<std::string> m_dataBreakpointNames; // as the user sees them
     std::string m_runToFile; // the file a run to the cursor placed its extra breakpoint in

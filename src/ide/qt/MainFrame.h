@@ -250,7 +250,6 @@ private:
     int m_debugFrame = 0;                   // the chosen frame of the call stack
     int m_stopRevision = -1;                // the text's revision at the stop; an edit after it offers a restart
     int m_debugBlockCount = 1;              // the text's lines before the last change, which breakpoints follow
-    QStringList m_debugInput;               // lines typed into the device console while the program was stopped
 
     QToolBar* m_toolbar = nullptr;
     QHash<int, QAction*> m_actions;

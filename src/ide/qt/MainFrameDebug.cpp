@@ -266,11 +266,9 @@ void CMainFrame::ShowDebugState() {
         m_stopRevision = -1;
         m_hoverValues.clear();
     }
-    const bool embedded = m_debugger->Machine() == DebugOn::Embedded;
-    if (state == CDebugClient::State::Running) {
-        statusBar()->showMessage(IdeWindowText::kDebugRunning);
-        for (const QString& line : std::exchange(m_debugInput, {})) SendDebugInput(line);
-    }
+    // The embedded machine and a board read INPUT from the device console; the desktop's runner has its window.
+    const bool embedded = m_debugger->Machine() != DebugOn::Desktop;
+    if (state == CDebugClient::State::Running) statusBar()->showMessage(IdeWindowText::kDebugRunning);
     if (active && embedded) m_console->AllowInput();
     if (state == CDebugClient::State::Ended) {
         m_variablesPane->Forget();
@@ -278,7 +276,6 @@ void CMainFrame::ShowDebugState() {
         m_watchPane->Refresh(0);
         m_breakpointsPane->ShowBreakpoints();
         statusBar()->showMessage(IdeWindowText::kDebugEnded.arg(client.ExitCode()), 8000);
-        m_debugInput.clear();
         if (embedded) m_console->EndInput();
     }
     ShowDebugMarks();
@@ -340,16 +337,12 @@ void CMainFrame::ShowDebugOutput(const QString& category, const QString& text) {
     for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) m_info->AddMessage(line.toStdString());
 }
 
-// A line for the embedded program's INPUT: the adapter takes it while the program runs (a stopped program gets it
+// A line for the INPUT of a program on the embedded machine or a board: the adapter takes it while the program runs (a stopped program gets it
 // when it goes on).
 void CMainFrame::SendDebugInput(const QString& line) {
-    if (!m_debugger->Active() || m_debugger->Machine() != DebugOn::Embedded) return;
+    if (!m_debugger->Active() || m_debugger->Machine() == DebugOn::Desktop) return;
     m_console->AllowInput();
-    if (m_debugger->Client().CurrentState() != CDebugClient::State::Running) {
-        m_debugInput << line;
-        return;
-    }
-    m_debugger->Client().Evaluate(line.toStdString(), 0, "repl", {});
+    m_debugger->Client().SendInput(line.toStdString());
 }
 
 // Once per stop: the text the program runs is not the text in the editor any more.

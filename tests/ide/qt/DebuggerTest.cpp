@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void ARunTimeErrorStopsAtItsStatementAndAnEditOffersARestart();
     void ConditionsHitCountsAndDisabledBreakpoints();
     void PauseStopsAnEndlessLoop();
+    void InputComesFromTheDeviceConsole();
     void AnAdapterThatCannotStartIsNamed();
     void TheDebugMenuHoldsItsCommandsWithTheirKeys();
     void AClickInTheGutterSetsAndRemovesABreakpoint();
@@ -342,6 +344,33 @@ void DebuggerTest::PauseStopsAnEndlessLoop() {
     QVERIFY(GlobalValue(*frame, "I").toInt() > 0);
     frame->Action(DebugStop)->trigger();
     QVERIFY(QTest::qWaitFor([&] { return StateOf(*frame) == CDebugClient::State::Ended; }, kWaitMs));
+}
+
+// On the embedded machine INPUT reads what is typed into the device console, also a line typed while the program
+// was stopped (it goes when the program goes on).
+void DebuggerTest::InputComesFromTheDeviceConsole() {
+    ScratchKit kit;
+    UseRealAdapters(kit);
+    ScriptedDialogs dialogs;
+    auto frame = MakeFrame(kit, dialogs);
+    WriteFileBytes(kit.File("ask.bas"), "' ask.bas\nINPUT N\nPRINT \"got \"; N * 2\nINPUT M\nPRINT \"then \"; M\n");
+    QVERIFY(frame->OpenFile(kit.File("ask.bas")));
+    frame->Action(Compile)->trigger();
+    frame->View().GoToLine(4);
+    frame->Action(DebugToggleBreakpoint)->trigger();
+    frame->Action(DebugEmbeddedStart)->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return frame->Console().WaitsForInput(); }, kWaitMs));
+    QTest::keyClicks(&frame->Console().Input(), "21");
+    QTest::keyClick(&frame->Console().Input(), Qt::Key_Return);
+    QVERIFY2(WaitForStop(*frame, 4), qPrintable(frame->Console().OutputText()));
+    QVERIFY2(frame->Console().OutputText().contains(QRegularExpression("got\\s+42")), qPrintable(frame->Console().OutputText()));
+    QVERIFY(frame->Console().WaitsForInput());
+    QTest::keyClicks(&frame->Console().Input(), "7");
+    QTest::keyClick(&frame->Console().Input(), Qt::Key_Return);
+    Press(*frame, Qt::Key_F5);
+    QVERIFY(QTest::qWaitFor([&] { return StateOf(*frame) == CDebugClient::State::Ended; }, kWaitMs));
+    QVERIFY2(frame->Console().OutputText().contains(QRegularExpression("then\\s+7")), qPrintable(frame->Console().OutputText()));
+    QVERIFY(!frame->Console().WaitsForInput());
 }
 
 // The scratch kit's runner is a stand-in that ends at once, and it has no `kestrel`: neither start hangs, and the
