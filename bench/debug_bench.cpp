@@ -136,15 +136,21 @@ bool SetBreakpoints(CDebugEngine& engine, const Program& program) {
     return true;
 }
 
-// Runs under the engine to the end; any stop on the way is a failure of the measurement.
-std::string RunUnderEngine(CDebugEngine& engine) {
-    StopEvent event = engine.Start(false);
-    if (event.reason == StopReason::Exited) return "";
-    return std::string("stopped: ") + StopReasonName(event.reason);
-}
-
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Sets the breakpoints and times the run under the engine to the end; any stop on the way is a failure of the
+// measurement. The caller fills in what the program printed.
+Outcome TimedRunUnderEngine(DebugTarget& target, const CDebugInfo& info, const Program& program) {
+    CDebugEngine engine(target, info);
+    if (!SetBreakpoints(engine, program)) return {0, "", "breakpoints not placed"};
+    Outcome outcome;
+    const auto start = std::chrono::steady_clock::now();
+    StopEvent event = engine.Start(false);
+    outcome.seconds = SecondsSince(start);
+    if (event.reason != StopReason::Exited) outcome.failure = std::string("stopped: ") + StopReasonName(event.reason);
+    return outcome;
 }
 
 // ---- the desktop machine ----------------------------------------------------------------------
@@ -156,11 +162,7 @@ Outcome RunDesktop(const Program& program, Mode mode) {
         CDesktopDapMachine machine([&output](const std::string&, const std::string& text) { output += text; }, nullptr);
         std::string error;
         if (!machine.Load(program.image, true, error)) return {0, "", "load failed: " + error};
-        CDebugEngine engine(machine.Target(), machine.Info());
-        if (!SetBreakpoints(engine, program)) return {0, "", "breakpoints not placed"};
-        const auto start = std::chrono::steady_clock::now();
-        outcome.failure = RunUnderEngine(engine);
-        outcome.seconds = SecondsSince(start);
+        outcome = TimedRunUnderEngine(machine.Target(), machine.Info(), program);
         outcome.result = Printed(output);
         return outcome;
     }
@@ -178,14 +180,7 @@ Outcome RunDesktop(const Program& program, Mode mode) {
     } else {
         DesktopTarget target(vm);
         const CDebugInfo info = ProgramDebugInfo(program.image, true, CAssembler(), vm.Memory(), vm.Size());
-        CDebugEngine engine(target, info);
-        if (SetBreakpoints(engine, program)) {
-            const auto start = std::chrono::steady_clock::now();
-            outcome.failure = RunUnderEngine(engine);
-            outcome.seconds = SecondsSince(start);
-        } else {
-            outcome.failure = "breakpoints not placed";
-        }
+        outcome = TimedRunUnderEngine(target, info, program);
     }
     g_consoleOut.SetRedirect(nullptr);
     outcome.result = Printed(std::string(output.Data(), output.Size()));
@@ -208,11 +203,7 @@ Outcome RunEmbedded(const Program& program, Mode mode) {
         });
         std::string error;
         if (!machine.Load(program.image, true, error)) return {0, "", "load failed: " + error};
-        CDebugEngine engine(machine.Target(), machine.Info());
-        if (!SetBreakpoints(engine, program)) return {0, "", "breakpoints not placed"};
-        const auto start = std::chrono::steady_clock::now();
-        outcome.failure = RunUnderEngine(engine);
-        outcome.seconds = SecondsSince(start);
+        outcome = TimedRunUnderEngine(machine.Target(), machine.Info(), program);
         outcome.result = Printed(output);
         EmbeddedMachine::ReleaseMemory();
         EmbeddedMachine::SetOutputList(nullptr);
@@ -240,14 +231,7 @@ Outcome RunEmbedded(const Program& program, Mode mode) {
         EmbeddedMachine::ClearStop();
         EmbeddedTarget target(reinterpret_cast<const std::uint32_t*>(file));
         const CDebugInfo info = ProgramDebugInfo(program.image, true, CAssembler(), memory.data(), std::uint32_t(size));
-        CDebugEngine engine(target, info);
-        if (SetBreakpoints(engine, program)) {
-            const auto start = std::chrono::steady_clock::now();
-            outcome.failure = RunUnderEngine(engine);
-            outcome.seconds = SecondsSince(start);
-        } else {
-            outcome.failure = "breakpoints not placed";
-        }
+        outcome = TimedRunUnderEngine(target, info, program);
     }
     EmbeddedMachine::ReleaseMemory();
     EmbeddedMachine::SetOutputList(nullptr);
