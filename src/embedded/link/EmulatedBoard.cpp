@@ -12,7 +12,7 @@ std::string FindLoaderFirmware(const std::string& kitFolder, const std::string& 
     const fs::path kit(kitFolder);
     for (const fs::path& candidate : {kit / "firmware" / board / "loader.elf",
                                       kit / ".." / "share" / "kestrel" / "firmware" / board / "loader.elf",
-                                      kit / ".." / "tests" / "embedded" / ("loader-" + board) / "loader.elf"}) {
+                                      kit / ".." / "loaders" / board / "loader.elf"}) {
         std::error_code ec;
         if (fs::is_regular_file(candidate, ec)) return candidate.lexically_normal().string();
     }

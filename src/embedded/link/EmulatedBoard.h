@@ -20,7 +20,7 @@ inline constexpr EmulatedBoard kEmulatedBoards[] = {
 
 // The loader firmware for `board` that the kit in `kitFolder` (the folder of its executables) holds: in
 // firmware/<board>/loader.elf beside them, installed (../share/kestrel/firmware/<board>/loader.elf), or where
-// the kit's own build leaves it (../tests/embedded/loader-<board>/loader.elf); empty when there is none.
+// the kit's own build leaves it (../loaders/<board>/loader.elf); empty when there is none.
 std::string FindLoaderFirmware(const std::string& kitFolder, const std::string& board);
 
 // qemu-system-arm's arguments: the board, no display, the firmware, the UART a TCP server on 127.0.0.1:port

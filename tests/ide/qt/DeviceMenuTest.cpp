@@ -31,7 +31,7 @@ constexpr int kWaitMs = 90000;
 
 // The scratch kit with the real kestrel (the board's debug adapter) and the loader firmware of `board` beside it.
 bool UseRealKit(const ScratchKit& kit, const char* board) {
-    const QString loader = QStringLiteral(KESTREL_LOADER_DIR "/loader-%1/loader.elf").arg(QLatin1String(board));
+    const QString loader = QStringLiteral(KESTREL_LOADER_DIR "/%1/loader.elf").arg(QLatin1String(board));
     if (!QFile::exists(loader) || QStandardPaths::findExecutable(QStringLiteral("qemu-system-arm")).isEmpty())
         return false;
     for (const char* name : {"kestrel", "stdlib", "function"}) {
