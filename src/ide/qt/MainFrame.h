@@ -178,6 +178,7 @@ private:
     std::string AnalysisPath() const;
     // The analysis of the text now in the editor (run now when typing has not paused yet).
     const DocumentAnalysis& CurrentAnalysis();
+    const Symbol* SymbolAtCaret();
     QString HoverText(int line, int column);
     bool EnsureCurrentBuild();
     // MainFrameEmbeddedRun.cpp

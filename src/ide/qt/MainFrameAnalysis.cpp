@@ -58,15 +58,22 @@ QString CMainFrame::HoverText(int line, int column) {
     return QString::fromStdString(comments.Signature(symbol) + "\n" + documentation + SymbolDescription(symbol, path));
 }
 
-void CMainFrame::GoToDefinition() {
+// The symbol the caret stands on in a fresh analysis; null, with the status bar saying so, when there is none.
+const Symbol* CMainFrame::SymbolAtCaret() {
     const DocumentAnalysis& analysis = CurrentAnalysis();
-    const std::string& path = m_analysis->AnalysedPath();
-    const int found = analysis.symbols.SymbolAt(path, m_view->CurrentLine(), m_view->CurrentColumn());
+    const int found = analysis.symbols.SymbolAt(m_analysis->AnalysedPath(), m_view->CurrentLine(), m_view->CurrentColumn());
     if (found < 0) {
         statusBar()->showMessage(IdeWindowText::kNoDefinition, 4000);
-        return;
+        return nullptr;
     }
-    const Symbol& symbol = analysis.symbols.symbols[size_t(found)];
+    return &analysis.symbols.symbols[size_t(found)];
+}
+
+void CMainFrame::GoToDefinition() {
+    const Symbol* found = SymbolAtCaret();
+    if (found == nullptr) return;
+    const Symbol& symbol = *found;
+    const std::string& path = m_analysis->AnalysedPath();
     const SymbolPlace& place = symbol.definition;
     if (place.file != path) {
         statusBar()->showMessage(QString::fromStdString(SymbolSignature(symbol) + ": " + SymbolDescription(symbol, path)));
@@ -96,14 +103,10 @@ QString Spelled(const std::string& name, char suffix) {
 } // namespace
 
 void CMainFrame::FindReferences() {
-    const DocumentAnalysis& analysis = CurrentAnalysis();
+    const Symbol* found = SymbolAtCaret();
+    if (found == nullptr) return;
+    const Symbol& symbol = *found;
     const std::string& path = m_analysis->AnalysedPath();
-    const int found = analysis.symbols.SymbolAt(path, m_view->CurrentLine(), m_view->CurrentColumn());
-    if (found < 0) {
-        statusBar()->showMessage(IdeWindowText::kNoDefinition, 4000);
-        return;
-    }
-    const Symbol& symbol = analysis.symbols.symbols[size_t(found)];
     std::vector<SymbolPlace> places = symbol.uses;
     places.insert(places.begin(), symbol.definition);
     // Newest on top: the last place is added first, so the rows read in the text's order under the count.
