@@ -16,24 +16,13 @@ trap 'if [ -n "$qemu_pid" ]; then kill -9 $qemu_pid 2>/dev/null; wait $qemu_pid 
 
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
+source "$(dirname "${BASH_SOURCE[0]}")/QemuBoard.sh"
+
 # boot QEMU-ARGUMENT...: starts the board (-icount as the kept-program test: the 500 ms boot window in
 # 8 million instructions), the UART on a free loopback TCP port; sets port.
 boot() {
-  local attempt
-  for attempt in 1 2 3 4 5; do
-    port=$((20000 + (RANDOM * 32768 + RANDOM) % 40000))
-    "$qemu" -M "$machine" -display none -icount shift=6,sleep=off \
-      -serial "tcp:127.0.0.1:$port,server=on,wait=on" "$@" </dev/null >/dev/null 2>"$work/qemu.stderr" &
-    qemu_pid=$!
-    for _ in $(seq 50); do
-      kill -0 $qemu_pid 2>/dev/null || break
-      grep -q "waiting for connection" "$work/qemu.stderr" 2>/dev/null && return 0
-      sleep 0.1
-    done
-    kill -9 $qemu_pid 2>/dev/null; wait $qemu_pid 2>/dev/null
-  done
-  cat "$work/qemu.stderr"
-  echo "QEMU did not start" && exit 1
+  start_board "$work/qemu.stderr" -M "$machine" -display none -icount shift=6,sleep=off "$@" \
+    </dev/null >/dev/null || exit 1
 }
 
 stop() {

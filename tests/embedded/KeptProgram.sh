@@ -27,28 +27,17 @@ trap 'if [ -n "$qemu_pid" ]; then kill -9 $qemu_pid 2>/dev/null; wait $qemu_pid 
 
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
+source "$(dirname "${BASH_SOURCE[0]}")/QemuBoard.sh"
+
 # boot FLASH: starts the board with the slots from FLASH ("" for a board never written); sets port.
 boot() {
-  local flash=$1 loader=() attempt
+  local flash=$1 loader=()
   [ -n "$flash" ] && loader=(-device "loader,file=$flash,addr=$slots_address,force-raw=on")
-  for attempt in 1 2 3 4 5; do
-    port=$((20000 + (RANDOM * 32768 + RANDOM) % 40000))
-    rm -f "$work/monitor" && mkfifo "$work/monitor"
-    exec 3<>"$work/monitor"
-    "$qemu" -M "$machine" -display none -monitor stdio -icount shift=$shift,sleep=off \
-      -serial "tcp:127.0.0.1:$port,server=on,wait=on" -kernel "$firmware" "${loader[@]}" \
-      <&3 >"$work/monitor.out" 2>"$work/qemu.stderr" &
-    qemu_pid=$!
-    for _ in $(seq 50); do
-      kill -0 $qemu_pid 2>/dev/null || break
-      grep -q "waiting for connection" "$work/qemu.stderr" 2>/dev/null && return 0
-      sleep 0.1
-    done
-    kill -9 $qemu_pid 2>/dev/null; wait $qemu_pid 2>/dev/null
-    exec 3>&-
-  done
-  cat "$work/qemu.stderr"
-  echo "QEMU did not start" && exit 1
+  # The monitor's commands go in through a FIFO held open on descriptor 3, its answers into monitor.out.
+  rm -f "$work/monitor" && mkfifo "$work/monitor"
+  exec 3<>"$work/monitor"
+  start_board "$work/qemu.stderr" -M "$machine" -display none -monitor stdio -icount shift=$shift,sleep=off \
+    -kernel "$firmware" "${loader[@]}" <&3 >"$work/monitor.out" || exit 1
 }
 
 # power_cut FLASH: stops the board where it is, saves the slots into FLASH, kills QEMU.
