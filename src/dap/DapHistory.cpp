@@ -2,8 +2,11 @@
 // which every other request then shows, and kestrelHistory lists the statements kept for the IDE's History pane:
 //
 //   request   kestrelHistory  { "count"?: number }   the newest `count` entries (all kept when left out)
-//   response  { "entries": [ { "index", "file", "line", "column", "variable"?, "value"? } ],   oldest first
+//   response  { "entries": [ { "index", "file", "line", "column", "variable"?, "value"?, "fast"? } ],   oldest first
 //               "position": number }   the index of the statement shown now; the newest index + 1 when live
+//
+// Full-speed runs are filled in statement by statement first, as far as they can be gone over again; "fast":
+// true marks an entry that still stands for a stretch run at full speed.
 #include "dap/DapSession.h"
 
 #include <algorithm>
@@ -29,6 +32,7 @@ void CDapSession::Travel(const Json& request, StopEvent (CDebugEngine::*command)
 void CDapSession::KestrelHistory(const Json& request) {
     if (!RequireStopped(request)) return;
     const Json& count = Field(Field(request, "arguments"), "count");
+    m_engine->DetailHistory();
     const CExecutionHistory& history = m_engine->History();
     std::size_t wanted = history.Size();
     if (!count.is_null()) {
@@ -51,6 +55,7 @@ void CDapSession::KestrelHistory(const Json& request) {
             item["variable"] = entry.variable;
             item["value"] = entry.value;
         }
+        if (entry.fast) item["fast"] = true;
         entries.push_back(std::move(item));
     }
     m_channel.Respond(request, {{"entries", std::move(entries)}, {"position", history.Position()}});

@@ -55,10 +55,20 @@ void CDesktopDapMachine::PumpNowAndThen() {
     m_window.pump();
 }
 
-// The interrupted read stopped the run as the end of input does, with rp at its instruction.
 void CDesktopDapMachine::PausableTarget::Run(std::uint64_t maxSteps) {
+    RunInterruptible([&] { DesktopTarget::Run(maxSteps); });
+}
+
+// One instruction as a run has it: the debugger runs a world-reading service so (its read may wait).
+void CDesktopDapMachine::PausableTarget::RunOne() {
+    RunInterruptible([&] { DesktopTarget::StepInstruction(); });
+}
+
+// The interrupted read stopped the run as the end of input does, with rp at its instruction.
+template <typename Execute>
+void CDesktopDapMachine::PausableTarget::RunInterruptible(Execute execute) {
     m_console.SetInterruptible(true);
-    DesktopTarget::Run(maxSteps);
+    execute();
     m_console.SetInterruptible(false);
     m_owner.PumpNowAndThen();
     if (!m_console.TakeInterrupted()) return;

@@ -38,8 +38,11 @@ private:
         PausableTarget(TerminalMachine& machine, CDapConsole& console, CDesktopDapMachine& owner)
             : DesktopTarget(machine), m_machine(machine), m_console(console), m_owner(owner) {}
         void Run(std::uint64_t maxSteps) override;
+        void RunOne() override;
 
     private:
+        template <typename Execute>
+        void RunInterruptible(Execute execute);
         TerminalMachine& m_machine;
         CDapConsole& m_console;
         CDesktopDapMachine& m_owner;

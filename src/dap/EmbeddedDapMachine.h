@@ -30,6 +30,7 @@ private:
             : EmbeddedTarget(registers), m_owner(owner) {}
         void StepInstruction() override;
         void Run(std::uint64_t maxSteps) override;
+        void RunOne() override { Run(1); }
 
     private:
         CEmbeddedDapMachine& m_owner;

@@ -257,9 +257,9 @@ void CConsoleDebugger::Back() {
         Say("a program on a board keeps no execution history");
         return;
     }
-    const std::uint64_t before = m_engine.History().Position();
+    const std::size_t ahead = m_engine.History().Ahead();
     const StopEvent event = m_engine.StepBack();
-    if (m_engine.History().Position() == before) {
+    if (m_engine.History().Ahead() == ahead) {
         Say(m_engine.History().Size() == 0 ? "no statement has run yet" : "this is the oldest statement kept");
         return;
     }
@@ -268,6 +268,7 @@ void CConsoleDebugger::Back() {
 
 // The newest N statements kept (all of them without N), oldest first; "->" marks the one shown now.
 void CConsoleDebugger::History(const std::string& argument) {
+    m_engine.DetailHistory();
     const CExecutionHistory& history = m_engine.History();
     std::size_t count = history.Size();
     if (!argument.empty()) {
@@ -285,6 +286,7 @@ void CConsoleDebugger::History(const std::string& argument) {
         std::string line = (entry.index == history.Position() ? "-> #" : "   #") + std::to_string(entry.index) + " " +
                            Place(entry.statement, entry.address);
         if (!entry.variable.empty()) line += "  " + entry.variable + " = " + entry.value;
+        if (entry.fast) line += "  (and on at full speed)";
         Say(line);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "debug/ServiceCalls.h"
 #include "vm/InstructionSet.h"
 
 namespace {
@@ -17,7 +18,11 @@ const char* StopReasonName(StopReason reason) {
 }
 
 CDebugEngine::CDebugEngine(DebugTarget& target, const CDebugInfo& info)
-    : m_target(target), m_info(info), m_breakpoints(info), m_history(target, info) {}
+    : m_target(target), m_info(info), m_breakpoints(info), m_history(target, info) {
+    if (!m_history.Kept() || target.HoldsBreakpoints()) return;
+    m_worldSites = FindWorldServiceSites(target, info);
+    std::sort(m_worldSites.begin(), m_worldSites.end());
+}
 
 StopEvent CDebugEngine::Event(StopReason reason, int id) {
     StopEvent event;
@@ -40,9 +45,21 @@ bool CDebugEngine::AtStop(StopEvent& event) {
     return false;
 }
 
+// Executes the instruction at rp with the plain step or as a run does (RunOne); what a world-reading service
+// gives is kept for the history. A read that a pause left is taken back (rp on it again) and keeps nothing.
+void CDebugEngine::ExecuteKept(bool asRun) {
+    const std::uint32_t pc = Pc(m_target);
+    ServiceCall call;
+    const bool world = m_history.Kept() && ReadServiceCall(m_target, pc, call) && call.reach == ServiceReach::World;
+    if (asRun) m_target.RunOne();
+    else m_target.StepInstruction();
+    if (world && Pc(m_target) != pc && m_target.State() == TargetState::Running)
+        m_history.NoteServiceResult(TakeServiceResult(m_target, pc, call));
+}
+
 bool CDebugEngine::StepInstruction(StopEvent& event) {
     if (AtStop(event)) return false;
-    m_target.StepInstruction();
+    ExecuteKept(false);
     m_executed = true;
     if (m_info.IsStatementStart(Pc(m_target))) {
         m_history.Record(true);
@@ -90,7 +107,9 @@ std::vector<std::uint32_t> CDebugEngine::StopAddresses(std::uint32_t extra) cons
 
 void CDebugEngine::InsertTraps(std::uint32_t extra) {
     std::vector<std::uint32_t> addresses = StopAddresses(extra);
+    addresses.insert(addresses.end(), m_worldSites.begin(), m_worldSites.end());
     std::sort(addresses.begin(), addresses.end());
+    addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
     for (std::uint32_t address : addresses) {
         std::uint8_t original = 0;
         if (!m_target.ReadMemory(address, &original, 1) || !m_target.WriteMemory(address, &kTrapByte, 1)) continue;
@@ -154,16 +173,39 @@ bool CDebugEngine::StepOffTrapAddress(StopEvent& event) {
     return StepInstruction(event);
 }
 
-// Runs at full speed until rp reaches a breakpoint or `extra`, the program stops, or a pause is asked for.
+// Runs at full speed until rp reaches a breakpoint or `extra`, the program stops, or a pause is asked for. A
+// world-reading service on the way is executed with its own byte back in place, and the run goes on.
 void CDebugEngine::RunToStopAddresses(std::uint32_t extra) {
     if (m_target.HoldsBreakpoints()) return m_target.RunToAny(StopAddresses(extra), m_pauseRequested);
+    m_history.NoteFastRun();
+    std::vector<std::uint32_t> stops = StopAddresses(extra);
+    std::sort(stops.begin(), stops.end());
     InsertTraps(extra);
-    std::uint8_t byte = 0;
-    while (m_target.State() == TargetState::Running && !m_pauseRequested.load() &&
-           !(m_target.ReadMemory(Pc(m_target), &byte, 1) && byte == kTrapByte &&
-             std::any_of(m_traps.begin(), m_traps.end(), [&](const Trap& t) { return t.address == Pc(m_target); })))
-        m_target.Run(kSlice);
+    while (RunToTrap() && std::binary_search(m_worldSites.begin(), m_worldSites.end(), Pc(m_target)) &&
+           !std::binary_search(stops.begin(), stops.end(), Pc(m_target)))
+        ExecuteWorldSite();
     RemoveTraps();
+}
+
+// Runs at full speed until rp stands on a trap (true), the program stops or a pause is asked for.
+bool CDebugEngine::RunToTrap() {
+    std::uint8_t byte = 0;
+    for (;;) {
+        if (m_target.State() != TargetState::Running || m_pauseRequested.load()) return false;
+        const std::uint32_t pc = Pc(m_target);
+        if (m_target.ReadMemory(pc, &byte, 1) && byte == kTrapByte &&
+            std::any_of(m_traps.begin(), m_traps.end(), [&](const Trap& t) { return t.address == pc; }))
+            return true;
+        m_target.Run(kSlice);
+    }
+}
+
+void CDebugEngine::ExecuteWorldSite() {
+    const std::uint32_t pc = Pc(m_target);
+    const auto trap = std::find_if(m_traps.begin(), m_traps.end(), [&](const Trap& t) { return t.address == pc; });
+    m_target.WriteMemory(pc, &trap->original, 1);
+    ExecuteKept(true);
+    m_target.WriteMemory(pc, &kTrapByte, 1);
 }
 
 // Runs at full speed until a breakpoint stops, the program ends, a pause is asked for, or rp reaches
@@ -308,7 +350,9 @@ StopEvent CDebugEngine::StepForward(const std::function<bool()>& arrived, const 
 
 StopEvent CDebugEngine::StepBack() {
     if (!InPast()) m_history.Record(false);
-    m_history.Back();
+    const std::uint32_t start = Rs(m_target);
+    while (m_history.Back() && Rs(m_target) < start) {
+    }
     return Event(StopReason::Step);
 }
 

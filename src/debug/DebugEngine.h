@@ -13,7 +13,8 @@
 // the next statement start there, so no step stops in the middle of a statement.
 //
 // The engine keeps an execution history (ExecutionHistory.h) of the statements it steps through and of every
-// stop. Stepping back puts the machine into an earlier state, which every view then shows; while it shows the
+// stop; a full-speed run is one entry, filled in statement by statement when it is first wanted, and stops
+// (with a trap byte) at every service that reads the world, so that the history keeps what each gave. Stepping back puts the machine into an earlier state, which every view then shows; while it shows the
 // past, step into / over / out go forward through the history again (re-applying what each statement did, never
 // running it twice), and every other command that runs (continue, run to, the watching continue) first returns
 // to the live end, where the program really stands, and runs on from there: the future is never discarded.
@@ -65,12 +66,19 @@ public:
     // and with Step at the first statement start where `changed` answers true (data breakpoints: whether a
     // watched value changed; a program without statements asks after every instruction).
     StopEvent ContinueWatching(const std::function<bool()>& changed);
-    // One statement back in the history (Step; at the oldest kept it stays there).
+    // One statement back in the history, as a step over goes forward: back to the newest earlier statement whose
+    // stack is no deeper than it is now, so a call or GOSUB that ran in between is gone back over whole (Step; at
+    // the oldest kept it stays there).
     StopEvent StepBack();
     // Back through the history to the newest earlier statement where a breakpoint stops (its condition holding
     // there; hit counts and logpoints are left alone), else to the oldest kept statement (Step).
     StopEvent ReverseContinue();
     const CExecutionHistory& History() const { return m_history; }
+    // Fills in the history's full-speed runs statement by statement, as far as they can be gone over again
+    // (ExecutionHistory.h), before the history is listed.
+    void DetailHistory() { m_history.DetailAll(); }
+    // Instructions a history fill-in may take (tests make it small).
+    void SetReplayLimit(std::uint64_t instructions) { m_history.SetReplayLimit(instructions); }
     // True while the machine shows a state of the history rather than where the program stands.
     bool InPast() const { return m_history.InPast(); }
     // Asks a full-speed run to stop (thread-safe); the run answers Pause.
@@ -98,6 +106,9 @@ private:
     bool StepOffTrapAddress(StopEvent& event);
     std::vector<std::uint32_t> StopAddresses(std::uint32_t extra) const;
     void RunToStopAddresses(std::uint32_t extra);
+    bool RunToTrap();
+    void ExecuteKept(bool asRun);
+    void ExecuteWorldSite();
     void InsertTraps(std::uint32_t extra);
     void RemoveTraps();
     bool AtStop(StopEvent& event);
@@ -116,6 +127,9 @@ private:
         std::uint8_t original;
     };
     std::vector<Trap> m_traps;
+    // The world-reading services of the program (ServiceCalls.h): a full-speed run stops at each, so that the
+    // history keeps what it gave.
+    std::vector<std::uint32_t> m_worldSites;
     CExecutionHistory m_history;
     bool m_executed = false;  // instructions ran since the history's last point
 };

@@ -51,6 +51,10 @@ public:
 
     // Executes one instruction with the plain step.
     virtual void StepInstruction() = 0;
+    // Executes one instruction as a full-speed run executes it: a read for INPUT it waits in may be left by a
+    // pause as Run's may (the read is then taken back, rp on its instruction). The plain step where nothing
+    // differs.
+    virtual void RunOne() { StepInstruction(); }
     // Runs at full speed for up to about `maxSteps` instructions or until the program stops. The debugger
     // marks breakpoints with an instruction that does nothing and does not advance, so a run that reaches
     // one stays on it.
@@ -66,6 +70,14 @@ public:
     }
 
     virtual TargetState State() const = 0;
+    // The machine's stop (and what ErrorAddress names), so that the debugger can go over the statements before a
+    // stop again (ExecutionHistory.h) and put the stop back after. SetStop answers false when the target cannot.
+    struct Stop {
+        std::uint32_t word = 0;  // 0 while running
+        std::uint32_t address = 0;
+    };
+    virtual Stop SavedStop() const { return {}; }
+    virtual bool SetStop(const Stop& stop) { return stop.word == 0; }
     virtual std::int32_t ErrorCode() const = 0;
     virtual std::uint32_t ErrorAddress() const = 0;
 };

@@ -56,6 +56,14 @@ TargetState DesktopTarget::State() const {
     return TargetState::Ended;
 }
 
+// The stop code; the error's address is the machine's own and only an error changes it.
+DebugTarget::Stop DesktopTarget::SavedStop() const { return {static_cast<std::uint32_t>(m_machine.StopCode()), 0}; }
+
+bool DesktopTarget::SetStop(const Stop& stop) {
+    m_machine.SetStopCode(static_cast<std::int32_t>(stop.word));
+    return true;
+}
+
 std::int32_t DesktopTarget::ErrorCode() const { return m_machine.LastError(); }
 std::uint32_t DesktopTarget::ErrorAddress() const { return m_machine.LastErrorAddress(); }
 

@@ -84,6 +84,18 @@ TargetState EmbeddedTarget::State() const {
     return EmbeddedMachine::Failed() ? TargetState::RunError : TargetState::Exited;
 }
 
+// The stop flag, whether a run error set it, and the step it came in (every step notes where it began).
+DebugTarget::Stop EmbeddedTarget::SavedStop() const {
+    return {g_embeddedState.stopFlag | (g_embeddedState.failed ? 2u : 0u), m_lastStep};
+}
+
+bool EmbeddedTarget::SetStop(const Stop& stop) {
+    g_embeddedState.stopFlag = stop.word & 1u;
+    g_embeddedState.failed = (stop.word & 2u) != 0;
+    m_lastStep = stop.address;
+    return true;
+}
+
 std::int32_t EmbeddedTarget::ErrorCode() const { return EmbeddedMachine::ErrorCode(); }
 
 const std::uint8_t* EmbeddedTarget::MemoryView() const { return g_embeddedState.memory; }

@@ -25,6 +25,8 @@ public:
     void StepInstruction() override;
     void Run(std::uint64_t maxSteps) override;
     TargetState State() const override;
+    Stop SavedStop() const override;
+    bool SetStop(const Stop& stop) override;
     std::int32_t ErrorCode() const override;
     std::uint32_t ErrorAddress() const override { return m_lastStep; }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "debug/CallStack.h"
+#include "debug/RunReplay.h"
 #include "debug/Variables.h"
 #include "vm/InstructionSet.h"
 
@@ -31,7 +33,8 @@ std::string ElementName(const DebugVariable& variable, std::uint32_t element) {
 
 }  // namespace
 
-CExecutionHistory::CExecutionHistory(DebugTarget& target, const CDebugInfo& info) : m_target(target), m_info(info) {}
+CExecutionHistory::CExecutionHistory(DebugTarget& target, const CDebugInfo& info)
+    : m_target(target), m_info(info), m_replayLimit(CRunReplay::kMaxInstructions) {}
 
 void CExecutionHistory::ReadRegisters(std::uint32_t* registers) const {
     for (int i = 0; i < 8; ++i) registers[i] = m_target.Register(i);
@@ -49,6 +52,9 @@ void CExecutionHistory::Record(bool executed) {
         m_cursor = 0;
         m_bytes = 0;
         m_nextIndex = 0;
+        m_pendingFast = false;
+        m_pendingUnreplayable = false;
+        m_pendingResults.clear();
         ReadRegisters(m_registers);
         const std::uint8_t* live = m_target.MemoryView();
         m_memory.assign(live, live + m_target.MemorySize());
@@ -70,6 +76,10 @@ void CExecutionHistory::Record(bool executed) {
         // forward again arrives at them (its changes are applied in order forward, in reverse back).
         if (m_entries.empty()) return;
         Change& newest = m_entries.back();
+        // A run gone over again could not arrive at values it did not set itself.
+        if (!change.memory.empty() || !change.strings.empty() ||
+            std::memcmp(change.registersBefore, change.registersAfter, sizeof m_registers) != 0)
+            newest.settled = true;
         std::memcpy(newest.registersAfter, change.registersAfter, sizeof m_registers);
         for (MemoryChange& m : change.memory) newest.memory.push_back(std::move(m));
         for (StringChange& s : change.strings) newest.strings.push_back(std::move(s));
@@ -78,6 +88,11 @@ void CExecutionHistory::Record(bool executed) {
         Trim();
         return;
     }
+    change.entry.fast = std::exchange(m_pendingFast, false);
+    change.settled = std::exchange(m_pendingUnreplayable, false);
+    change.results = std::move(m_pendingResults);
+    m_pendingResults.clear();
+    for (const ServiceResult& r : change.results) change.bytes += sizeof r + r.text.size();
     change.bytes += sizeof change;
     change.entry.index = m_nextIndex++;
     change.entry.address = change.registersBefore[isa::RP];
@@ -87,6 +102,14 @@ void CExecutionHistory::Record(bool executed) {
     m_entries.push_back(std::move(change));
     m_cursor = m_entries.size();
     Trim();
+}
+
+void CExecutionHistory::NoteServiceResult(ServiceResult result) {
+    if (m_pendingResults.size() == kMaxResults) {
+        m_pendingResults.clear();
+        m_pendingUnreplayable = true;
+    }
+    if (!m_pendingUnreplayable) m_pendingResults.push_back(std::move(result));
 }
 
 // Every piece of memory that differs from the shadow, which then takes the live bytes.
@@ -198,6 +221,7 @@ void CExecutionHistory::Apply(const Change& change, bool back) {
 
 bool CExecutionHistory::Back() {
     if (m_cursor == 0) return false;
+    Detail(m_cursor - 1);
     Apply(m_entries[--m_cursor], true);
     return true;
 }
@@ -213,10 +237,13 @@ void CExecutionHistory::ToLive() {
     }
 }
 
+// The oldest go first, but never one the machine's state lies before (the cursor at 0): going forward from there
+// would apply the next entry to a state it does not follow.
 void CExecutionHistory::Trim() {
-    while (!m_entries.empty() && (m_entries.size() > kMaxEntries || m_bytes > kMaxBytes)) {
+    while (m_cursor > 0 && (m_entries.size() > kMaxEntries || m_bytes > kMaxBytes)) {
         m_bytes -= m_entries.front().bytes;
         m_entries.pop_front();
+        --m_cursor;
+        ++m_trimmed;
     }
-    m_cursor = m_entries.size();
 }

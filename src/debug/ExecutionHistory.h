@@ -18,12 +18,20 @@
 // The history is kept for the machines that run in this process (the desktop machine, the embedded machine on the
 // desktop); a program on a board, whose memory is read over a serial link, keeps none (Kept() says so).
 //
-// Cost. Time: a point compares the whole memory (one memcmp of its size) and visits the live strings. Only the
-// engine's plain step records statement by statement; a run at full speed (continue, the call a step over runs
-// through) costs nothing while it runs and ends as one entry, so its inner statements are not listed and a step
-// back from its stop goes back to where it began. Memory: the shadow (one copy of memory and of the strings),
-// and per entry about 300 bytes with twice the bytes and texts it changed (10,000 turns of a small loop hold
-// about 3 MB); at most kMaxEntries entries and kMaxBytes of changes, the oldest dropped first.
+// A run at full speed (continue, the call a step over runs through) costs nothing while it runs and ends as one
+// entry, marked `fast`; while it runs, the engine keeps what each service that reads the world gave it (a line,
+// the clock, a key: ServiceCalls.h). Its statements are filled in when they are first wanted (a step back into
+// it, a listing): the machine is put back into the state before the run and goes over it again with the plain
+// step (RunReplay.h), those services giving back what they gave, output going nowhere, until it stands in the
+// state the run ended in; the entry is replaced by one entry per statement, the newest kMaxEntries of them. A
+// run that cannot be gone over again (one that read the world where nothing was kept, or too long) stays one
+// entry, and a step back from its stop goes back to where it began.
+//
+// Cost. Time: a point compares the whole memory (one memcmp of its size) and visits the live strings. Going
+// over a run again takes two plain-step passes over it (one counts its statements, one records the newest).
+// Memory: the shadow (one copy of memory and of the strings), and per entry about 300 bytes with twice the
+// bytes and texts it changed (10,000 turns of a small loop hold about 3 MB); at most kMaxEntries entries and
+// kMaxBytes of changes, the oldest dropped first.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -33,6 +41,7 @@
 
 #include "debug/DebugInfo.h"
 #include "debug/DebugTarget.h"
+#include "debug/ServiceCalls.h"
 
 struct HistoryEntry {
     std::uint64_t index = 0;                     // counts every statement recorded since the start
@@ -40,12 +49,16 @@ struct HistoryEntry {
     const DebugStatement* statement = nullptr;   // the statement holding that address, when known
     std::string variable;                        // the variable it wrote ("I", "A(3)"), or ""
     std::string value;                           // that variable's new value, as the debugger shows values
+    bool fast = false;                           // ran at full speed: statements in it are not listed one by one
 };
 
 class CExecutionHistory {
 public:
     static constexpr std::size_t kMaxEntries = 10000;
     static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
+    // Results of world-reading services one entry keeps (a loop waiting on the clock makes many); a run that
+    // needs more is not gone over again.
+    static constexpr std::size_t kMaxResults = 100000;
 
     CExecutionHistory(DebugTarget& target, const CDebugInfo& info);
 
@@ -60,12 +73,20 @@ public:
     // the code before it that belongs to no statement).
     void Restart() { m_started = false; }
 
+    // The statement now open ran (partly) at full speed: its entry will be filled in later.
+    void NoteFastRun() { m_pendingFast = true; }
+    // What a world-reading service gave the open statement, for going over it again.
+    void NoteServiceResult(ServiceResult result);
+
     // Moves one statement back or forward through the entries; false at the oldest kept / at the live end.
+    // Back fills in a full-speed entry first.
     bool Back();
     bool Forward();
     // Forward to the live end, where the program really stands.
     void ToLive();
     bool InPast() const { return m_cursor < m_entries.size(); }
+    // The entries after the statement shown (0 when live): a step back adds one.
+    std::size_t Ahead() const { return m_entries.size() - m_cursor; }
 
     std::size_t Size() const { return m_entries.size(); }
     const HistoryEntry& At(std::size_t i) const { return m_entries[i].entry; }
@@ -73,6 +94,12 @@ public:
     std::uint64_t Position() const { return InPast() ? m_entries[m_cursor].entry.index : m_nextIndex; }
     // Bytes the entries hold (their changes), against kMaxBytes.
     std::size_t Bytes() const { return m_bytes; }
+
+    // Fills in the full-speed entries, newest first, until kMaxEntries statements are listed after them; the
+    // machine shows the statement it showed before.
+    void DetailAll();
+    // Instructions a replay may take (tests make it small).
+    void SetReplayLimit(std::uint64_t instructions) { m_replayLimit = instructions; }
 
 private:
     struct MemoryChange {
@@ -94,6 +121,8 @@ private:
         std::vector<MemoryChange> memory;     // applied in order going forward, in reverse going back
         std::vector<StringChange> strings;
         std::size_t bytes = 0;
+        std::vector<ServiceResult> results;   // what the world gave it, in order (a fast entry's replay takes them)
+        bool settled = false;                 // a fast entry that was not, or need not be, filled in
     };
 
     void ReadRegisters(std::uint32_t* registers) const;
@@ -103,6 +132,10 @@ private:
     void NameVariable(Change& change) const;
     void Apply(const Change& change, bool back);
     void Trim();
+    // HistoryDetail.cpp: going over a fast entry again.
+    std::size_t Detail(std::size_t at);
+    void Splice(std::size_t at, std::deque<Change> statements, bool gapBefore);
+    void MoveTo(std::size_t cursor);
 
     DebugTarget& m_target;
     const CDebugInfo& m_info;
@@ -111,6 +144,11 @@ private:
     std::uint64_t m_nextIndex = 0;
     std::size_t m_bytes = 0;
     bool m_started = false;
+    bool m_pendingFast = false;
+    bool m_pendingUnreplayable = false;
+    std::vector<ServiceResult> m_pendingResults;
+    std::uint64_t m_replayLimit;
+    std::size_t m_trimmed = 0;                // entries dropped as the oldest, ever
     // The state at the newest point.
     std::uint32_t m_registers[8] = {};
     std::vector<std::uint8_t> m_memory;

@@ -256,19 +256,23 @@ for (const machine of machines) {
         assert.deepStrictEqual(await step((a) => client.nextRequest(a)), ['step', 7, { TOTAL: '2', I: '2' }]);
 
         const history = (args) => client.customRequest('kestrelHistory', args);
+        // The run to the breakpoint and the call the step over ran through are listed statement by statement.
         let listed = (await history({})).body;
-        assert.deepStrictEqual(listed.entries.map((e) => [e.line, e.variable, e.value]),
-          [[5, 'I', '1'], [8, 'TOTAL', '2'], [9, 'I', '2']]);
-        assert.deepStrictEqual(listed.entries.map((e) => [e.file, e.column]), [[prog, 1], [prog, 3], [prog, 3]]);
-        assert.deepStrictEqual(listed.entries.map((e) => e.index), [0, 1, 2]);
-        assert.strictEqual(listed.position, 3);
+        assert.deepStrictEqual(listed.entries.map((e) => [e.line, e.variable, e.value, e.fast]),
+          [[5, undefined, undefined, undefined], [6, 'I', '1', undefined], [7, undefined, undefined, undefined],
+            [8, undefined, undefined, undefined], [3, 'TWICE', '2', undefined], [9, 'I', '2', undefined]]);
+        assert.deepStrictEqual(listed.entries.map((e) => [e.file, e.column]),
+          [[prog, 1], [prog, 1], [prog, 1], [prog, 3], [prog, 3], [prog, 3]]);
+        assert.deepStrictEqual(listed.entries.map((e) => e.index), [0, 1, 2, 3, 4, 5]);
+        assert.strictEqual(listed.position, 6);
         assert.deepStrictEqual((await history({ count: 1 })).body.entries.map((e) => e.line), [9]);
         const refused = await client.customRequest('kestrelHistory', { count: -1 }).catch((e) => e);
         assert.ok(refused instanceof Error);
 
+        // A step back goes back over the call whole, as the step over went forward.
         assert.deepStrictEqual(await step((a) => client.stepBackRequest(a)), ['step', 9, { TOTAL: '2', I: '1' }]);
         assert.deepStrictEqual(await step((a) => client.stepBackRequest(a)), ['step', 8, { TOTAL: '0', I: '1' }]);
-        assert.strictEqual((await history({})).body.position, 1);
+        assert.strictEqual((await history({})).body.position, 3);
         const watched = await client.evaluateRequest({ expression: 'TOTAL + 10', frameId: 1, context: 'watch' });
         assert.strictEqual(watched.body.result, '10');
         const scopes = await client.scopesRequest({ frameId: 1 });
@@ -283,6 +287,9 @@ for (const machine of machines) {
         assert.deepStrictEqual(await step((a) => client.reverseContinueRequest(a)), ['breakpoint', 8, { TOTAL: '0', I: '1' }]);
         assert.deepStrictEqual(await step((a) => client.reverseContinueRequest(a)), ['step', 5, { TOTAL: '0', I: '0' }]);
         assert.deepStrictEqual(await step((a) => client.continueRequest(a)), ['breakpoint', 8, { TOTAL: '6', I: '3' }]);
+        // From breakpoint to breakpoint: a step back shows the statement just before the stop.
+        assert.deepStrictEqual(await step((a) => client.stepBackRequest(a)), ['step', 7, { TOTAL: '6', I: '3' }]);
+        assert.deepStrictEqual(await step((a) => client.stepBackRequest(a)), ['step', 9, { TOTAL: '6', I: '2' }]);
       }));
 
     historyTest('initialize offers stepBack, and a step back over INPUT never asks for it again', () =>

@@ -19,6 +19,7 @@
 #include "ide/ConsoleBuildHost.h"
 #include "ide/KitFolders.h"
 #include "vm/ProgramImage.h"
+#include "vm/ServiceNumbers.h"
 #include "vm/VirtualMachine.h"
 
 namespace debugtest {
@@ -84,10 +85,27 @@ void CopyLine(const std::string& line, char* buffer, std::size_t capacity) {
     buffer[n] = '\0';
 }
 
-// The desktop machine reading its console lines from the test's script instead of the process's stdin.
+// The desktop machine reading its console lines and its clock from the test's script instead of the process's
+// stdin and clock, and printing into the script.
 class ScriptedMachine : public VirtualMachine {
 public:
     explicit ScriptedMachine(ScriptedInput& input) : m_input(input) {}
+
+    int32_t InputHook(int32_t service) override {
+        return service == services::InClock ? static_cast<int32_t>(m_input.Tick()) : VirtualMachine::InputHook(service);
+    }
+    void OutputHook(int32_t port, int32_t value) override {
+        std::string_view text;
+        switch (port) {
+        case services::OutPrintIntLine: m_input.printed += std::to_string(value) + "\n"; break;
+        case services::OutPrintInt: m_input.printed += std::to_string(value); break;
+        case services::OutPrintTextLine: case services::OutPrintText:
+            if (ResolveString(value, text)) m_input.printed += std::string(text) + (port == services::OutPrintTextLine ? "\n" : "");
+            break;
+        case services::OutPrintChar: m_input.printed += static_cast<char>(value & 0xFF); break;
+        default: VirtualMachine::OutputHook(port, value); break;
+        }
+    }
 
 protected:
     void ReadConsoleLine(char* buffer, std::int32_t size) override {
@@ -145,8 +163,11 @@ private:
     }
     std::vector<std::uint8_t> m_memory;
     std::unique_ptr<EmbeddedTarget> m_target;
-    EmbeddedHost m_host{&m_input, [](void*, const char*, std::uint32_t) {}, [](void*, const char*, std::uint32_t) {},
-                        &EmbeddedProgram::ReadLine, [](void*) -> std::uint32_t { return 0; }, nullptr};
+    static ScriptedInput& World(void* context) { return *static_cast<ScriptedInput*>(context); }
+    EmbeddedHost m_host{&m_input,
+                        [](void* c, const char* text, std::uint32_t n) { World(c).printed += std::string(text, n) + "\n"; },
+                        [](void* c, const char* text, std::uint32_t n) { World(c).printed += std::string(text, n); },
+                        &EmbeddedProgram::ReadLine, [](void* c) -> std::uint32_t { return World(c).Tick(); }, nullptr};
 };
 
 // Uploaded to the in-process board and started under its debug stub, as `kestrel --device-dap` does.

@@ -37,11 +37,15 @@ void WriteText(const std::string& path, const std::string& text);
 // `messages` when it failed.
 std::string BuildBasic(const std::string& source, const std::string& tempFolder, std::string& messages);
 
-// The lines a program's INPUT reads in a test, in order (then empty lines), and how many it asked for.
+// The world of a program in a test: the lines its INPUT reads, in order (then empty lines), and how many it
+// asked for; a clock that moves on by 7 ms at every look; and what it printed.
 struct ScriptedInput {
     std::vector<std::string> lines;
     std::size_t reads = 0;
+    std::uint32_t clock = 0;
+    std::string printed;
     std::string Next() { return reads < lines.size() ? lines[reads++] : (++reads, std::string()); }
+    std::uint32_t Tick() { return clock += 7; }
 };
 
 // One program loaded on one machine, with the debug information beside its image and an engine over both.

@@ -8,6 +8,7 @@
 
 #include "DebugSession.h"
 #include "debug/DebugValue.h"
+#include "vm/InstructionSet.h"
 
 namespace {
 
@@ -85,8 +86,17 @@ std::vector<std::string> StepPrograms() {
     return paths;
 }
 
-// Each program of the step table, stepped into from the start to its end: every step back shows the picture
-// seen at that point going forward, and stepping forward again gives them all once more, down to the end.
+// Where a step back from seen[from] arrives: the newest earlier point whose stack is no deeper (a call in
+// between is gone back over whole), else the oldest.
+std::size_t StepBackFrom(const std::vector<Picture>& seen, std::size_t from) {
+    for (std::size_t at = from; at-- > 0;)
+        if (seen[at].registers[isa::RS] >= seen[from].registers[isa::RS]) return at;
+    return 0;
+}
+
+// Each program of the step table, stepped into from the start to its end: every step back (which goes back over
+// a call whole, as a step over goes forward) shows the picture seen at that point going forward, and stepping
+// forward again gives them all once more, down to the end.
 TEST(ExecutionHistory, StepsBackThroughTheStatesSeenGoingForward) {
     for (const std::string& path : StepPrograms()) {
         for (Machine machine : kMachines) {
@@ -99,7 +109,8 @@ TEST(ExecutionHistory, StepsBackThroughTheStatesSeenGoingForward) {
             for (int i = 0; i < 400 && seen.back().stop != "end"; ++i) seen.push_back(program.Take(engine.StepIn()));
             ASSERT_EQ(seen.back().stop, "end");
             ASSERT_EQ(engine.History().Size(), seen.size() - 1);
-            for (std::size_t at = seen.size() - 1; at-- > 0;) {
+            for (std::size_t at = seen.size() - 1; at > 0;) {
+                at = StepBackFrom(seen, at);
                 ASSERT_EQ(program.Take(engine.StepBack()), seen[at]) << "back to step " << at;
                 EXPECT_EQ(engine.History().Position(), at);
             }
@@ -216,12 +227,174 @@ TEST(ExecutionHistory, StepsBackFromARunTimeErrorAndForwardToItAgain) {
         ASSERT_EQ(error.reason, StopReason::Exception);
         EXPECT_EQ(program.Take(engine.StepBack()).stop, "4:1");
         EXPECT_EQ(program.Value("A") + " " + program.Value("B"), "6 0");
-        EXPECT_EQ(program.Take(engine.StepBack()).stop, "1:1") << "run to is one entry";
-        EXPECT_EQ(program.Value("B"), "0");
+        EXPECT_EQ(program.Take(engine.StepBack()).stop, "3:1") << "the run to is filled in";
+        EXPECT_EQ(program.Value("B"), "3");
         EXPECT_EQ(program.Take(engine.StepIn()).stop, "4:1");
         EXPECT_EQ(program.Value("B"), "0");
         EXPECT_EQ(engine.StepIn().reason, StopReason::Exception);
         EXPECT_FALSE(engine.InPast());
+    }
+}
+
+// A run-time error at the end of a full-speed run: the run is filled in up to the failing statement, and the
+// error's stop (its address, its code) is there again at the live end.
+TEST(ExecutionHistory, FillsInARunEndedByARunTimeError) {
+    const std::string text = "A = 6\nFOR B = 3 TO 0 STEP -1\n  C = A / B\nNEXT B\nPRINT C\n";
+    for (Machine machine : kMachines) {
+        SCOPED_TRACE(MachineName(machine));
+        Loaded program(machine, "fails.bas", text);
+        ASSERT_TRUE(program.Ok());
+        CDebugEngine& engine = program.Engine();
+        engine.Start(true);
+        const StopEvent error = engine.Continue();
+        ASSERT_EQ(error.reason, StopReason::Exception);
+        const std::string where = program.Take(error).stop;
+        // The loop's test is line 2's statement: B has its new value there.
+        const std::vector<std::string> back = {"3:3 0 6", "2:1 0 6", "3:3 1 3", "2:1 1 3"};
+        for (const std::string& expected : back) {
+            const std::string stop = program.Take(engine.StepBack()).stop;
+            EXPECT_EQ(stop + " " + program.Value("B") + " " + program.Value("C"), expected);
+        }
+        const StopEvent again = engine.Continue();
+        EXPECT_EQ(again.reason, StopReason::Exception);
+        EXPECT_EQ(again.errorCode, error.errorCode);
+        EXPECT_EQ(again.address, error.address);
+        EXPECT_EQ(program.Take(again).stop, where);
+    }
+}
+
+// A run at full speed is filled in statement by statement when stepped back into: for each program of the step
+// table, a run to the line of its last statement steps back through the very pictures the step into saw.
+TEST(ExecutionHistory, FullSpeedRunsStepBackThroughTheStatesOfEachStatement) {
+    for (const std::string& path : StepPrograms()) {
+        for (Machine machine : kMachines) {
+            const std::string name = fs::path(path).filename().string();
+            SCOPED_TRACE(name + " on the " + MachineName(machine) + " machine");
+            std::vector<Picture> seen;
+            {
+                Loaded stepped(machine, name, ReadText(path));
+                ASSERT_TRUE(stepped.Ok());
+                seen.push_back(stepped.Take(stepped.Engine().Start(true)));
+                for (int i = 0; i < 400 && seen.back().stop != "end"; ++i) seen.push_back(stepped.Take(stepped.Engine().StepIn()));
+                ASSERT_EQ(seen.back().stop, "end");
+            }
+            // The first time the line of the last statement is reached.
+            const std::string last = seen[seen.size() - 2].stop;
+            const std::string line = last.substr(0, last.find(':') + 1);
+            std::size_t goal = 0;
+            while (seen[goal].stop.rfind(line, 0) != 0) ++goal;
+            Loaded program(machine, name, ReadText(path));
+            ASSERT_TRUE(program.Ok());
+            CDebugEngine& engine = program.Engine();
+            program.Engine().Start(true);
+            ASSERT_EQ(program.Take(engine.RunTo(name, std::stoi(line))), seen[goal]);
+            for (std::size_t at = goal; at > 0;) {
+                at = StepBackFrom(seen, at);
+                ASSERT_EQ(program.Take(engine.StepBack()), seen[at]) << "back to step " << at;
+            }
+            for (std::size_t at = 1; at <= goal; ++at)
+                ASSERT_EQ(program.Take(engine.StepIn()), seen[at]) << "forward again to step " << at;
+            EXPECT_FALSE(engine.InPast());
+        }
+    }
+}
+
+// What the world gave a full-speed run (the lines INPUT read, the clock) is given back when it is gone over again,
+// and what it printed is not printed again; the trace lists its statements.
+TEST(ExecutionHistory, AFullSpeedRunGoneOverAgainAsksAndPrintsNothingTwice) {
+    const std::string text =
+        "USE \"MATH.LIB\"\n"
+        "INPUT A\n"
+        "T = TIMER()\n"
+        "PRINT \"once\"\n"
+        "B = A + T\n"
+        "INPUT C\n"
+        "D = B + C\n"
+        "PRINT D\n";
+    for (Machine machine : kMachines) {
+        SCOPED_TRACE(MachineName(machine));
+        Loaded program(machine, "world.bas", text);
+        ASSERT_TRUE(program.Ok());
+        program.Input().lines = {"21", "5"};
+        CDebugEngine& engine = program.Engine();
+        engine.Start(true);
+        EXPECT_EQ(program.Take(engine.RunTo("world.bas", 8)).stop, "8:1");
+        const std::string clock = program.Value("T");
+        EXPECT_EQ(program.Value("D"), std::to_string(21 + std::stoi(clock) + 5));
+        engine.DetailHistory();
+        std::vector<std::string> trace;
+        for (std::size_t i = 0; i < engine.History().Size(); ++i) {
+            const HistoryEntry& entry = engine.History().At(i);
+            if (entry.statement != nullptr && entry.statement->file == 1)
+                trace.push_back(std::to_string(entry.statement->line) + (entry.variable.empty() ? "" : " " + entry.variable));
+        }
+        // T is stored after TIMER returns, in the entry of the library's last statement.
+        EXPECT_EQ(trace, (std::vector<std::string>{"2 A", "3", "4", "5 B", "6 C", "7 D"}));
+        EXPECT_EQ(program.Take(engine.StepBack()).stop, "7:1");
+        EXPECT_EQ(program.Take(engine.StepBack()).stop, "6:1");
+        EXPECT_EQ(program.Value("B"), std::to_string(21 + std::stoi(clock)));
+        EXPECT_EQ(program.Value("C"), "0");
+        while (program.Take(engine.StepBack()).stop != "3:1") {
+        }
+        EXPECT_EQ(program.Value("A") + " " + program.Value("T"), "21 0");
+        EXPECT_EQ(program.Take(engine.StepOver()).stop, "4:1");
+        EXPECT_EQ(program.Value("T"), clock);
+        EXPECT_TRUE(engine.Continue().Terminal());
+        EXPECT_EQ(program.Input().reads, 2u);
+        const std::string& printed = program.Input().printed;
+        EXPECT_EQ(printed.find("once"), printed.rfind("once")) << printed;
+        EXPECT_NE(printed.find(program.Value("D")), std::string::npos) << printed;
+    }
+}
+
+// Continuing from breakpoint to breakpoint: a step back goes to the statement before the stop, not to where the
+// continue began, and the listing fills in the newest 10,000 statements of a long run.
+TEST(ExecutionHistory, ListingFillsInTheNewestTenThousandStatements) {
+    const std::string text = "I = 0\nWHILE I < 20000\n  I = I + 1\nWEND\nPRINT I\n";
+    for (Machine machine : kMachines) {
+        SCOPED_TRACE(MachineName(machine));
+        Loaded program(machine, "long.bas", text);
+        ASSERT_TRUE(program.Ok());
+        CDebugEngine& engine = program.Engine();
+        engine.Start(true);
+        EXPECT_EQ(program.Take(engine.RunTo("long.bas", 5)).stop, "5:1");
+        engine.DetailHistory();
+        const CExecutionHistory& history = engine.History();
+        ASSERT_EQ(history.Size(), CExecutionHistory::kMaxEntries);
+        EXPECT_FALSE(engine.InPast());
+        for (std::size_t i = 0; i < history.Size(); ++i) ASSERT_FALSE(history.At(i).fast) << i;
+        EXPECT_EQ(history.At(history.Size() - 1).statement->line, 2);
+        EXPECT_EQ(history.At(history.Size() - 2).variable + " = " + history.At(history.Size() - 2).value, "I = 20000");
+        // 1 + 2 x 20000 + 1 statements ran; the newest 10,000 are kept, from an I = I + 1 with I = 15000.
+        const std::uint64_t oldest = history.At(0).index;
+        EXPECT_EQ(history.Position(), oldest + CExecutionHistory::kMaxEntries);
+        EXPECT_EQ(program.Take(engine.ReverseContinue()).stop, "3:3");
+        EXPECT_EQ(program.Value("I"), "15000");
+        EXPECT_EQ(history.Position(), oldest);
+    }
+}
+
+// A run that cannot be gone over again (here: longer than the replay may take) stays one entry: a step back from
+// its stop goes to where it began, and the program is where it was.
+TEST(ExecutionHistory, ARunTooLongToGoOverAgainStaysOneEntry) {
+    const std::string text = "S = 0\nFOR I = 1 TO 1000\n  S = S + I\nNEXT I\nPRINT S\n";
+    for (Machine machine : kMachines) {
+        SCOPED_TRACE(MachineName(machine));
+        Loaded program(machine, "toolong.bas", text);
+        ASSERT_TRUE(program.Ok());
+        CDebugEngine& engine = program.Engine();
+        engine.SetReplayLimit(500);
+        engine.Start(true);
+        const Picture stop = program.Take(engine.RunTo("toolong.bas", 5));
+        EXPECT_EQ(program.Value("S"), "500500");
+        engine.DetailHistory();
+        EXPECT_FALSE(engine.InPast()) << "a listing leaves the program where it stands";
+        EXPECT_EQ(program.Value("S"), "500500");
+        const HistoryEntry run = engine.History().At(engine.History().Size() - 1);
+        EXPECT_TRUE(run.fast);
+        EXPECT_EQ(engine.StepBack().address, run.address);
+        EXPECT_EQ(program.Value("S"), "0");
+        EXPECT_EQ(program.Take(engine.StepIn()), stop);
     }
 }
 

@@ -1,0 +1,106 @@
+// Filling in the history's full-speed entries: the run is gone over again from the state before it, statement by
+// statement (RunReplay.h), and its one entry gives way to one entry per statement.
+#include <utility>
+
+#include "debug/ExecutionHistory.h"
+#include "debug/MachineState.h"
+#include "debug/RunReplay.h"
+#include "vm/InstructionSet.h"
+
+// The machine stands after entry `at` (the cursor at at + 1). Answers how many entries replaced it (0: none did);
+// the machine then stands after the newest of them, in the same state.
+std::size_t CExecutionHistory::Detail(std::size_t at) {
+    Change& fast = m_entries[at];
+    if (!fast.entry.fast || fast.settled) return 0;
+    fast.settled = true;
+    const DebugTarget::Stop stop = m_target.SavedStop();
+    CRunReplay::Goal goal;
+    goal.state = MachineState::Take(m_target);
+    // The machine's stop belongs to the live end, after the newest entry; older entries ran on from theirs.
+    const bool newest = at + 1 == m_entries.size();
+    goal.atError = newest && m_target.State() == TargetState::RunError;
+    goal.errorAddress = m_target.ErrorAddress();
+    // After EXIT or the end of input there is nothing to look back on that the program's end does not show.
+    if ((newest && stop.word != 0 && !goal.atError) || !goal.state.Valid() || !m_target.SetStop({})) return 0;
+    auto giveUp = [&] {
+        goal.state.PutBack(m_target);
+        m_target.SetStop(stop);
+        return std::size_t{0};
+    };
+
+    // The first pass counts the statements: only the newest kMaxEntries are recorded by the second, after one
+    // entry for those skipped (which the bound then drops).
+    std::uint64_t statements = 0;
+    Apply(fast, true);
+    if (!CRunReplay(m_target, m_info, fast.results, goal, m_replayLimit).Run([&] { ++statements; })) return giveUp();
+    m_target.SetStop({});
+    Apply(fast, true);
+    const std::uint64_t skipped = statements > kMaxEntries ? statements - kMaxEntries : 0;
+    CExecutionHistory detail(m_target, m_info);
+    detail.Record(false);
+    std::uint64_t seen = 0;
+    const bool arrived = CRunReplay(m_target, m_info, fast.results, goal, m_replayLimit).Run([&] {
+        if (++seen >= skipped) detail.Record(true);
+    });
+    if (!arrived) return giveUp();
+    // The last statement runs on to a stop in its middle (a pause, a run-time error): it ends there.
+    if (goal.atError || !m_info.IsStatementStart(goal.state.Register(isa::RP)) || statements == 0) detail.Record(true);
+    m_target.SetStop(stop);
+    if (detail.m_entries.empty()) return 0;
+    if (skipped > 0 && detail.m_trimmed == 0) {
+        detail.m_entries.front().entry.fast = true;
+        detail.m_entries.front().settled = true;
+    }
+    const std::size_t replacing = detail.m_entries.size();
+    Splice(at, std::move(detail.m_entries), detail.m_trimmed > 0);
+    return replacing;
+}
+
+// Entry `at` gives way to `statements`, which go from the same state before it to the same state after. When
+// the oldest of them were dropped (`gapBefore`), the entries older than them no longer lead up to them and go.
+void CExecutionHistory::Splice(std::size_t at, std::deque<Change> statements, bool gapBefore) {
+    const std::uint64_t first = m_entries[at].entry.index;
+    const std::size_t added = statements.size() - 1;
+    m_bytes -= m_entries[at].bytes;
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        statements[i].entry.index = first + i;
+        m_bytes += statements[i].bytes;
+    }
+    for (std::size_t i = at + 1; i < m_entries.size(); ++i) m_entries[i].entry.index += added;
+    m_nextIndex += added;
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(at));
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(statements.begin()),
+                     std::make_move_iterator(statements.end()));
+    m_cursor = at + statements.size();
+    if (gapBefore) {
+        for (std::size_t i = 0; i < at; ++i) m_bytes -= m_entries[i].bytes;
+        m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(at));
+        m_trimmed += at;
+        m_cursor -= at;
+    }
+    Trim();
+}
+
+// Moves through the entries as they stand, filling in none.
+void CExecutionHistory::MoveTo(std::size_t cursor) {
+    while (m_cursor > cursor) Apply(m_entries[--m_cursor], true);
+    while (m_cursor < cursor && m_cursor < m_entries.size()) Apply(m_entries[m_cursor++], false);
+}
+
+void CExecutionHistory::DetailAll() {
+    if (!Kept()) return;
+    // The statement shown is told by how many entries lie after it, which only a fill-in after it changes.
+    std::size_t ahead = m_entries.size() - m_cursor;
+    for (std::size_t at = m_entries.size(); at-- > 0 && m_entries.size() - at <= kMaxEntries;) {
+        if (!m_entries[at].entry.fast || m_entries[at].settled) continue;
+        const bool afterShown = at >= m_entries.size() - ahead;
+        MoveTo(at + 1);
+        const std::size_t replacing = Detail(at);
+        if (replacing == 0) continue;
+        if (afterShown) ahead += replacing - 1;
+        // The cursor stands after the new entries; the entries older than them (fewer, when the oldest went)
+        // come next.
+        at = m_cursor >= replacing ? m_cursor - replacing : 0;
+    }
+    MoveTo(ahead <= m_entries.size() ? m_entries.size() - ahead : 0);
+}
