@@ -22,6 +22,7 @@ CDebugEngine::CDebugEngine(DebugTarget& target, const CDebugInfo& info)
     if (!m_history.Kept() || target.HoldsBreakpoints()) return;
     m_worldSites = FindWorldServiceSites(target, info);
     std::sort(m_worldSites.begin(), m_worldSites.end());
+    m_checkpointSlices = std::max<std::uint64_t>(m_checkpointSlices, target.MemorySize() / 1024);
 }
 
 StopEvent CDebugEngine::Event(StopReason reason, int id) {
@@ -197,7 +198,17 @@ bool CDebugEngine::RunToTrap() {
             std::any_of(m_traps.begin(), m_traps.end(), [&](const Trap& t) { return t.address == pc; }))
             return true;
         m_target.Run(kSlice);
+        if (++m_slicesSinceCheckpoint >= m_checkpointSlices) TakeCheckpoint();
     }
+}
+
+// The state as it is, with the trap bytes taken out, for the history to go over the end of this run from here.
+void CDebugEngine::TakeCheckpoint() {
+    m_slicesSinceCheckpoint = 0;
+    if (!m_history.Kept() || m_target.State() != TargetState::Running) return;
+    MachineState state = MachineState::Take(m_target);
+    for (const Trap& trap : m_traps) state.SetByte(trap.address, trap.original);
+    m_history.NoteCheckpoint(std::move(state));
 }
 
 void CDebugEngine::ExecuteWorldSite() {

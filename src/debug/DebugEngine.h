@@ -109,6 +109,7 @@ private:
     bool RunToTrap();
     void ExecuteKept(bool asRun);
     void ExecuteWorldSite();
+    void TakeCheckpoint();
     void InsertTraps(std::uint32_t extra);
     void RemoveTraps();
     bool AtStop(StopEvent& event);
@@ -130,6 +131,10 @@ private:
     // The world-reading services of the program (ServiceCalls.h): a full-speed run stops at each, so that the
     // history keeps what it gave.
     std::vector<std::uint32_t> m_worldSites;
+    // Slices of full-speed runs between two checkpoints of the history (about a million instructions, more for a
+    // large memory, so that copying it costs a few per cent), and those run since the last.
+    std::uint64_t m_checkpointSlices = 256;
+    std::uint64_t m_slicesSinceCheckpoint = 0;
     CExecutionHistory m_history;
     bool m_executed = false;  // instructions ran since the history's last point
 };

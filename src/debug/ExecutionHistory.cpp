@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "debug/CallStack.h"
@@ -55,6 +56,7 @@ void CExecutionHistory::Record(bool executed) {
         m_pendingFast = false;
         m_pendingUnreplayable = false;
         m_pendingResults.clear();
+        m_pendingCheckpoints.clear();
         ReadRegisters(m_registers);
         const std::uint8_t* live = m_target.MemoryView();
         m_memory.assign(live, live + m_target.MemorySize());
@@ -92,6 +94,15 @@ void CExecutionHistory::Record(bool executed) {
     change.settled = std::exchange(m_pendingUnreplayable, false);
     change.results = std::move(m_pendingResults);
     m_pendingResults.clear();
+    if (!m_pendingCheckpoints.empty()) {
+        // Only the newest few fast entries keep checkpoints (a copy of memory each): the ones filled in next.
+        std::size_t kept = 0;
+        for (auto e = m_entries.rbegin(); e != m_entries.rend(); ++e)
+            if (!e->checkpoints.empty() && ++kept >= kCheckpointedEntries) e->checkpoints.clear();
+        change.checkpoints.assign(std::make_move_iterator(m_pendingCheckpoints.begin()),
+                                  std::make_move_iterator(m_pendingCheckpoints.end()));
+        m_pendingCheckpoints.clear();
+    }
     for (const ServiceResult& r : change.results) change.bytes += sizeof r + r.text.size();
     change.bytes += sizeof change;
     change.entry.index = m_nextIndex++;
@@ -107,9 +118,16 @@ void CExecutionHistory::Record(bool executed) {
 void CExecutionHistory::NoteServiceResult(ServiceResult result) {
     if (m_pendingResults.size() == kMaxResults) {
         m_pendingResults.clear();
+        m_pendingCheckpoints.clear();
         m_pendingUnreplayable = true;
     }
     if (!m_pendingUnreplayable) m_pendingResults.push_back(std::move(result));
+}
+
+void CExecutionHistory::NoteCheckpoint(MachineState state) {
+    if (m_pendingUnreplayable || !state.Valid()) return;
+    m_pendingCheckpoints.push_back(HistoryCheckpoint{std::move(state), m_pendingResults.size()});
+    if (m_pendingCheckpoints.size() > kCheckpoints) m_pendingCheckpoints.pop_front();
 }
 
 // Every piece of memory that differs from the shadow, which then takes the live bytes.

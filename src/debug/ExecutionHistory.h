@@ -10,27 +10,28 @@
 // into the machine, going forward its "after" side, so the machine holds exactly the state it had and every view
 // of it (call stack, variables, registers, expressions) shows the past without code of its own. Nothing runs
 // again: input the program read is never asked for twice (going forward puts back what it read), output is not
-// printed twice, and the clock, the keys and the random numbers it saw stay what they were. (Periodic snapshots
-// with re-execution would have to replay input and swallow output inside both machines' services; the log
-// leaves both machines' code as it is.) What lies outside the machine is not part of the state: what was
-// printed stays printed, pictures stay as drawn.
+// printed twice, and the clock, the keys and the random numbers it saw stay what they were. What lies outside the
+// machine is not part of the state: what was printed stays printed, pictures stay as drawn.
 //
 // The history is kept for the machines that run in this process (the desktop machine, the embedded machine on the
 // desktop); a program on a board, whose memory is read over a serial link, keeps none (Kept() says so).
 //
 // A run at full speed (continue, the call a step over runs through) costs nothing while it runs and ends as one
 // entry, marked `fast`; while it runs, the engine keeps what each service that reads the world gave it (a line,
-// the clock, a key: ServiceCalls.h). Its statements are filled in when they are first wanted (a step back into
-// it, a listing): the machine is put back into the state before the run and goes over it again with the plain
-// step (RunReplay.h), those services giving back what they gave, output going nowhere, until it stands in the
+// the clock, a key: ServiceCalls.h) and, now and then, a checkpoint of the whole state. Its statements are
+// filled in when they are first wanted (a step back into it, a listing): the machine is put back into the state
+// at a checkpoint or before the run and goes over it again with the plain step (RunReplay.h and
+// HistoryDetail.cpp), those services giving back what they gave, output going nowhere, until it stands in the
 // state the run ended in; the entry is replaced by one entry per statement, the newest kMaxEntries of them. A
 // run that cannot be gone over again (one that read the world where nothing was kept, or too long) stays one
-// entry, and a step back from its stop goes back to where it began.
+// entry, and a step back from its stop goes back to where it began. (Recording every statement of a
+// full-speed run would make it several times slower; replaying only what is looked at costs nothing until then.)
 //
 // Cost. Time: a point compares the whole memory (one memcmp of its size) and visits the live strings. Going
-// over a run again takes two plain-step passes over it (one counts its statements, one records the newest).
-// Memory: the shadow (one copy of memory and of the strings), and per entry about 300 bytes with twice the
-// bytes and texts it changed (10,000 turns of a small loop hold about 3 MB); at most kMaxEntries entries and
+// over a run again takes two plain-step passes over its end (one counts its statements, one records the
+// newest). Memory: the shadow (one copy of memory and of the strings), kCheckpoints copies on each of the
+// newest kCheckpointedEntries fast entries that took any, and per entry about 300 bytes with twice the bytes
+// and texts it changed (10,000 turns of a small loop hold about 3 MB); at most kMaxEntries entries and
 // kMaxBytes of changes, the oldest dropped first.
 #include <cstddef>
 #include <cstdint>
@@ -41,15 +42,23 @@
 
 #include "debug/DebugInfo.h"
 #include "debug/DebugTarget.h"
+#include "debug/MachineState.h"
 #include "debug/ServiceCalls.h"
 
 struct HistoryEntry {
-    std::uint64_t index = 0;                     // counts every statement recorded since the start
+    std::uint64_t index = 0;                     // counts the entries since the start (a fill-in renumbers)
     std::uint32_t address = 0;                   // where the statement began
     const DebugStatement* statement = nullptr;   // the statement holding that address, when known
     std::string variable;                        // the variable it wrote ("I", "A(3)"), or ""
     std::string value;                           // that variable's new value, as the debugger shows values
     bool fast = false;                           // ran at full speed: statements in it are not listed one by one
+};
+
+// The whole state in the middle of a full-speed run, and how many world results the run had taken by then: a
+// replay of the run's end may begin there instead of at its start.
+struct HistoryCheckpoint {
+    MachineState state;
+    std::size_t results = 0;
 };
 
 class CExecutionHistory {
@@ -77,6 +86,11 @@ public:
     void NoteFastRun() { m_pendingFast = true; }
     // What a world-reading service gave the open statement, for going over it again.
     void NoteServiceResult(ServiceResult result);
+    // A checkpoint of the open statement's full-speed run; the newest kCheckpoints are kept, by the newest
+    // kCheckpointedEntries fast entries that took any.
+    void NoteCheckpoint(MachineState state);
+    static constexpr std::size_t kCheckpoints = 2;
+    static constexpr std::size_t kCheckpointedEntries = 4;
 
     // Moves one statement back or forward through the entries; false at the oldest kept / at the live end.
     // Back fills in a full-speed entry first.
@@ -122,6 +136,7 @@ private:
         std::vector<StringChange> strings;
         std::size_t bytes = 0;
         std::vector<ServiceResult> results;   // what the world gave it, in order (a fast entry's replay takes them)
+        std::vector<HistoryCheckpoint> checkpoints;  // oldest first
         bool settled = false;                 // a fast entry that was not, or need not be, filled in
     };
 
@@ -133,6 +148,8 @@ private:
     void Apply(const Change& change, bool back);
     void Trim();
     // HistoryDetail.cpp: going over a fast entry again.
+    struct ReplayStart;
+    void GoToStart(const Change& fast, const ReplayStart& start);
     std::size_t Detail(std::size_t at);
     void Splice(std::size_t at, std::deque<Change> statements, bool gapBefore);
     void MoveTo(std::size_t cursor);
@@ -147,6 +164,7 @@ private:
     bool m_pendingFast = false;
     bool m_pendingUnreplayable = false;
     std::vector<ServiceResult> m_pendingResults;
+    std::deque<HistoryCheckpoint> m_pendingCheckpoints;
     std::uint64_t m_replayLimit;
     std::size_t m_trimmed = 0;                // entries dropped as the oldest, ever
     // The state at the newest point.

@@ -7,6 +7,19 @@
 #include "debug/RunReplay.h"
 #include "vm/InstructionSet.h"
 
+// Where a replay of a fast entry begins: at one of its checkpoints (with the results taken before it), or at the
+// state before the entry (checkpoint null).
+struct CExecutionHistory::ReplayStart {
+    const HistoryCheckpoint* checkpoint = nullptr;
+    std::size_t firstResult = 0;
+};
+
+// From the end state of `fast` (which the machine holds) to where a replay of it begins.
+void CExecutionHistory::GoToStart(const Change& fast, const ReplayStart& start) {
+    if (start.checkpoint != nullptr) start.checkpoint->state.PutBack(m_target);
+    else Apply(fast, true);
+}
+
 // The machine stands after entry `at` (the cursor at at + 1). Answers how many entries replaced it (0: none did);
 // the machine then stands after the newest of them, in the same state.
 std::size_t CExecutionHistory::Detail(std::size_t at) {
@@ -22,35 +35,62 @@ std::size_t CExecutionHistory::Detail(std::size_t at) {
     goal.errorAddress = m_target.ErrorAddress();
     // After EXIT or the end of input there is nothing to look back on that the program's end does not show.
     if ((newest && stop.word != 0 && !goal.atError) || !goal.state.Valid() || !m_target.SetStop({})) return 0;
-    auto giveUp = [&] {
+    auto backToGoal = [&] {
         goal.state.PutBack(m_target);
         m_target.SetStop(stop);
         return std::size_t{0};
     };
 
-    // The first pass counts the statements: only the newest kMaxEntries are recorded by the second, after one
-    // entry for those skipped (which the bound then drops).
+    // The first pass counts the statements, from the newest checkpoint back to the run's start until one start
+    // has kMaxEntries of them after it (or the older ones cannot be gone over within the limit).
+    std::vector<ReplayStart> starts;
+    for (auto c = fast.checkpoints.rbegin(); c != fast.checkpoints.rend(); ++c) starts.push_back({&*c, c->results});
+    starts.push_back({});
+    ReplayStart chosen;
     std::uint64_t statements = 0;
-    Apply(fast, true);
-    if (!CRunReplay(m_target, m_info, fast.results, goal, m_replayLimit).Run([&] { ++statements; })) return giveUp();
-    m_target.SetStop({});
-    Apply(fast, true);
+    bool found = false;
+    for (const ReplayStart& start : starts) {
+        std::uint64_t counted = 0;
+        GoToStart(fast, start);
+        const bool arrived =
+            CRunReplay(m_target, m_info, fast.results, goal, m_replayLimit, start.firstResult).Run([&] { ++counted; });
+        if (!arrived) {
+            goal.state.PutBack(m_target);
+            m_target.SetStop({});
+            break;
+        }
+        chosen = start;
+        statements = counted;
+        found = true;
+        if (counted >= kMaxEntries) break;
+    }
+    if (!found) return backToGoal();
+
+    // The second records them, after one entry for those skipped (which the bound then drops), and one for the
+    // stretch before a checkpoint.
     const std::uint64_t skipped = statements > kMaxEntries ? statements - kMaxEntries : 0;
     CExecutionHistory detail(m_target, m_info);
+    Apply(fast, true);
     detail.Record(false);
+    if (chosen.checkpoint != nullptr) {
+        GoToStart(fast, chosen);
+        detail.Record(true);
+        detail.m_entries.back().entry.fast = true;
+        detail.m_entries.back().settled = true;
+    }
     std::uint64_t seen = 0;
-    const bool arrived = CRunReplay(m_target, m_info, fast.results, goal, m_replayLimit).Run([&] {
+    const bool arrived = CRunReplay(m_target, m_info, fast.results, goal, m_replayLimit, chosen.firstResult).Run([&] {
         if (++seen >= skipped) detail.Record(true);
+        if (seen == skipped && !detail.m_entries.empty()) {
+            detail.m_entries.back().entry.fast = true;
+            detail.m_entries.back().settled = true;
+        }
     });
-    if (!arrived) return giveUp();
+    if (!arrived) return backToGoal();
     // The last statement runs on to a stop in its middle (a pause, a run-time error): it ends there.
     if (goal.atError || !m_info.IsStatementStart(goal.state.Register(isa::RP)) || statements == 0) detail.Record(true);
     m_target.SetStop(stop);
     if (detail.m_entries.empty()) return 0;
-    if (skipped > 0 && detail.m_trimmed == 0) {
-        detail.m_entries.front().entry.fast = true;
-        detail.m_entries.front().settled = true;
-    }
     const std::size_t replacing = detail.m_entries.size();
     Splice(at, std::move(detail.m_entries), detail.m_trimmed > 0);
     return replacing;

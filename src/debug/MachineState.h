@@ -19,6 +19,10 @@ public:
     bool Matches(const DebugTarget& target, bool withRegisters = true) const;
     // Writes the state into the target: the registers, the bytes that differ, the strings that differ.
     void PutBack(DebugTarget& target) const;
+    // Changes one byte of the copy (the debugger's trap bytes are taken out of it so).
+    void SetByte(std::uint32_t address, std::uint8_t value) {
+        if (address < m_memory.size()) m_memory[address] = value;
+    }
 
 private:
     bool RegistersMatch(const DebugTarget& target) const;

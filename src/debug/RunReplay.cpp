@@ -25,7 +25,7 @@ bool CRunReplay::StepOne() {
 }
 
 bool CRunReplay::Run(const std::function<void()>& atStatement) {
-    m_nextResult = 0;
+    m_nextResult = m_firstResult;
     for (std::uint64_t done = 0;; ++done) {
         if (Arrived()) {
             if (m_goal.atError) m_goal.state.PutBack(m_target);

@@ -30,9 +30,11 @@ public:
         std::uint32_t errorAddress = 0;
     };
 
+    // `results`: what the stretch's world-reading services gave, from `firstResult` on.
     CRunReplay(DebugTarget& target, const CDebugInfo& info, const std::vector<ServiceResult>& results, const Goal& goal,
-               std::uint64_t maxInstructions = kMaxInstructions)
-        : m_target(target), m_info(info), m_results(results), m_goal(goal), m_maxInstructions(maxInstructions) {}
+               std::uint64_t maxInstructions = kMaxInstructions, std::size_t firstResult = 0)
+        : m_target(target), m_info(info), m_results(results), m_goal(goal), m_maxInstructions(maxInstructions),
+          m_firstResult(firstResult) {}
 
     // Runs from where the machine stands to the goal, calling `atStatement` at each statement start reached on
     // the way (the goal's own included). True when it arrived: the machine then holds the goal's state.
@@ -47,5 +49,6 @@ private:
     const std::vector<ServiceResult>& m_results;
     const Goal& m_goal;
     std::uint64_t m_maxInstructions;
+    std::size_t m_firstResult;
     std::size_t m_nextResult = 0;
 };

@@ -4,7 +4,9 @@
 // wrote, and the history keeps the newest 10,000 statements.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "DebugSession.h"
 #include "debug/DebugValue.h"
@@ -371,6 +373,53 @@ TEST(ExecutionHistory, ListingFillsInTheNewestTenThousandStatements) {
         EXPECT_EQ(program.Take(engine.ReverseContinue()).stop, "3:3");
         EXPECT_EQ(program.Value("I"), "15000");
         EXPECT_EQ(history.Position(), oldest);
+    }
+}
+
+// A run too long to be gone over from its start is gone over from a checkpoint taken while it ran: the newest
+// 10,000 statements are listed all the same.
+TEST(ExecutionHistory, ALongRunIsFilledInFromACheckpoint) {
+    const std::string text = "I = 0\nWHILE I < 600000\n  I = I + 1\nWEND\nPRINT I\n";
+    for (Machine machine : kMachines) {
+        SCOPED_TRACE(MachineName(machine));
+        Loaded program(machine, "longer.bas", text);
+        ASSERT_TRUE(program.Ok());
+        CDebugEngine& engine = program.Engine();
+        engine.SetReplayLimit(std::uint64_t{2} << 20);
+        engine.Start(true);
+        EXPECT_EQ(program.Take(engine.RunTo("longer.bas", 5)).stop, "5:1");
+        engine.DetailHistory();
+        const CExecutionHistory& history = engine.History();
+        ASSERT_EQ(history.Size(), CExecutionHistory::kMaxEntries);
+        for (std::size_t i = 0; i < history.Size(); ++i) ASSERT_FALSE(history.At(i).fast) << i;
+        EXPECT_EQ(program.Take(engine.ReverseContinue()).stop, "3:3");
+        EXPECT_EQ(program.Value("I"), "595000");
+    }
+}
+
+// A run paused in the middle of a statement: its last entry ends there, and a step back and forward again come
+// back to exactly the paused state.
+TEST(ExecutionHistory, FillsInARunPausedInTheMiddleOfAStatement) {
+    const std::string text = "I = 0\nWHILE I >= 0\n  I = I + 1\nWEND\n";
+    for (Machine machine : kMachines) {
+        SCOPED_TRACE(MachineName(machine));
+        Loaded program(machine, "endless.bas", text);
+        ASSERT_TRUE(program.Ok());
+        CDebugEngine& engine = program.Engine();
+        engine.Start(true);
+        std::thread pause([&engine] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            engine.RequestPause();
+        });
+        const StopEvent paused = engine.Continue();
+        pause.join();
+        ASSERT_EQ(paused.reason, StopReason::Pause);
+        const Picture there = program.Take(paused);
+        const StopEvent back = engine.StepBack();
+        EXPECT_TRUE(engine.Info().IsStatementStart(back.address));
+        EXPECT_GE(engine.History().Size(), 2u) << "filled in";
+        EXPECT_EQ(program.Take(engine.StepIn()), there);
+        EXPECT_FALSE(engine.InPast());
     }
 }
 

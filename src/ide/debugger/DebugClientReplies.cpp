@@ -80,6 +80,7 @@ DebugHistoryView ReadHistory(const Json& body) {
         // A value may come as a text or as a number.
         const Json& value = Field(item, "value");
         entry.value = value.is_string() ? value.get<std::string>() : value.is_null() ? std::string() : DumpJson(value);
+        entry.fast = FlagField(item, "fast");
         history.entries.push_back(std::move(entry));
     }
     history.position = SmallNumber(body, "position", -1);

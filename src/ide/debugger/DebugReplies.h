@@ -51,6 +51,7 @@ struct DebugHistoryEntry {
     int column = 0;
     std::string variable; // the variable the statement wrote, if any
     std::string value;
+    bool fast = false;    // it stands for a stretch the program ran at full speed
 };
 
 struct DebugHistoryView {

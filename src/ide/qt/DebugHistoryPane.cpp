@@ -22,9 +22,8 @@ void CDebugHistoryPane::ShowHistory(const DebugHistoryView& history) {
     }
     for (const DebugHistoryEntry& entry : history.entries) {
         const QString file = QFileInfo(QString::fromStdString(entry.file)).fileName();
-        const QString written = entry.variable.empty()
-                                    ? QString()
-                                    : QString::fromStdString(entry.variable + " = " + entry.value);
+        QString written = entry.variable.empty() ? QString() : QString::fromStdString(entry.variable + " = " + entry.value);
+        if (entry.fast) written += (written.isEmpty() ? QString() : QStringLiteral("  ")) + IdeWindowText::kRanAtFullSpeed;
         auto* item = new QTreeWidgetItem(
             this, {QString::number(entry.index), IdeWindowText::kPlaceOfLine.arg(file).arg(entry.line), written});
         if (entry.index != history.position) continue;

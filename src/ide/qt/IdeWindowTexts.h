@@ -82,6 +82,7 @@ inline const QString kWrittenColumn = QStringLiteral("Variable Written");
 inline const QString kBreakWhenChanged = QStringLiteral("&Break When Value Changes");
 inline const QString kAddWatch = QStringLiteral("(type an expression to watch)");
 inline const QString kHistoryLiveEnd = QStringLiteral("(now: the statement about to run)");
+inline const QString kRanAtFullSpeed = QStringLiteral("(and on at full speed)");
 inline const QString kNoHistory = QStringLiteral("This machine's debugger keeps no history.");
 inline const QString kAdapterDidNotStart = QStringLiteral("The debugger could not be started: %1: %2");
 inline const QString kAdapterEndedEarly = QStringLiteral("%1 ended before the program was started");
