@@ -23,6 +23,7 @@ CDebugEngine::CDebugEngine(DebugTarget& target, const CDebugInfo& info)
     m_worldSites = FindWorldServiceSites(target, info);
     std::sort(m_worldSites.begin(), m_worldSites.end());
     m_checkpointSlices = std::max<std::uint64_t>(m_checkpointSlices, target.MemorySize() / 1024);
+    if (target.MemorySize() > kMaxCheckpointedMemory) m_checkpointSlices = 0;
 }
 
 StopEvent CDebugEngine::Event(StopReason reason, int id) {
@@ -183,8 +184,8 @@ void CDebugEngine::RunToStopAddresses(std::uint32_t extra) {
     std::sort(stops.begin(), stops.end());
     InsertTraps(extra);
     while (RunToTrap() && std::binary_search(m_worldSites.begin(), m_worldSites.end(), Pc(m_target)) &&
-           !std::binary_search(stops.begin(), stops.end(), Pc(m_target)))
-        ExecuteWorldSite();
+           !std::binary_search(stops.begin(), stops.end(), Pc(m_target)) && ExecuteWorldSite()) {
+    }
     RemoveTraps();
 }
 
@@ -198,7 +199,7 @@ bool CDebugEngine::RunToTrap() {
             std::any_of(m_traps.begin(), m_traps.end(), [&](const Trap& t) { return t.address == pc; }))
             return true;
         m_target.Run(kSlice);
-        if (++m_slicesSinceCheckpoint >= m_checkpointSlices) TakeCheckpoint();
+        if (m_checkpointSlices != 0 && ++m_slicesSinceCheckpoint >= m_checkpointSlices) TakeCheckpoint();
     }
 }
 
@@ -211,12 +212,14 @@ void CDebugEngine::TakeCheckpoint() {
     m_history.NoteCheckpoint(std::move(state));
 }
 
-void CDebugEngine::ExecuteWorldSite() {
+bool CDebugEngine::ExecuteWorldSite() {
     const std::uint32_t pc = Pc(m_target);
     const auto trap = std::find_if(m_traps.begin(), m_traps.end(), [&](const Trap& t) { return t.address == pc; });
+    if (trap == m_traps.end()) return false;
     m_target.WriteMemory(pc, &trap->original, 1);
     ExecuteKept(true);
     m_target.WriteMemory(pc, &kTrapByte, 1);
+    return true;
 }
 
 // Runs at full speed until a breakpoint stops, the program ends, a pause is asked for, or rp reaches

@@ -108,7 +108,7 @@ private:
     void RunToStopAddresses(std::uint32_t extra);
     bool RunToTrap();
     void ExecuteKept(bool asRun);
-    void ExecuteWorldSite();
+    bool ExecuteWorldSite();
     void TakeCheckpoint();
     void InsertTraps(std::uint32_t extra);
     void RemoveTraps();
@@ -132,7 +132,9 @@ private:
     // history keeps what it gave.
     std::vector<std::uint32_t> m_worldSites;
     // Slices of full-speed runs between two checkpoints of the history (about a million instructions, more for a
-    // large memory, so that copying it costs a few per cent), and those run since the last.
+    // large memory, so that copying it costs a few per cent; none above kMaxCheckpointedMemory, where the copies
+    // would weigh too much), and those run since the last.
+    static constexpr std::uint32_t kMaxCheckpointedMemory = std::uint32_t{16} << 20;
     std::uint64_t m_checkpointSlices = 256;
     std::uint64_t m_slicesSinceCheckpoint = 0;
     CExecutionHistory m_history;

@@ -317,6 +317,27 @@ for (const machine of machines) {
         assert.match(output.stdout, /got\s*7/);
       }));
 
+    historyTest('a step back into a run at full speed that read INPUT shows the line before it, never asking again', () =>
+      session(machine, async (client, output) => {
+        const prog = program('input.bas');
+        await client.hitBreakpoint({ console: true, program: prog, input: ['7'] }, { path: prog, line: 3 });
+        const step = async (request) => {
+          const event = client.waitForEvent('stopped');
+          await request({ threadId: 1 });
+          await event;
+          return [(await topFrame(client)).line, (await variablesOf(client, 1, 'Globals')).N];
+        };
+        assert.deepStrictEqual(await step((a) => client.stepBackRequest(a)), [2, '0']);
+        assert.deepStrictEqual(await step((a) => client.nextRequest(a)), [3, '7']);
+        const listed = (await client.customRequest('kestrelHistory', {})).body;
+        assert.deepStrictEqual(listed.entries.map((e) => [e.line, e.variable, e.value]), [[2, 'N', '7']]);
+        const exited = exitOf(client);
+        await client.continueRequest({ threadId: 1 });
+        await exited;
+        assert.strictEqual(output.stdout.match(/got/g).length, 1);
+        assert.match(output.stdout, /got\s*7/);
+      }));
+
     if (!machine.keepsHistory) {
       test('initialize offers no stepBack, and a stepBack is refused with the reason', () =>
         session(machine, async (client) => {

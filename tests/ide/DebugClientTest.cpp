@@ -145,14 +145,16 @@ TEST(DebugClient, AStopBringsItsCallStackThenTheHistoryOrItsAbsence) {
     adapter.StopAt("breakpoint", 7);
     adapter.Answer("kestrelHistory", Json::parse(R"({"entries":[
         {"index":0,"file":"/p/prog.bas","line":3,"column":1,"variable":"I","value":"2"},
-        {"index":1,"file":"/p/prog.bas","line":7,"column":1,"value":5},
-        {"index":"x","file":7,"line":-1}],"position":1})"));
+        {"index":1,"file":"/p/prog.bas","line":7,"column":1,"value":5,"fast":true},
+        {"index":"x","file":7,"line":-1,"fast":"yes"}],"position":1})"));
     const DebugHistoryView& history = adapter.client.History();
     ASSERT_TRUE(history.available);
     ASSERT_EQ(history.entries.size(), 3u);
     EXPECT_EQ(history.entries[0].variable, "I");
     EXPECT_EQ(history.entries[1].value, "5");
     EXPECT_EQ(history.entries[2].file, ""); // a field of the wrong kind reads as empty
+    EXPECT_EQ(std::vector<bool>({history.entries[0].fast, history.entries[1].fast, history.entries[2].fast}),
+              std::vector<bool>({false, true, false}));
     EXPECT_EQ(history.position, 1);
 }
 
