@@ -82,6 +82,7 @@ void CDapSession::Goto(const Json& request) {
         return;
     }
     m_engine->Target().SetRegister(isa::RP, address);
+    m_engine->NoteUserChange();
     m_channel.Respond(request);
     StopEvent event = m_stop;
     event.reason = StopReason::Step;

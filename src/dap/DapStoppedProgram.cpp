@@ -198,8 +198,12 @@ void CDapSession::SetVariable(const Json& request) {
     const std::string name = TextField(arguments, "name"), text = TextField(arguments, "value");
     Json result;
     if (container.kind == Container::Kind::Registers) {
-        if (SetRegister(name, text, result)) m_channel.Respond(request, result);
-        else m_channel.Fail(request, "give a register a number (42, 0x2a)");
+        if (!SetRegister(name, text, result)) {
+            m_channel.Fail(request, "give a register a number (42, 0x2a)");
+            return;
+        }
+        m_engine->NoteUserChange();
+        m_channel.Respond(request, result);
         return;
     }
     FrameVariables variables = m_engine->VariablesOf(m_frames.empty() ? nullptr : &m_frames[container.frame]);
@@ -215,6 +219,7 @@ void CDapSession::SetVariable(const Json& request) {
         m_channel.Fail(request, "cannot set " + name + ": " + error);
         return;
     }
+    m_engine->NoteUserChange();
     m_channel.Respond(request, {{"value", FormatValue(value)}});
 }
 

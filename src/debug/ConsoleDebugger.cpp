@@ -207,7 +207,10 @@ void CConsoleDebugger::Set(const std::string& argument) {
     std::string error;
     if (!variables.Find(name, place) || place.variable->IsArray()) Say("no variable " + name + " to set");
     else if (!variables.Write(place, 0, argument.substr(equals + 1), error)) Say("cannot set " + name + ": " + error);
-    else Say(DescribeVariable(variables, place));
+    else {
+        m_engine.NoteUserChange();
+        Say(DescribeVariable(variables, place));
+    }
 }
 
 void CConsoleDebugger::Backtrace() {

@@ -74,6 +74,9 @@ public:
     // there; hit counts and logpoints are left alone), else to the oldest kept statement (Step).
     StopEvent ReverseContinue();
     const CExecutionHistory& History() const { return m_history; }
+    // The user changed the stopped program (a value, a register, the next statement): the change joins the
+    // history's newest entry, so that the next run begins from it and can be gone over again.
+    void NoteUserChange() { m_history.Record(false); }
     // Fills in the history's full-speed runs statement by statement, as far as they can be gone over again
     // (ExecutionHistory.h), before the history is listed.
     void DetailHistory() { m_history.DetailAll(); }

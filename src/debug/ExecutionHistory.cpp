@@ -77,11 +77,17 @@ void CExecutionHistory::Record(bool executed) {
         // Values the user set at a stop: the newest entry's "after" side takes them, so that going back and
         // forward again arrives at them (its changes are applied in order forward, in reverse back).
         if (m_entries.empty()) return;
+        const bool changed = !change.memory.empty() || !change.strings.empty() ||
+                             std::memcmp(change.registersBefore, change.registersAfter, sizeof m_registers) != 0;
+        // A run gone over again could not arrive at values it did not set itself: it is filled in first, with
+        // the machine as the run left it.
+        if (changed && m_entries.back().entry.fast && !m_entries.back().settled) {
+            Apply(change, true);
+            Detail(m_entries.size() - 1);
+            Apply(change, false);
+        }
         Change& newest = m_entries.back();
-        // A run gone over again could not arrive at values it did not set itself.
-        if (!change.memory.empty() || !change.strings.empty() ||
-            std::memcmp(change.registersBefore, change.registersAfter, sizeof m_registers) != 0)
-            newest.settled = true;
+        if (changed) newest.settled = true;
         std::memcpy(newest.registersAfter, change.registersAfter, sizeof m_registers);
         for (MemoryChange& m : change.memory) newest.memory.push_back(std::move(m));
         for (StringChange& s : change.strings) newest.strings.push_back(std::move(s));

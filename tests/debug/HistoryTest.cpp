@@ -397,6 +397,41 @@ TEST(ExecutionHistory, ALongRunIsFilledInFromACheckpoint) {
     }
 }
 
+// A value the user sets at the stop of a full-speed run: the run is filled in before the value joins its last
+// statement, and the next run, which starts from the value, can be filled in too.
+TEST(ExecutionHistory, AValueSetAtAStopLeavesTheRunsAroundItToBeFilledIn) {
+    const std::string text = "S = 0\nFOR I = 1 TO 10\n  S = S + I\nNEXT I\nPRINT S\n";
+    for (Machine machine : kMachines) {
+        SCOPED_TRACE(MachineName(machine));
+        Loaded program(machine, "set.bas", text);
+        ASSERT_TRUE(program.Ok());
+        CDebugEngine& engine = program.Engine();
+        engine.Start(true);
+        BreakpointRequest request;
+        request.file = "set.bas";
+        request.line = 3;
+        ASSERT_TRUE(engine.Breakpoints().Add(request).verified);
+        engine.Continue();
+        engine.Continue();
+        EXPECT_EQ(program.Value("I") + " " + program.Value("S"), "2 1");
+        FrameVariables variables = engine.VariablesOf(nullptr);
+        VariablePlace place;
+        std::string error;
+        ASSERT_TRUE(variables.Find("S", place));
+        ASSERT_TRUE(variables.Write(place, 0, "100", error)) << error;
+        engine.NoteUserChange();
+        const std::string before = program.Take(engine.StepBack()).stop;
+        EXPECT_NE(before, "3:3") << "the run is filled in";
+        EXPECT_EQ(program.Value("S"), "1");
+        EXPECT_EQ(program.Take(engine.StepIn()).stop, "3:3");
+        EXPECT_EQ(program.Value("S"), "100");
+        EXPECT_EQ(engine.Continue().reason, StopReason::Breakpoint);
+        EXPECT_EQ(program.Value("I") + " " + program.Value("S"), "3 102");
+        EXPECT_EQ(program.Take(engine.StepBack()).stop, before);
+        EXPECT_EQ(program.Value("S"), "102");
+    }
+}
+
 // A run paused in the middle of a statement: its last entry ends there, and a step back and forward again come
 // back to exactly the paused state.
 TEST(ExecutionHistory, FillsInARunPausedInTheMiddleOfAStatement) {
