@@ -43,6 +43,7 @@
 #include "debug/DebugInfo.h"
 #include "debug/DebugTarget.h"
 #include "debug/MachineState.h"
+#include "debug/RunReplay.h"
 #include "debug/ServiceCalls.h"
 
 struct HistoryEntry {
@@ -151,6 +152,10 @@ private:
     struct ReplayStart;
     void GoToStart(const Change& fast, const ReplayStart& start);
     std::size_t Detail(std::size_t at);
+    bool ChooseReplayStart(const Change& fast, const CRunReplay::Goal& goal, ReplayStart& chosen,
+                           std::uint64_t& statements);
+    bool RecordReplay(const Change& fast, const CRunReplay::Goal& goal, const ReplayStart& start,
+                      std::uint64_t statements, CExecutionHistory& detail);
     void Splice(std::size_t at, std::deque<Change> statements, bool gapBefore);
     void MoveTo(std::size_t cursor);
 

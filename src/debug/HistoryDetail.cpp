@@ -35,26 +35,31 @@ std::size_t CExecutionHistory::Detail(std::size_t at) {
     goal.errorAddress = m_target.ErrorAddress();
     // After EXIT or the end of input there is nothing to look back on that the program's end does not show.
     if ((newest && stop.word != 0 && !goal.atError) || !goal.state.Valid() || !m_target.SetStop({})) return 0;
-    auto backToGoal = [&] {
-        goal.state.PutBack(m_target);
-        m_target.SetStop(stop);
-        return std::size_t{0};
-    };
+    ReplayStart start;
+    std::uint64_t statements = 0;
+    CExecutionHistory detail(m_target, m_info);
+    const bool filled = ChooseReplayStart(fast, goal, start, statements) && RecordReplay(fast, goal, start, statements, detail);
+    if (!filled) goal.state.PutBack(m_target);
+    m_target.SetStop(stop);
+    if (!filled || detail.m_entries.empty()) return 0;
+    const std::size_t replacing = detail.m_entries.size();
+    Splice(at, std::move(detail.m_entries), detail.m_trimmed > 0);
+    return replacing;
+}
 
-    // The first pass counts the statements, from the newest checkpoint back to the run's start until one start
-    // has kMaxEntries of them after it (or the older ones cannot be gone over within the limit).
+// The first pass: counts the statements from the newest checkpoint, then the older, then the run's start, until
+// a start has kMaxEntries of them after it (or an older one cannot be gone over within the limit). The machine
+// stands at the goal after it.
+bool CExecutionHistory::ChooseReplayStart(const Change& fast, const CRunReplay::Goal& goal, ReplayStart& chosen,
+                                          std::uint64_t& statements) {
     std::vector<ReplayStart> starts;
     for (auto c = fast.checkpoints.rbegin(); c != fast.checkpoints.rend(); ++c) starts.push_back({&*c, c->results});
     starts.push_back({});
-    ReplayStart chosen;
-    std::uint64_t statements = 0;
     bool found = false;
     for (const ReplayStart& start : starts) {
         std::uint64_t counted = 0;
         GoToStart(fast, start);
-        const bool arrived =
-            CRunReplay(m_target, m_info, fast.results, goal, m_replayLimit, start.firstResult).Run([&] { ++counted; });
-        if (!arrived) {
+        if (!CRunReplay(m_target, m_info, fast.results, goal, m_replayLimit, start.firstResult).Run([&] { ++counted; })) {
             goal.state.PutBack(m_target);
             m_target.SetStop({});
             break;
@@ -64,36 +69,36 @@ std::size_t CExecutionHistory::Detail(std::size_t at) {
         found = true;
         if (counted >= kMaxEntries) break;
     }
-    if (!found) return backToGoal();
+    return found;
+}
 
-    // The second records them, after one entry for those skipped (which the bound then drops), and one for the
-    // stretch before a checkpoint.
-    const std::uint64_t skipped = statements > kMaxEntries ? statements - kMaxEntries : 0;
-    CExecutionHistory detail(m_target, m_info);
-    Apply(fast, true);
-    detail.Record(false);
-    if (chosen.checkpoint != nullptr) {
-        GoToStart(fast, chosen);
-        detail.Record(true);
+// The second pass: from the state before the run, records into `detail` one entry for the stretch before the
+// checkpoint chosen, one for the statements skipped (more than kMaxEntries: the bound then drops both), and one
+// per statement after.
+bool CExecutionHistory::RecordReplay(const Change& fast, const CRunReplay::Goal& goal, const ReplayStart& start,
+                                     std::uint64_t statements, CExecutionHistory& detail) {
+    auto markFast = [&detail] {
         detail.m_entries.back().entry.fast = true;
         detail.m_entries.back().settled = true;
+    };
+    const std::uint64_t skipped = statements > kMaxEntries ? statements - kMaxEntries : 0;
+    Apply(fast, true);
+    detail.Record(false);
+    if (start.checkpoint != nullptr) {
+        GoToStart(fast, start);
+        detail.Record(true);
+        markFast();
     }
     std::uint64_t seen = 0;
-    const bool arrived = CRunReplay(m_target, m_info, fast.results, goal, m_replayLimit, chosen.firstResult).Run([&] {
-        if (++seen >= skipped) detail.Record(true);
-        if (seen == skipped && !detail.m_entries.empty()) {
-            detail.m_entries.back().entry.fast = true;
-            detail.m_entries.back().settled = true;
-        }
+    const bool arrived = CRunReplay(m_target, m_info, fast.results, goal, m_replayLimit, start.firstResult).Run([&] {
+        if (++seen < skipped) return;
+        detail.Record(true);
+        if (seen == skipped) markFast();
     });
-    if (!arrived) return backToGoal();
     // The last statement runs on to a stop in its middle (a pause, a run-time error): it ends there.
-    if (goal.atError || !m_info.IsStatementStart(goal.state.Register(isa::RP)) || statements == 0) detail.Record(true);
-    m_target.SetStop(stop);
-    if (detail.m_entries.empty()) return 0;
-    const std::size_t replacing = detail.m_entries.size();
-    Splice(at, std::move(detail.m_entries), detail.m_trimmed > 0);
-    return replacing;
+    if (arrived && (goal.atError || !m_info.IsStatementStart(goal.state.Register(isa::RP)) || statements == 0))
+        detail.Record(true);
+    return arrived;
 }
 
 // Entry `at` gives way to `statements`, which go from the same state before it to the same state after. When
