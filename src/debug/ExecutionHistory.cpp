@@ -47,24 +47,7 @@ void CExecutionHistory::WriteRegisters(const std::uint32_t* registers) {
 
 void CExecutionHistory::Record(bool executed) {
     if (InPast() || !Kept()) return;
-    if (!m_started || m_memory.size() != m_target.MemorySize()) {
-        m_started = true;
-        m_entries.clear();
-        m_cursor = 0;
-        m_bytes = 0;
-        m_nextIndex = 0;
-        m_pendingFast = false;
-        m_pendingUnreplayable = false;
-        m_pendingResults.clear();
-        m_pendingCheckpoints.clear();
-        ReadRegisters(m_registers);
-        const std::uint8_t* live = m_target.MemoryView();
-        m_memory.assign(live, live + m_target.MemorySize());
-        m_strings.clear();
-        Change ignored;
-        CompareStrings(ignored);
-        return;
-    }
+    if (!m_started || m_memory.size() != m_target.MemorySize()) return StartAtThisPoint();
     Change change;
     std::memcpy(change.registersBefore, m_registers, sizeof m_registers);
     ReadRegisters(change.registersAfter);
@@ -73,43 +56,8 @@ void CExecutionHistory::Record(bool executed) {
     CompareStrings(change);
     for (const MemoryChange& m : change.memory) change.bytes += 2 * m.before.size() + sizeof m;
     for (const StringChange& s : change.strings) change.bytes += s.before.text.size() + s.after.text.size() + sizeof s;
-    if (!executed) {
-        // Values the user set at a stop: the newest entry's "after" side takes them, so that going back and
-        // forward again arrives at them (its changes are applied in order forward, in reverse back).
-        if (m_entries.empty()) return;
-        const bool changed = !change.memory.empty() || !change.strings.empty() ||
-                             std::memcmp(change.registersBefore, change.registersAfter, sizeof m_registers) != 0;
-        // A run gone over again could not arrive at values it did not set itself: it is filled in first, with
-        // the machine as the run left it.
-        if (changed && m_entries.back().entry.fast && !m_entries.back().settled) {
-            Apply(change, true);
-            Detail(m_entries.size() - 1);
-            Apply(change, false);
-        }
-        Change& newest = m_entries.back();
-        if (changed) newest.settled = true;
-        std::memcpy(newest.registersAfter, change.registersAfter, sizeof m_registers);
-        for (MemoryChange& m : change.memory) newest.memory.push_back(std::move(m));
-        for (StringChange& s : change.strings) newest.strings.push_back(std::move(s));
-        newest.bytes += change.bytes;
-        m_bytes += change.bytes;
-        Trim();
-        return;
-    }
-    change.entry.fast = std::exchange(m_pendingFast, false);
-    change.settled = std::exchange(m_pendingUnreplayable, false);
-    change.results = std::move(m_pendingResults);
-    m_pendingResults.clear();
-    if (!m_pendingCheckpoints.empty()) {
-        // Only the newest few fast entries keep checkpoints (a copy of memory each): the ones filled in next.
-        std::size_t kept = 0;
-        for (auto e = m_entries.rbegin(); e != m_entries.rend(); ++e)
-            if (!e->checkpoints.empty() && ++kept >= kCheckpointedEntries) e->checkpoints.clear();
-        change.checkpoints.assign(std::make_move_iterator(m_pendingCheckpoints.begin()),
-                                  std::make_move_iterator(m_pendingCheckpoints.end()));
-        m_pendingCheckpoints.clear();
-    }
-    for (const ServiceResult& r : change.results) change.bytes += sizeof r + r.text.size();
+    if (!executed) return JoinUserChange(change);
+    TakePending(change);
     change.bytes += sizeof change;
     change.entry.index = m_nextIndex++;
     change.entry.address = change.registersBefore[isa::RP];
@@ -119,6 +67,65 @@ void CExecutionHistory::Record(bool executed) {
     m_entries.push_back(std::move(change));
     m_cursor = m_entries.size();
     Trim();
+}
+
+// No entries yet: the shadow takes the machine's state.
+void CExecutionHistory::StartAtThisPoint() {
+    m_started = true;
+    m_entries.clear();
+    m_cursor = 0;
+    m_bytes = 0;
+    m_nextIndex = 0;
+    m_pendingFast = false;
+    m_pendingUnreplayable = false;
+    m_pendingResults.clear();
+    m_pendingCheckpoints.clear();
+    ReadRegisters(m_registers);
+    const std::uint8_t* live = m_target.MemoryView();
+    m_memory.assign(live, live + m_target.MemorySize());
+    m_strings.clear();
+    Change ignored;
+    CompareStrings(ignored);
+}
+
+// Values the user set at a stop: the newest entry's "after" side takes them, so that going back and forward again
+// arrives at them (its changes are applied in order forward, in reverse back).
+void CExecutionHistory::JoinUserChange(Change& change) {
+    if (m_entries.empty()) return;
+    const bool changed = !change.memory.empty() || !change.strings.empty() ||
+                         std::memcmp(change.registersBefore, change.registersAfter, sizeof m_registers) != 0;
+    // A run gone over again could not arrive at values it did not set itself: it is filled in first, with the
+    // machine as the run left it.
+    if (changed && m_entries.back().entry.fast && !m_entries.back().settled) {
+        Apply(change, true);
+        Detail(m_entries.size() - 1);
+        Apply(change, false);
+    }
+    Change& newest = m_entries.back();
+    if (changed) newest.settled = true;
+    std::memcpy(newest.registersAfter, change.registersAfter, sizeof m_registers);
+    for (MemoryChange& m : change.memory) newest.memory.push_back(std::move(m));
+    for (StringChange& s : change.strings) newest.strings.push_back(std::move(s));
+    newest.bytes += change.bytes;
+    m_bytes += change.bytes;
+    Trim();
+}
+
+// What the open statement gathered while it ran at full speed becomes its entry's.
+void CExecutionHistory::TakePending(Change& change) {
+    change.entry.fast = std::exchange(m_pendingFast, false);
+    change.settled = std::exchange(m_pendingUnreplayable, false);
+    change.results = std::move(m_pendingResults);
+    m_pendingResults.clear();
+    for (const ServiceResult& r : change.results) change.bytes += sizeof r + r.text.size();
+    if (m_pendingCheckpoints.empty()) return;
+    // Only the newest few fast entries keep checkpoints (a copy of memory each): the ones filled in next.
+    std::size_t kept = 0;
+    for (auto e = m_entries.rbegin(); e != m_entries.rend(); ++e)
+        if (!e->checkpoints.empty() && ++kept >= kCheckpointedEntries) e->checkpoints.clear();
+    change.checkpoints.assign(std::make_move_iterator(m_pendingCheckpoints.begin()),
+                              std::make_move_iterator(m_pendingCheckpoints.end()));
+    m_pendingCheckpoints.clear();
 }
 
 void CExecutionHistory::NoteServiceResult(ServiceResult result) {

@@ -141,6 +141,9 @@ private:
         bool settled = false;                 // a fast entry that was not, or need not be, filled in
     };
 
+    void StartAtThisPoint();
+    void JoinUserChange(Change& change);
+    void TakePending(Change& change);
     void ReadRegisters(std::uint32_t* registers) const;
     void WriteRegisters(const std::uint32_t* registers);
     void CompareMemory(Change& change);
