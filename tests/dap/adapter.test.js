@@ -292,6 +292,22 @@ for (const machine of machines) {
         assert.deepStrictEqual(await step((a) => client.stepBackRequest(a)), ['step', 9, { TOTAL: '6', I: '2' }]);
       }));
 
+    // input.bas: a command, then the line it stops at and N there.
+    const lineAndN = async (client, request) => {
+      const event = client.waitForEvent('stopped');
+      await request({ threadId: 1 });
+      await event;
+      return [(await topFrame(client)).line, (await variablesOf(client, 1, 'Globals')).N];
+    };
+    // input.bas runs to its end, having read its 7 once.
+    const endReadingSevenOnce = async (client, output) => {
+      const exited = exitOf(client);
+      await client.continueRequest({ threadId: 1 });
+      await exited;
+      assert.strictEqual(output.stdout.match(/got/g).length, 1);
+      assert.match(output.stdout, /got\s*7/);
+    };
+
     historyTest('initialize offers stepBack, and a step back over INPUT never asks for it again', () =>
       session(machine, async (client, output) => {
         const capabilities = await client.initializeRequest();
@@ -301,41 +317,23 @@ for (const machine of machines) {
         await client.launchRequest({ console: true, program: prog, stopOnEntry: true, input: ['7'] });
         await client.configurationDoneRequest();
         await stopped;
-        const step = async (request) => {
-          const event = client.waitForEvent('stopped');
-          await request({ threadId: 1 });
-          await event;
-          return [(await topFrame(client)).line, (await variablesOf(client, 1, 'Globals')).N];
-        };
+        const step = (request) => lineAndN(client, request);
         assert.deepStrictEqual(await step((a) => client.nextRequest(a)), [3, '7']);
         assert.deepStrictEqual(await step((a) => client.stepBackRequest(a)), [2, '0']);
         assert.deepStrictEqual(await step((a) => client.stepInRequest(a)), [3, '7']);
-        const exited = exitOf(client);
-        await client.continueRequest({ threadId: 1 });
-        await exited;
-        assert.strictEqual(output.stdout.match(/got/g).length, 1);
-        assert.match(output.stdout, /got\s*7/);
+        await endReadingSevenOnce(client, output);
       }));
 
     historyTest('a step back into a run at full speed that read INPUT shows the line before it, never asking again', () =>
       session(machine, async (client, output) => {
         const prog = program('input.bas');
         await client.hitBreakpoint({ console: true, program: prog, input: ['7'] }, { path: prog, line: 3 });
-        const step = async (request) => {
-          const event = client.waitForEvent('stopped');
-          await request({ threadId: 1 });
-          await event;
-          return [(await topFrame(client)).line, (await variablesOf(client, 1, 'Globals')).N];
-        };
+        const step = (request) => lineAndN(client, request);
         assert.deepStrictEqual(await step((a) => client.stepBackRequest(a)), [2, '0']);
         assert.deepStrictEqual(await step((a) => client.nextRequest(a)), [3, '7']);
         const listed = (await client.customRequest('kestrelHistory', {})).body;
         assert.deepStrictEqual(listed.entries.map((e) => [e.line, e.variable, e.value]), [[2, 'N', '7']]);
-        const exited = exitOf(client);
-        await client.continueRequest({ threadId: 1 });
-        await exited;
-        assert.strictEqual(output.stdout.match(/got/g).length, 1);
-        assert.match(output.stdout, /got\s*7/);
+        await endReadingSevenOnce(client, output);
       }));
 
     if (!machine.keepsHistory) {

@@ -80,6 +80,17 @@ private:
     std::unique_ptr<LoadedProgram> m_program;
 };
 
+// S sums I from 1 to 10, line 3 adding.
+const char* const kSumLoop = "S = 0\nFOR I = 1 TO 10\n  S = S + I\nNEXT I\nPRINT S\n";
+
+bool BreakAt(CDebugEngine& engine, const std::string& file, std::int32_t line, const std::string& condition = "") {
+    BreakpointRequest request;
+    request.file = file;
+    request.line = line;
+    request.condition = condition;
+    return engine.Breakpoints().Add(request).verified;
+}
+
 std::vector<std::string> StepPrograms() {
     std::vector<std::string> paths;
     for (const auto& entry : fs::directory_iterator(KESTREL_STEPS_FOLDER))
@@ -182,26 +193,21 @@ TEST(ExecutionHistory, InputReadOnceAndContinueFromThePastRunsOnFromTheLiveEnd) 
     }
 }
 
-// A continue is one entry of the history; reverse continue goes back to the stops of a breakpoint, its
+// Reverse continue goes back through the continues (filled in on the way) to the stops of a breakpoint, its
 // condition holding there, and to the oldest statement when there is none.
 TEST(ExecutionHistory, ReverseContinueFindsTheEarlierBreakpointStops) {
-    const std::string text = "S = 0\nFOR I = 1 TO 10\n  S = S + I\nNEXT I\nPRINT S\n";
     for (Machine machine : kMachines) {
         SCOPED_TRACE(MachineName(machine));
-        Loaded program(machine, "loop.bas", text);
+        Loaded program(machine, "loop.bas", kSumLoop);
         ASSERT_TRUE(program.Ok());
         CDebugEngine& engine = program.Engine();
         engine.Start(true);
-        BreakpointRequest request;
-        request.file = "loop.bas";
-        request.line = 3;
-        request.condition = "I MOD 2 = 1";
-        ASSERT_TRUE(engine.Breakpoints().Add(request).verified);
+        ASSERT_TRUE(BreakAt(engine, "loop.bas", 3, "I MOD 2 = 1"));
         for (int turn : {1, 3, 5}) {
             EXPECT_EQ(engine.Continue().reason, StopReason::Breakpoint);
             EXPECT_EQ(program.Value("I"), std::to_string(turn));
         }
-        EXPECT_EQ(engine.History().Size(), 3u);
+        EXPECT_EQ(engine.History().Size(), 3u) << "three continues, not filled in until wanted";
         EXPECT_EQ(program.Value("S"), "10");
         EXPECT_EQ(engine.ReverseContinue().reason, StopReason::Breakpoint);
         EXPECT_EQ(program.Value("I") + " " + program.Value("S"), "3 3");
@@ -400,17 +406,13 @@ TEST(ExecutionHistory, ALongRunIsFilledInFromACheckpoint) {
 // A value the user sets at the stop of a full-speed run: the run is filled in before the value joins its last
 // statement, and the next run, which starts from the value, can be filled in too.
 TEST(ExecutionHistory, AValueSetAtAStopLeavesTheRunsAroundItToBeFilledIn) {
-    const std::string text = "S = 0\nFOR I = 1 TO 10\n  S = S + I\nNEXT I\nPRINT S\n";
     for (Machine machine : kMachines) {
         SCOPED_TRACE(MachineName(machine));
-        Loaded program(machine, "set.bas", text);
+        Loaded program(machine, "set.bas", kSumLoop);
         ASSERT_TRUE(program.Ok());
         CDebugEngine& engine = program.Engine();
         engine.Start(true);
-        BreakpointRequest request;
-        request.file = "set.bas";
-        request.line = 3;
-        ASSERT_TRUE(engine.Breakpoints().Add(request).verified);
+        ASSERT_TRUE(BreakAt(engine, "set.bas", 3));
         engine.Continue();
         engine.Continue();
         EXPECT_EQ(program.Value("I") + " " + program.Value("S"), "2 1");
