@@ -1,5 +1,7 @@
 // The IDE's debugger driven by its keys, offscreen, against the kit's real debug adapters: `gantry --dap` for the
 // desktop machine and `kestrel --embedded-dap` for the embedded one, on the same program and the same session.
+#include <initializer_list>
+
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
@@ -71,6 +73,22 @@ QString GlobalValue(CMainFrame& frame, const QString& name) {
 
 void Press(CMainFrame& frame, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(&frame.View(), key, modifiers);
+}
+
+// `name` with `text` in the scratch kit, opened and compiled; false when it could not be opened.
+bool OpenCompiled(CMainFrame& frame, const ScratchKit& kit, const QString& name, const QByteArray& text) {
+    WriteFileBytes(kit.File(name), text);
+    if (!frame.OpenFile(kit.File(name))) return false;
+    frame.Action(Compile)->trigger();
+    return true;
+}
+
+// F9 on each of the lines.
+void ToggleBreakpoints(CMainFrame& frame, std::initializer_list<int> lines) {
+    for (int line : lines) {
+        frame.View().GoToLine(line);
+        Press(frame, Qt::Key_F9);
+    }
 }
 
 } // namespace
@@ -178,13 +196,8 @@ void DebuggerTest::RunToCursorSetNextWatchHoverAndChangeAValue() {
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
     QVERIFY(QTest::qWaitForWindowActive(frame.get()));
-    WriteFileBytes(kit.File("debug.bas"), kProgram);
-    QVERIFY(frame->OpenFile(kit.File("debug.bas")));
-    frame->Action(Compile)->trigger();
-    for (int line : {9, 11}) {
-        frame->View().GoToLine(line);
-        Press(*frame, Qt::Key_F9);
-    }
+    QVERIFY(OpenCompiled(*frame, kit, QStringLiteral("debug.bas"), kProgram));
+    ToggleBreakpoints(*frame, {9, 11});
     frame->Action(DebugEmbeddedStart)->trigger();
     QVERIFY(WaitForStop(*frame, 9));
     QCOMPARE(frame->BreakpointsPane().topLevelItem(1)->text(CDebugBreakpointsPane::PlaceColumn),
@@ -245,9 +258,8 @@ void DebuggerTest::ARunTimeErrorStopsAtItsStatementAndAnEditOffersARestart() {
     dialogs.restartAnswers = {restart};
     auto frame = MakeFrame(kit, dialogs);
     QVERIFY(QTest::qWaitForWindowActive(frame.get()));
-    WriteFileBytes(kit.File("fail.bas"), "' fail.bas\nA = 0\nPRINT \"before\"\nB = 10 / A\nPRINT \"after\"\n");
-    QVERIFY(frame->OpenFile(kit.File("fail.bas")));
-    frame->Action(Compile)->trigger();
+    QVERIFY(OpenCompiled(*frame, kit, QStringLiteral("fail.bas"),
+                         "' fail.bas\nA = 0\nPRINT \"before\"\nB = 10 / A\nPRINT \"after\"\n"));
     QSignalSpy stops(&frame->Debugger(), &CDebugController::Stopped);
     frame->Action(Id(start))->trigger();
     QVERIFY(WaitForStop(*frame, 4));
@@ -282,13 +294,8 @@ void DebuggerTest::ConditionsHitCountsAndDisabledBreakpoints() {
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
     QVERIFY(QTest::qWaitForWindowActive(frame.get()));
-    WriteFileBytes(kit.File("debug.bas"), kProgram);
-    QVERIFY(frame->OpenFile(kit.File("debug.bas")));
-    frame->Action(Compile)->trigger();
-    for (int line : {8, 9, 10}) {
-        frame->View().GoToLine(line);
-        Press(*frame, Qt::Key_F9);
-    }
+    QVERIFY(OpenCompiled(*frame, kit, QStringLiteral("debug.bas"), kProgram));
+    ToggleBreakpoints(*frame, {8, 9, 10});
     CDebugBreakpointsPane& pane = frame->BreakpointsPane();
     QCOMPARE(pane.topLevelItemCount(), 3);
     pane.topLevelItem(0)->setText(CDebugBreakpointsPane::HitCountColumn, QStringLiteral("2"));
@@ -331,9 +338,8 @@ void DebuggerTest::PauseStopsAnEndlessLoop() {
     UseRealAdapters(kit);
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
-    WriteFileBytes(kit.File("loop.bas"), "' loop.bas\nI = 0\nWHILE 1 = 1\n  I = I + 1\nWEND\n");
-    QVERIFY(frame->OpenFile(kit.File("loop.bas")));
-    frame->Action(Compile)->trigger();
+    QVERIFY(OpenCompiled(*frame, kit, QStringLiteral("loop.bas"),
+                         "' loop.bas\nI = 0\nWHILE 1 = 1\n  I = I + 1\nWEND\n"));
     frame->Action(DebugEmbeddedStart)->trigger();
     QVERIFY(QTest::qWaitFor([&] { return frame->Action(DebugPause)->isEnabled(); }, kWaitMs));
     QVERIFY(!frame->Action(DebugStepOver)->isEnabled());
@@ -353,9 +359,8 @@ void DebuggerTest::InputComesFromTheDeviceConsole() {
     UseRealAdapters(kit);
     ScriptedDialogs dialogs;
     auto frame = MakeFrame(kit, dialogs);
-    WriteFileBytes(kit.File("ask.bas"), "' ask.bas\nINPUT N\nPRINT \"got \"; N * 2\nINPUT M\nPRINT \"then \"; M\n");
-    QVERIFY(frame->OpenFile(kit.File("ask.bas")));
-    frame->Action(Compile)->trigger();
+    QVERIFY(OpenCompiled(*frame, kit, QStringLiteral("ask.bas"),
+                         "' ask.bas\nINPUT N\nPRINT \"got \"; N * 2\nINPUT M\nPRINT \"then \"; M\n"));
     frame->View().GoToLine(4);
     frame->Action(DebugToggleBreakpoint)->trigger();
     frame->Action(DebugEmbeddedStart)->trigger();
