@@ -107,8 +107,9 @@ std::vector<std::uint32_t> CDebugEngine::StopAddresses(std::uint32_t extra) cons
     return addresses;
 }
 
-void CDebugEngine::InsertTraps(std::uint32_t extra) {
-    std::vector<std::uint32_t> addresses = StopAddresses(extra);
+// At the stops and at the world-reading services.
+void CDebugEngine::InsertTraps(const std::vector<std::uint32_t>& stops) {
+    std::vector<std::uint32_t> addresses = stops;
     addresses.insert(addresses.end(), m_worldSites.begin(), m_worldSites.end());
     std::sort(addresses.begin(), addresses.end());
     addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
@@ -181,8 +182,8 @@ void CDebugEngine::RunToStopAddresses(std::uint32_t extra) {
     if (m_target.HoldsBreakpoints()) return m_target.RunToAny(StopAddresses(extra), m_pauseRequested);
     m_history.NoteFastRun();
     std::vector<std::uint32_t> stops = StopAddresses(extra);
+    InsertTraps(stops);
     std::sort(stops.begin(), stops.end());
-    InsertTraps(extra);
     while (RunToTrap() && std::binary_search(m_worldSites.begin(), m_worldSites.end(), Pc(m_target)) &&
            !std::binary_search(stops.begin(), stops.end(), Pc(m_target)) && ExecuteWorldSite()) {
     }

@@ -113,7 +113,7 @@ private:
     void ExecuteKept(bool asRun);
     bool ExecuteWorldSite();
     void TakeCheckpoint();
-    void InsertTraps(std::uint32_t extra);
+    void InsertTraps(const std::vector<std::uint32_t>& stops);
     void RemoveTraps();
     bool AtStop(StopEvent& event);
     bool BreakpointStops(std::uint32_t address, int& id);

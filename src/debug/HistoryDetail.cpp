@@ -38,7 +38,8 @@ std::size_t CExecutionHistory::Detail(std::size_t at) {
     ReplayStart start;
     std::uint64_t statements = 0;
     CExecutionHistory detail(m_target, m_info);
-    const bool filled = ChooseReplayStart(fast, goal, start, statements) && RecordReplay(fast, goal, start, statements, detail);
+    const bool filled =
+        ChooseReplayStart(fast, goal, start, statements) && RecordReplay(fast, goal, start, statements, detail);
     if (!filled) goal.state.PutBack(m_target);
     m_target.SetStop(stop);
     if (!filled || detail.m_entries.empty()) return 0;
@@ -59,7 +60,8 @@ bool CExecutionHistory::ChooseReplayStart(const Change& fast, const CRunReplay::
     for (const ReplayStart& start : starts) {
         std::uint64_t counted = 0;
         GoToStart(fast, start);
-        if (!CRunReplay(m_target, m_info, fast.results, goal, m_replayLimit, start.firstResult).Run([&] { ++counted; })) {
+        CRunReplay replay(m_target, m_info, fast.results, goal, m_replayLimit, start.firstResult);
+        if (!replay.Run([&] { ++counted; })) {
             goal.state.PutBack(m_target);
             m_target.SetStop({});
             break;

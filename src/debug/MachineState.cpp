@@ -40,8 +40,8 @@ bool MachineState::StringsMatch(const DebugTarget& target) const {
         ++live;
         if (slot >= m_strings.size() || !m_strings[slot] || *m_strings[slot] != text) same = false;
     });
-    const auto kept = static_cast<std::size_t>(std::count_if(m_strings.begin(), m_strings.end(), [](const auto& s) { return s.has_value(); }));
-    return same && live == kept;
+    const auto kept = std::count_if(m_strings.begin(), m_strings.end(), [](const auto& s) { return s.has_value(); });
+    return same && live == static_cast<std::size_t>(kept);
 }
 
 bool MachineState::Matches(const DebugTarget& target, bool withRegisters) const {
