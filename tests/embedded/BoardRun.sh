@@ -11,7 +11,6 @@ mkdir -p "$work"
 source "$(dirname "${BASH_SOURCE[0]}")/QemuBoard.sh"
 start_board "$work/qemu.stderr" -M "$machine" -display none -monitor none -icount shift=0,sleep=off \
   -kernel "$firmware" </dev/null || exit 1
-trap 'kill $qemu_pid 2>/dev/null; wait $qemu_pid 2>/dev/null' EXIT
 command=()
 for word in "$@"; do command+=("${word//@PORT@/tcp:127.0.0.1:$port}"); done
 "${command[@]}"

@@ -10,12 +10,6 @@
 set -uo pipefail
 qemu=$1 machine=$2 loader=$3 objcopy=$4 kestrel=$5 probe=$6 image=$7 work=$8
 rm -rf "$work" && mkdir -p "$work"
-failures=0
-qemu_pid=
-trap 'if [ -n "$qemu_pid" ]; then kill -9 $qemu_pid 2>/dev/null; wait $qemu_pid 2>/dev/null; fi' EXIT
-
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-
 source "$(dirname "${BASH_SOURCE[0]}")/QemuBoard.sh"
 
 # boot QEMU-ARGUMENT...: starts the board (-icount as the kept-program test: the 500 ms boot window in
@@ -23,11 +17,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/QemuBoard.sh"
 boot() {
   start_board "$work/qemu.stderr" -M "$machine" -display none -icount shift=6,sleep=off "$@" \
     </dev/null >/dev/null || exit 1
-}
-
-stop() {
-  kill -9 $qemu_pid 2>/dev/null; wait $qemu_pid 2>/dev/null
-  qemu_pid=
 }
 
 # expect_run WHAT: the board, left alone, runs IMAGE as kestrel --embedded-run does.
@@ -50,17 +39,17 @@ write() {
 write "$image" --hex "$work/program.hex"
 boot -kernel "$loader" -device "loader,file=$work/program.hex"
 expect_run "the program's HEX file over the firmware boots the program"
-stop
+stop_board
 
 write "$image" --hex "$work/whole.hex" --firmware "${loader%.elf}.hex"
 boot -device "loader,file=$work/whole.hex"
 expect_run "one HEX file with the firmware's HEX file and the program boots the program"
-stop
+stop_board
 
 "$objcopy" -O binary "$loader" "$work/loader.bin" || { fail "objcopy of $loader"; exit 1; }
 write "$image" --hex "$work/whole-raw.hex" --firmware "$work/loader.bin"
 boot -device "loader,file=$work/whole-raw.hex"
 expect_run "one HEX file with the raw firmware and the program boots the program"
-stop
+stop_board
 
 [ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }

@@ -21,12 +21,6 @@ slots_address=0x38000 slots_bytes=0x8000  # boards/microbit/memory.ld
 # instructions instead of the 500 million of the other board tests' 1 ns.
 shift=6
 rm -rf "$work" && mkdir -p "$work"
-failures=0
-qemu_pid=
-trap 'if [ -n "$qemu_pid" ]; then kill -9 $qemu_pid 2>/dev/null; wait $qemu_pid 2>/dev/null; fi' EXIT
-
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-
 source "$(dirname "${BASH_SOURCE[0]}")/QemuBoard.sh"
 
 # boot FLASH: starts the board with the slots from FLASH ("" for a board never written); sets port.
@@ -48,8 +42,7 @@ power_cut() {
     grep -q "VM status: paused" "$work/monitor.out" && break
     sleep 0.1
   done
-  kill -9 $qemu_pid 2>/dev/null; wait $qemu_pid 2>/dev/null
-  qemu_pid=
+  stop_board
   exec 3>&-
   [ -s "$flash" ] || { echo "the flash was not saved"; exit 1; }
 }

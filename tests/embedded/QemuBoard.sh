@@ -1,4 +1,5 @@
-# Sourced by the board tests: starting QEMU with the board's UART on a free loopback TCP port.
+# Sourced by the board tests: starting QEMU with the board's UART on a free loopback TCP port, ending it (also
+# when the test exits), and counting failures.
 #
 # start_board LOG QEMU-ARGUMENT...: starts "$qemu" with the arguments and the UART on a random free port, its
 # stderr in LOG, its input and output those of the call; sets port and qemu_pid. QEMU listens before the board
@@ -23,3 +24,15 @@ start_board() {
   echo "QEMU did not start" >&2
   return 1
 }
+
+# stop_board: ends the QEMU that start_board started, if it still runs.
+qemu_pid=
+stop_board() {
+  if [ -n "$qemu_pid" ]; then kill -9 $qemu_pid 2>/dev/null; wait $qemu_pid 2>/dev/null; fi
+  qemu_pid=
+}
+trap stop_board EXIT
+
+# fail WHAT: says what failed and counts it in failures.
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
